@@ -1,0 +1,61 @@
+#pragma once
+// Runs the real window logic on the simulated platform, one JSON command at a time.
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "FaultyFileSystem.h"
+#include "PosixFileSystem.h"
+#include "SimClock.h"
+#include "SimEvents.h"
+#include "SimMessageBoxes.h"
+#include "SimOsCalls.h"
+#include "SimPageEngine.h"
+#include "SimToolkit.h"
+#include "frmBrownhorn.h"
+
+namespace bh::sim {
+
+// A command that cannot be parsed or carried out.
+class DriverError final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ScenarioDriver final {
+ public:
+  ScenarioDriver(const std::string& folder, std::ostream& out);
+  ~ScenarioDriver();
+
+  // Runs one input line. False once the main window has unloaded: the driver ends.
+  bool runLine(const std::string& line);
+
+ private:
+  void execute(const nlohmann::json& command);
+  void executePlatform(const std::string& name, const nlohmann::json& command);
+  void executeUser(const std::string& name, const nlohmann::json& command);
+  void click(const std::string& target);
+  TextBox& editableBox(const std::string& target);
+  void dump();
+  frmBrownhorn& form();
+  void print(const std::string& line);
+
+  std::ostream& out_;
+  SimEvents events_;
+  SimPageEngine engine_;
+  SimMessageBoxes boxes_;
+  SimOsCalls os_;
+  PosixFileSystem realFiles_;
+  FaultyFileSystem files_;
+  SimClock clock_;
+  UsRegionalFormat regional_;
+  SimToolkit toolkit_;
+  Platform platform_;
+  std::unique_ptr<frmBrownhorn> form_;
+  bool unloaded_ = false;
+};
+
+}  // namespace bh::sim

@@ -1,0 +1,66 @@
+#include "AlertBroadcast.h"
+
+#include "Failure.h"
+#include "OutageMonitor.h"
+
+namespace bh {
+
+Text WrapBroadcastText(const Text& text) {
+  Text result;
+  int16_t spaces = 1;
+  for (const char16_t c : text) {
+    if (c == u' ') ++spaces;
+    if (spaces == 8) {
+      result += u"\r\n";
+      spaces = 1;
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+bool IsWebAddress(const Text& address) {
+  const auto startsWith = [&](std::u16string_view prefix) {
+    if (address.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (FoldCaseSimple(address[i]) != prefix[i]) return false;
+    return true;
+  };
+  return startsWith(u"http://") || startsWith(u"https://");
+}
+
+void OutageMonitor::RaiseAlert(int16_t index) {
+  // Each step is skipped on a failure and the alert goes on with the next.
+  const auto step = [](auto&& action) {
+    try {
+      action();
+    } catch (const Failure&) {
+    }
+  };
+  const Text code = ui_.txtGroup(index).text();
+  step([&] { txtURL_Change(); });
+  MsgAnswer answer = MsgAnswer::No;
+  step([&] {
+    answer = platform_.messageBoxes.MsgBox(
+        u"Attention! Attention!\r\nCircuit " + code +
+            u" may soon have power curtailed!\r\nTo automatically access the HLU website, click "
+            u"the Yes button.",
+        MsgButtons::YesNo, MsgIcon::Critical, Text(u"Brownhorn Alert!"));
+  });
+  step([&] {
+    const Text& message = ui_.txtNetSend.text();
+    if (state_.strNetSend != u"on" || message.size() > kMaxBroadcastChars) return;
+    platform_.os.ShellExecuteA(0, std::nullopt, "Net.exe",
+                               ToUtf8(u" Send * " + WrapBroadcastText(message)), std::nullopt,
+                               kSwShowNormal);
+  });
+  step([&] {
+    const Text& url = ui_.txtURL.text();
+    if (answer != MsgAnswer::Yes || !IsWebAddress(url)) return;
+    platform_.os.ShellExecuteA(0, std::nullopt, ToUtf8(url), std::nullopt, std::nullopt,
+                               kSwShowNormal);
+  });
+}
+
+}  // namespace bh

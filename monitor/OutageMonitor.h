@@ -1,0 +1,51 @@
+#pragma once
+// The watch: the status log, the check cycle, the circuit code list, the verdict on
+// each loaded page, and the alert with its broadcast. Handlers keep the window's names.
+#include <cstdint>
+
+#include "MainWindowControls.h"
+#include "MonitorState.h"
+#include "Platform.h"
+#include "SettingsSaver.h"
+#include "Text.h"
+
+namespace bh {
+
+class OutageMonitor final {
+ public:
+  OutageMonitor(MainWindowControls& ui, MonitorState& state, Platform& platform,
+                SettingsSaver& saver);
+
+  // Status log
+  void AddStatus(const Text& message, bool counted);
+  void txtStatus_Change();
+  void ApplyClearingRule();
+
+  // Check cycle
+  void cmdStart_Click();
+  void Timer1_Timer();
+  void mnuInt_Click(int16_t index);
+  void txtURL_Change();
+
+  // Circuit code list
+  void txtGroup_Change(int16_t index);
+
+  // Page verdict
+  void WebBrowser1_DownloadComplete();
+
+  // Alert and broadcast, for the box whose code the verdict found.
+  void RaiseAlert(int16_t index);
+
+ private:
+  void StartBranch();
+  void StopBranch();
+  bool AnyCodeMarked();
+  void LogNoAlert();
+
+  MainWindowControls& ui_;
+  MonitorState& state_;
+  Platform& platform_;
+  SettingsSaver& saver_;
+};
+
+}  // namespace bh

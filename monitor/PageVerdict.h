@@ -1,0 +1,32 @@
+#pragma once
+// The verdict on a loaded page, apart from the window: what the check finds and which
+// lines the status log gets for it.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "PageEngine.h"
+#include "Text.h"
+
+namespace bh {
+
+enum class VerdictOutcome { ServerError, MissingPage, WrongPage, CircuitAlert, NoAlert };
+
+struct Verdict {
+  VerdictOutcome outcome;
+  int16_t box = -1;  // the box whose code was found
+};
+
+// codes[i] is the code of box i when that box is marked. A failing step is skipped; a
+// failing test counts as held, so a page without a text range is a server error.
+Verdict JudgePage(PageEngine& engine, const std::vector<std::optional<Text>>& codes);
+
+// The uncounted lines of the server error, missing page and wrong page outcomes.
+const std::vector<Text>& ErrorOutcomeLines(VerdictOutcome outcome);
+
+Text CircuitAlertLine(const Text& code);
+Text NoAlertsText(const Text& generalDate);
+// The counted lines of a check without a code.
+std::vector<Text> NoAlertLines(const Text& noAlertsText, const Text& interval);
+
+}  // namespace bh

@@ -1,0 +1,22 @@
+#pragma once
+#include <optional>
+
+#include "Text.h"
+
+namespace bh {
+
+enum class MsgButtons { Ok, YesNo };
+enum class MsgIcon { None, Critical };
+enum class MsgAnswer { Ok, Yes, No };
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  // Shows a box modal to the program and waits for the user; events go on being
+  // delivered meanwhile. Without a title the box shows the application's title.
+  // A Yes/No box has Yes as its default button. Never fails.
+  virtual MsgAnswer MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon,
+                           const std::optional<Text>& title) = 0;
+};
+
+}  // namespace bh

@@ -1,0 +1,18 @@
+#pragma once
+#include "FileSystem.h"
+
+namespace bh {
+
+// The file layer on the local file system.
+class PosixFileSystem final : public FileSystem {
+ public:
+  bool exists(const std::string& path) override;
+  void remove(const std::string& path) override;
+  std::unique_ptr<FileWriter> create(const std::string& path) override;
+  std::unique_ptr<FileReader> openRead(const std::string& path) override;
+};
+
+// Failure from errno as it stands.
+[[noreturn]] void ThrowErrno(int error);
+
+}  // namespace bh

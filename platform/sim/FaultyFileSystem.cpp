@@ -1,0 +1,41 @@
+#include "FaultyFileSystem.h"
+
+#include <cerrno>
+
+#include "PosixFileSystem.h"
+
+namespace bh::sim {
+
+namespace {
+
+// Checks the fault at every step, so one switched on between create and commit bites too.
+class FaultyWriter final : public FileWriter {
+ public:
+  FaultyWriter(std::unique_ptr<FileWriter> real, const bool& fail) : real_(std::move(real)), fail_(fail) {}
+  void write(const std::string& bytes) override {
+    if (fail_) ThrowErrno(EACCES);
+    real_->write(bytes);
+  }
+  void commit() override {
+    if (fail_) ThrowErrno(EACCES);
+    real_->commit();
+  }
+
+ private:
+  std::unique_ptr<FileWriter> real_;
+  const bool& fail_;
+};
+
+}  // namespace
+
+void FaultyFileSystem::remove(const std::string& path) {
+  if (writesFail_) ThrowErrno(EACCES);
+  real_.remove(path);
+}
+
+std::unique_ptr<FileWriter> FaultyFileSystem::create(const std::string& path) {
+  if (writesFail_) ThrowErrno(EACCES);
+  return std::make_unique<FaultyWriter>(real_.create(path), writesFail_);
+}
+
+}  // namespace bh::sim

@@ -1,0 +1,29 @@
+#pragma once
+#include <map>
+#include <memory>
+
+#include "SimEvents.h"
+#include "SimFormPeer.h"
+#include "Toolkit.h"
+
+namespace bh::sim {
+
+// Windows without a screen: it reports the main window's visibility and the About
+// window's opening and closing.
+class SimToolkit final : public Toolkit {
+ public:
+  SimToolkit(SimEvents& events, Text folder) : events_(events), folder_(std::move(folder)) {}
+  ~SimToolkit() override;
+
+  void formCreated(Form& form, const FormDesign& design) override;
+  void formDestroyed(Form& form) override;
+  void setHelpFile(const Text& path) override;
+  Text executableFolder() override { return folder_; }
+
+ private:
+  SimEvents& events_;
+  Text folder_;
+  std::map<Form*, std::unique_ptr<SimFormPeer>> peers_;
+};
+
+}  // namespace bh::sim

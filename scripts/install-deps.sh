@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and benchmarking need.
+# Usage: scripts/install-deps.sh [build|test|bench]   (default: test)
+set -euo pipefail
+what=${1:-test}
+
+build=(build-essential cmake ninja-build pkg-config
+       qt6-base-dev libgumbo-dev
+       libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
+       python3 xdg-utils)
+test=(xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
+      python3-pil bsdutils)
+bench=(curl urlwatch chromium hyperfine time valgrind)
+
+pkgs=("${build[@]}")
+case "$what" in
+  build) ;;
+  test) pkgs+=("${test[@]}") ;;
+  bench) pkgs+=("${test[@]}" "${bench[@]}") ;;
+  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update
+$sudo apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,11 @@
+#pragma once
+#include "FormDesign.h"
+
+namespace bh {
+
+const FormDesign& AboutFormDesign();
+// The link addresses, fixed at build time.
+Text AuthorWebSite();
+Text AuthorMailLink();
+
+}  // namespace bh

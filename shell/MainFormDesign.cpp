@@ -1,0 +1,130 @@
+#include "MainFormDesign.h"
+
+#include <string>
+
+#include "BuildSettings.h"
+
+namespace bh {
+
+namespace {
+
+constexpr uint32_t kRed = 0x000000FF;
+constexpr uint32_t kGreen = 0x0000FF00;
+constexpr uint32_t kYellow = 0x0000FFFF;
+constexpr uint32_t kPurple = 0x00C000C0;
+constexpr uint32_t kDarkGreen = 0x00008000;
+constexpr uint32_t kBlue = 0x00FF0000;
+
+const FontDesign kButtonFont{"MS Sans Serif", 9.75, true};
+
+// The two-space runs and the spelling are the original's.
+constexpr char16_t kInitialBroadcast[] =
+    u"Attention!  Attention!  A rolling blackout is immient.  Save your \r\n"
+    u"work!  Please see your system administrator for further details.\r\n";
+
+ControlDesign Make(std::string name, ControlKind kind, std::string container, int32_t left,
+                   int32_t top, int32_t width, int32_t height, Text text, int32_t tab,
+                   int32_t help = 0) {
+  ControlDesign c;
+  c.name = std::move(name);
+  c.kind = kind;
+  c.container = std::move(container);
+  c.left = left, c.top = top, c.width = width, c.height = height;
+  c.text = std::move(text);
+  c.tabIndex = tab;
+  c.helpTopic = help;
+  return c;
+}
+
+FormDesign Build() {
+  using K = ControlKind;
+  FormDesign f;
+  f.name = "frmBrownhorn";
+  f.caption = u"Brownhorn (Halvessa) version 1.0 ";
+  f.clientWidth = 8280;
+  f.clientHeight = 3180;
+
+  f.controls.push_back(Make("Frame4", K::Frame, "", 45, 1665, 4965, 1050,
+                            u"Net Send Message (Windows NT/2000 users only)", 19));
+  f.controls.push_back(Make("chkNetSend", K::CheckBox, "Frame4", 210, 720, 4635, 300,
+                            u"Enable Net Send message--Sent to all users current Domain.", 25, 8));
+  auto netSend = Make("txtNetSend", K::TextBox, "Frame4", 75, 225, 4800, 465, kInitialBroadcast, 20, 7);
+  netSend.multiLine = true;
+  netSend.foreColor = kRed;
+  f.controls.push_back(netSend);
+  auto tray = Make("cSysTray1", K::TrayIcon, "", 0, 0, 0, 0, u"Brownhorn", -1);
+  f.controls.push_back(tray);
+  struct ButtonRow {
+    const char* name;
+    int32_t left;
+    const char16_t* caption;
+    uint32_t color;
+    int32_t tab, help;
+  };
+  for (const ButtonRow& r : {ButtonRow{"cmdExit", 5550, u"E&xit", kRed, 18, 6},
+                             ButtonRow{"cmdHide", 2805, u"&Hide", kYellow, 17, 5},
+                             ButtonRow{"cmdStart", 60, u"&Start", kGreen, 16, 4}}) {
+    auto b = Make(r.name, K::CommandButton, "", r.left, 2775, 2670, 375, r.caption, r.tab, r.help);
+    const auto color = r.color;
+    b.backColor = color;
+    b.font = kButtonFont;
+    f.controls.push_back(b);
+  }
+  f.controls.push_back(Make("Frame3", K::Frame, "", 45, 660, 4965, 975,
+                            u"Rotating Outage Circuits to check", 5));
+  for (int i = 0; i < 14; ++i) {
+    const int row = i / 7, column = i % 7;
+    auto g = Make("txtGroup(" + std::to_string(i) + ")", K::TextBox, "Frame3", 90 + 690 * column,
+                  row == 0 ? 255 : 585, 645, 285, u"", i < 10 ? 6 + i : 21 + (i - 10), 3);
+    g.tag = u"0";
+    g.foreColor = kPurple;
+    f.controls.push_back(g);
+  }
+  f.controls.push_back(Make("Frame1", K::Frame, "", 45, 45, 4965, 600,
+                            u"URL of HLU blackout information web page", 1));
+  auto url = Make("txtURL", K::TextBox, "Frame1", 75, 210, 4800, 285, DefaultOutageUrl(), 2, 1);
+  url.tag = DefaultOutageUrl();
+  url.foreColor = kDarkGreen;
+  f.controls.push_back(url);
+  f.controls.push_back(Make("Frame2", K::Frame, "", 5070, 45, 3165, 2685,
+                            u"Connection and Check status", 3));
+  auto status = Make("txtStatus", K::TextBox, "Frame2", 90, 225, 3000, 2385, u"", 4, 2);
+  status.multiLine = true;
+  status.verticalScrollBar = true;
+  status.foreColor = kBlue;
+  f.controls.push_back(status);
+  auto timer = Make("Timer1", K::Timer, "", 0, 0, 0, 0, u"", -1);
+  timer.interval = 30000;
+  timer.enabled = false;
+  f.controls.push_back(timer);
+  f.controls.push_back(Make("WebBrowser1", K::PageEngine, "", -5000, 135, 1155, 990, u"", -1));
+
+  f.menus = {
+      {"mnuFile", "", u"&File"},
+      {"mnuShow", "mnuFile", u"&Hide"},
+      {"mnubrk1", "mnuFile", u"-"},
+      {"mnuExit", "mnuFile", u"E&xit"},
+      {"mnuInterval", "", u"&Interval"},
+      {"mnuInt(0)", "mnuInterval", u"30 seconds", true},
+      {"mnuInt(1)", "mnuInterval", u"1 minute"},
+      {"mnuInt(2)", "mnuInterval", u"5 minutes"},
+      {"mnuInt(3)", "mnuInterval", u"10 minutes"},
+      {"mnuInt(4)", "mnuInterval", u"30 minutes"},
+      {"mnuHelp", "", u"&Help"},
+      {"mnuAbout", "mnuHelp", u"&About"},
+  };
+  return f;
+}
+
+}  // namespace
+
+Text DefaultOutageUrl() {
+  return Text(u"http://") + build::kUtilityHost + u"/waterandpower/outageinfo.asp";
+}
+
+const FormDesign& MainFormDesign() {
+  static const FormDesign design = Build();
+  return design;
+}
+
+}  // namespace bh

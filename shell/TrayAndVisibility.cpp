@@ -1,0 +1,24 @@
+#include "frmBrownhorn.h"
+#include "modBrownhorn.h"
+
+namespace bh {
+
+void frmBrownhorn::mnuShow_Click() {
+  ui.window.setVisible(!ui.window.visible());
+  ui.mnuShow.setCaption(ui.window.visible() ? u"&Hide" : u"&Show");
+  ui.txtStatus.setSelStart(static_cast<int32_t>(ui.txtStatus.text().size()));
+}
+
+void frmBrownhorn::cmdHide_Click() { mnuShow_Click(); }
+
+void frmBrownhorn::cSysTray1_IconEvent(int32_t /*button*/, int32_t /*action*/) {
+  platform_.os.SetForegroundWindow(ui.window.handle());
+  mnuShow_Click();
+  if (state.blnAutoStart) {
+    state.blnAutoStart = false;
+    monitor.cmdStart_Click();
+  }
+  platform_.os.PostMessageA(ui.window.handle(), kWmUser, 0, 0);
+}
+
+}  // namespace bh
