@@ -1,0 +1,117 @@
+#include "SimHarness.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace bh::test {
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "brownhorn-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempFolder::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path_ / name, std::ios::binary) << bytes;
+}
+
+std::string TempFolder::read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool TempFolder::has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+std::vector<std::string> TempFolder::names() const {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename());
+  return out;
+}
+
+SimHarness::SimHarness()
+    : simEvents([this](const std::string& line) { events.push_back(line); }),
+      engine(simEvents),
+      boxes(simEvents, nullptr),
+      os(simEvents),
+      files(realFiles),
+      counting(files),
+      toolkit(simEvents, FromUtf8(folder.path().string())),
+      platform{toolkit, boxes, engine, os, counting, clock, regional} {}
+
+SimHarness::~SimHarness() = default;
+
+frmBrownhorn& SimHarness::load() {
+  form_.reset();
+  form_ = std::make_unique<frmBrownhorn>(platform);
+  form_->Unloaded = [this] { unloaded = true; };
+  return *form_;
+}
+
+std::vector<std::string> SimHarness::takeEvents() {
+  std::vector<std::string> out;
+  out.swap(events);
+  return out;
+}
+
+std::vector<std::string> SimHarness::eventsWith(const std::string& fragment) const {
+  std::vector<std::string> out;
+  for (const auto& e : events)
+    if (e.find(fragment) != std::string::npos) out.push_back(e);
+  return out;
+}
+
+std::vector<std::u16string> SimHarness::logLines() const {
+  std::vector<std::u16string> lines;
+  const std::u16string& log = form_->ui.txtStatus.text();
+  size_t start = 0;
+  while (start < log.size()) {
+    const size_t end = log.find(u"\r\n", start);
+    if (end == std::u16string::npos) throw std::logic_error("a log line without CR LF");
+    if (log.compare(start, 2, u"--") != 0) throw std::logic_error("a log line without --");
+    lines.push_back(log.substr(start + 2, end - start - 2));
+    start = end + 2;
+  }
+  return lines;
+}
+
+int SimHarness::logCount(const std::u16string& line) const {
+  int n = 0;
+  for (const auto& l : logLines()) n += l == line ? 1 : 0;
+  return n;
+}
+
+void SimHarness::typeInto(TextBox& box, const std::u16string& text) {
+  for (const char16_t c : text) {
+    std::u16string next = box.text() + c;
+    const auto caret = static_cast<int32_t>(next.size());
+    box.userReplaceText(std::move(next), caret);
+  }
+}
+
+void SimHarness::startWatch(const std::u16string& code) {
+  ui().txtGroup(0).userReplaceText(code, static_cast<int32_t>(code.size()));
+  ui().cmdStart.userClick();
+}
+
+void SimHarness::deliver(const std::u16string& pageText) {
+  engine.setNextPage(sim::SimPageEngine::PageKind::Html, pageText);
+  engine.complete();
+}
+
+std::string SettingsBytes(const std::vector<std::string>& values) {
+  std::string out;
+  for (const auto& v : values) out += "\"" + v + "\"\r\n";
+  return out;
+}
+
+}  // namespace bh::test

@@ -1,0 +1,110 @@
+#pragma once
+// The window logic on the simulated platform, in a fresh folder, with every event it
+// causes recorded as a JSON line.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FaultyFileSystem.h"
+#include "PosixFileSystem.h"
+#include "SimClock.h"
+#include "SimEvents.h"
+#include "SimMessageBoxes.h"
+#include "SimOsCalls.h"
+#include "SimPageEngine.h"
+#include "SimToolkit.h"
+#include "frmBrownhorn.h"
+
+namespace bh::test {
+
+class TempFolder final {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  bool has(const std::string& name) const;
+  // Names in the folder, to catch temporary files left behind.
+  std::vector<std::string> names() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Counts the files created through it, by path.
+class CountingFileSystem final : public FileSystem {
+ public:
+  explicit CountingFileSystem(FileSystem& real) : real_(real) {}
+  bool exists(const std::string& p) override { return real_.exists(p); }
+  void remove(const std::string& p) override { real_.remove(p); }
+  std::unique_ptr<FileWriter> create(const std::string& p) override {
+    ++created_[p];
+    return real_.create(p);
+  }
+  std::unique_ptr<FileReader> openRead(const std::string& p) override { return real_.openRead(p); }
+  int created(const std::string& p) const {
+    const auto it = created_.find(p);
+    return it == created_.end() ? 0 : it->second;
+  }
+
+ private:
+  FileSystem& real_;
+  std::map<std::string, int> created_;
+};
+
+class SimHarness {
+ public:
+  SimHarness();
+  virtual ~SimHarness();
+
+  // Creates the main window; Form_Load runs.
+  frmBrownhorn& load();
+  frmBrownhorn& form() { return *form_; }
+  MainWindowControls& ui() { return form_->ui; }
+  MonitorState& state() { return form_->state; }
+
+  // Events recorded since the last call.
+  std::vector<std::string> takeEvents();
+  // The recorded events that contain fragment.
+  std::vector<std::string> eventsWith(const std::string& fragment) const;
+  // How many times the settings file has been written.
+  int settingsSaves() const { return counting.created(folder.file("Settings.ini")); }
+  // How many times line stands in the status log.
+  int logCount(const std::u16string& line) const;
+  std::vector<std::u16string> logLines() const;
+
+  void typeInto(TextBox& box, const std::u16string& text);
+  // A watch with the given code in box 0, started with the Start button.
+  void startWatch(const std::u16string& code = u"B7");
+  // Delivers the page as the next load and ends the pending one.
+  void deliver(const std::u16string& pageText);
+
+  TempFolder folder;
+  std::vector<std::string> events;
+  sim::SimEvents simEvents;
+  sim::SimPageEngine engine;
+  sim::SimMessageBoxes boxes;
+  sim::SimOsCalls os;
+  PosixFileSystem realFiles;
+  sim::FaultyFileSystem files;
+  CountingFileSystem counting;
+  sim::SimClock clock;
+  sim::UsRegionalFormat regional;
+  sim::SimToolkit toolkit;
+  Platform platform;
+  bool unloaded = false;
+
+ private:
+  std::unique_ptr<frmBrownhorn> form_;
+};
+
+// The bytes of a settings file with these values.
+std::string SettingsBytes(const std::vector<std::string>& values);
+
+}  // namespace bh::test

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "SimHarness.h"
+
+namespace bh::test {
+namespace {
+
+constexpr char16_t kHeading[] = u"Rotating Outages Information";
+
+class VerdictHarness : public SimHarness {
+ public:
+  VerdictHarness() {
+    load();
+    boxes.queueAnswer(MsgAnswer::No);
+  }
+  // The lines the verdict logged after the two lines of the start.
+  std::vector<std::u16string> verdictLines() const {
+    auto lines = logLines();
+    lines.erase(lines.begin(), lines.begin() + 2);
+    return lines;
+  }
+};
+
+class PageVerdictTest : public ::testing::Test, public VerdictHarness {};
+
+TEST(PageVerdict, OutcomesFollowTheOrderOfTheSearches) {
+  struct Case {
+    const char* name;
+    std::u16string page;
+    std::u16string firstLine;
+  };
+  const std::vector<Case> cases = {
+      {"server error wins", u"Cannot find server or DNS Error HTTP 404 Rotating Outages Information B7",
+       u"Server not found, or DNS"},
+      {"404 before heading", u"HTTP 404 Rotating Outages Information B7", u"Web page cannot be found!"},
+      {"no heading", u"Outages today: B7", u"The HLU URL is incorrect!"},
+      {"heading in small letters", u"rotating outages information: b7", u"Group B7 alert!"},
+      {"code inside a longer word", u"Rotating Outages Information XB75", u"Group B7 alert!"},
+      {"code only above the heading", u"B7 Rotating Outages Information C1", u"Successful..."},
+      {"other error status", u"HTTP 500 Internal Server Error", u"The HLU URL is incorrect!"},
+  };
+  for (const auto& c : cases) {
+    VerdictHarness h;
+    h.startWatch(u"B7");
+    h.deliver(c.page);
+    ASSERT_GE(h.verdictLines().size(), 1u) << c.name;
+    EXPECT_EQ(h.verdictLines().front(), c.firstLine) << c.name;
+  }
+}
+
+TEST_F(PageVerdictTest, ErrorOutcomesLogFourUncountedLinesAndKeepWatching) {
+  startWatch();
+  for (int i = 0; i < 3; ++i) deliver(u"HTTP 404");
+  const auto lines = verdictLines();
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ((std::vector<std::u16string>(lines.begin(), lines.begin() + 4)),
+            (std::vector<std::u16string>{u"Web page cannot be found!", u"   Check your HLU URL",
+                                         u"   for accuracy.", u"   Trying again..."}));
+  EXPECT_EQ(state().intStatusCount, 2);
+  EXPECT_TRUE(state().blnChecking);
+  EXPECT_EQ(ui().cSysTray1.tip(), u"Brownhorn");
+}
+
+TEST(PageVerdict, NoDocumentOrNonHtmlIsAServerError) {
+  for (const auto kind : {sim::SimPageEngine::PageKind::None, sim::SimPageEngine::PageKind::NonHtml}) {
+    VerdictHarness h;
+    h.startWatch();
+    h.engine.setNextPage(kind);
+    h.engine.complete();
+    ASSERT_EQ(h.verdictLines().size(), 4u);
+    EXPECT_EQ(h.verdictLines().front(), u"Server not found, or DNS");
+  }
+}
+
+TEST_F(PageVerdictTest, FirstMarkedBoxInIndexOrderRaisesTheAlert) {
+  ui().txtGroup(9).userReplaceText(u"D4", 2);
+  ui().txtGroup(2).userReplaceText(u"C3", 2);
+  ui().cmdStart.userClick();
+  deliver(std::u16string(kHeading) + u" D4 C3");
+  EXPECT_EQ(verdictLines().front(), u"Group C3 alert!");
+  EXPECT_EQ(eventsWith("Circuit C3 may soon").size(), 1u);
+  EXPECT_EQ(eventsWith("Circuit D4").size(), 0u);
+}
+
+TEST_F(PageVerdictTest, NoAlertLinesOnlyWhenTheSecondChangesButTheTipEveryTime) {
+  startWatch();
+  clock.set({2001, 6, 14, 10, 0, 0});
+  deliver(std::u16string(kHeading) + u" A1");
+  ui().cSysTray1.setTip(u"reset");
+  deliver(std::u16string(kHeading) + u" A1");
+  EXPECT_EQ(ui().cSysTray1.tip(), u"Last checked 6/14/2001 10:00:00 AM");
+  clock.set({2001, 6, 14, 10, 0, 30});
+  deliver(std::u16string(kHeading) + u" A1");
+  EXPECT_EQ(verdictLines(), (std::vector<std::u16string>{
+                                u"Successful...", u"No Alerts 6/14/2001 10:00:00 AM",
+                                u"Next Check in 30 seconds", u"Successful...",
+                                u"No Alerts 6/14/2001 10:00:30 AM", u"Next Check in 30 seconds"}));
+  EXPECT_EQ(state().intStatusCount, 8);
+  EXPECT_EQ(state().strLastNoAlert, u"No Alerts 6/14/2001 10:00:30 AM");
+}
+
+TEST_F(PageVerdictTest, MidnightWritesTheDateAlone) {
+  startWatch();
+  clock.set({2001, 6, 15, 0, 0, 0});
+  deliver(std::u16string(kHeading));
+  EXPECT_EQ(verdictLines().at(1), u"No Alerts 6/15/2001");
+  EXPECT_EQ(ui().cSysTray1.tip(), u"Last checked 6/15/2001");
+}
+
+TEST_F(PageVerdictTest, NothingIsJudgedWhileNoWatchRuns) {
+  deliver(std::u16string(kHeading) + u" B7");
+  startWatch();
+  deliver(std::u16string(kHeading) + u" B7");  // the alert stops the watch
+  const auto lines = logLines();
+  deliver(std::u16string(kHeading) + u" B7");
+  EXPECT_EQ(logLines(), lines);
+  EXPECT_EQ(ui().cSysTray1.tip(), u"Brownhorn");
+}
+
+}  // namespace
+}  // namespace bh::test

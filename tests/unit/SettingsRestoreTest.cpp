@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "SimHarness.h"
+
+namespace bh::test {
+namespace {
+
+const std::string kDefaultUrl = "http://www.hlu.example/waterandpower/outageinfo.asp";
+
+class RestoreHarness : public SimHarness {
+ public:
+  explicit RestoreHarness(const std::optional<std::string>& settings) {
+    if (settings) folder.write("Settings.ini", *settings);
+    load();
+  }
+};
+
+TEST(SettingsRestore, NoFileGivesTheDefaultsAndAnEmptyLog) {
+  RestoreHarness h(std::nullopt);
+  EXPECT_EQ(ToUtf8(h.ui().txtURL.text()), kDefaultUrl);
+  EXPECT_EQ(h.state().strInterval, u"30 seconds");
+  EXPECT_EQ(h.state().strNetSend, u"off");
+  EXPECT_EQ(h.ui().chkNetSend.value(), 0);
+  EXPECT_EQ(h.ui().txtStatus.text(), u"");
+  EXPECT_FALSE(h.state().blnAutoStart);
+  EXPECT_EQ(h.state().strSettingsFile, FromUtf8(h.folder.file("Settings.ini")));
+  EXPECT_TRUE(h.eventsWith("stop").empty());
+}
+
+TEST(SettingsRestore, AChangedUrlStopsOnceAndTheSaveInsideWritesNothing) {
+  const std::string file = SettingsBytes({"http://other.example/", "5 minutes", "on", "B7"});
+  RestoreHarness h(file);
+  EXPECT_EQ(h.logLines(), (std::vector<std::u16string>{u"Stopped Checking...", u"Check interval now 5 minutes"}));
+  EXPECT_EQ(h.eventsWith("\"stop\"").size(), 1u);
+  EXPECT_EQ(h.folder.read("Settings.ini"), file);
+  EXPECT_EQ(h.ui().cmdStart.caption(), u"&Start");
+  EXPECT_TRUE(h.ui().mnuInt(2).checked());
+  EXPECT_FALSE(h.ui().mnuInt(0).checked());
+  EXPECT_EQ(h.ui().chkNetSend.value(), 1);
+  EXPECT_EQ(h.state().strNetSend, u"on");
+}
+
+TEST(SettingsRestore, TheSavedUrlEqualToTheBoxRunsNoReaction) {
+  RestoreHarness h(SettingsBytes({kDefaultUrl, "30 seconds", "off"}));
+  EXPECT_EQ(h.ui().txtStatus.text(), u"--Check interval now 30 seconds\r\n");
+  EXPECT_TRUE(h.eventsWith("stop").empty());
+}
+
+TEST(SettingsRestore, IntervalAndOptionAreComparedExactly) {
+  struct Case {
+    std::string interval, option;
+    std::u16string strInterval, strNetSend;
+    int checkedItem;  // -1: the menu keeps its first item
+    bool logged;
+  };
+  const std::vector<Case> cases = {
+      {"10 minutes", "on", u"10 minutes", u"on", 3, true},
+      {"5 Minutes", "On", u"5 Minutes", u"off", -1, false},
+      {"45 minutes", "", u"45 minutes", u"off", -1, false},
+      {"", "yes", u"", u"off", -1, false},
+  };
+  for (const auto& c : cases) {
+    RestoreHarness h(SettingsBytes({kDefaultUrl, c.interval, c.option}));
+    EXPECT_EQ(h.state().strInterval, c.strInterval);
+    EXPECT_EQ(h.state().strNetSend, c.strNetSend);
+    EXPECT_EQ(h.ui().mnuInt(c.checkedItem < 0 ? 0 : static_cast<int16_t>(c.checkedItem)).checked(), true);
+    EXPECT_EQ(h.ui().txtStatus.text().empty(), !c.logged) << c.interval;
+    h.form().persist.SaveSettingsFile();
+    EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes({kDefaultUrl, c.interval, ToUtf8(c.strNetSend)}));
+  }
+}
+
+TEST(SettingsRestore, CodesFillBoxesFromZeroAndOnlyFourteenAreRead) {
+  std::vector<std::string> values = {kDefaultUrl, "30 seconds", "off"};
+  for (int i = 0; i < 20; ++i) values.push_back("G" + std::to_string(i));
+  RestoreHarness h(SettingsBytes(values));
+  for (int16_t i = 0; i < 14; ++i) {
+    EXPECT_EQ(ToUtf8(h.ui().txtGroup(i).text()), "G" + std::to_string(i));
+    EXPECT_EQ(h.ui().txtGroup(i).tag(), u"1");
+  }
+  EXPECT_TRUE(h.state().blnAutoStart);
+  h.form().persist.SaveSettingsFile();
+  values.resize(3 + 14);
+  EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes(values));
+}
+
+TEST(SettingsRestore, AnEmptyCodeLineStaysUnmarkedButStartsTheWatch) {
+  RestoreHarness h(SettingsBytes({kDefaultUrl, "30 seconds", "off", "", " C3 , x "}));
+  EXPECT_EQ(h.ui().txtGroup(0).tag(), u"0");
+  EXPECT_EQ(h.ui().txtGroup(1).text(), u"C3 , x");
+  EXPECT_EQ(h.ui().txtGroup(1).tag(), u"1");
+  EXPECT_TRUE(h.state().blnAutoStart);
+}
+
+TEST(SettingsRestore, AFileEndingEarlyShowsTheBoxAndEndsStartUp) {
+  RestoreHarness h(SettingsBytes({"http://other.example/", "30 seconds"}));
+  const auto boxes = h.eventsWith("msgbox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(R"("text":"--Form Load--\r\nSettings.ini file Error!\r\n62 - Input past end of file")"),
+            std::string::npos);
+  EXPECT_TRUE(h.ui().window.visible());
+  EXPECT_TRUE(h.ui().cmdStart.enabled());
+  EXPECT_TRUE(h.ui().chkNetSend.enabled());
+  EXPECT_TRUE(h.state().strNetSendFile.empty());
+  EXPECT_TRUE(h.eventsWith("helpfile").empty());
+  EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes({"http://other.example/", "30 seconds"}));
+}
+
+TEST(SettingsRestore, SaveAfterAnEarlyEndWritesTheSettingsThenFailsAtTheBroadcastFile) {
+  RestoreHarness h(SettingsBytes({kDefaultUrl, "30 seconds"}));
+  h.takeEvents();
+  h.form().persist.SaveSettingsFile();
+  EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes({kDefaultUrl, "30 seconds", ""}));
+  EXPECT_FALSE(h.folder.has("NetSend.ini"));
+  EXPECT_EQ(h.eventsWith("--SaveSettingsFile--\\r\\n2 - No such file or directory").size(), 1u);
+}
+
+}  // namespace
+}  // namespace bh::test
