@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Runs one scenario file through brownhorn-scenario in a fresh folder and checks it.
+
+Lines of a scenario are the driver's commands; directives ride on comment lines, which
+the driver skips:
+  #setup NAME "JSON text"      a file written into the folder before the run (UTF-8)
+  #setuphex NAME HEX           the same, from hex bytes
+  #> {JSON}                    a later output line holds this object (a subset match)
+  #>> {JSON}                   the very next output line after the last match holds it
+  #never {JSON}                no output line at all holds it
+  #file NAME "JSON text"       after the run the file holds exactly this text (UTF-8)
+  #filehex NAME HEX            ... exactly these bytes
+  #exit N                      the driver's exit status (0 unless given)
+"""
+import json
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+
+def holds(actual, expected):
+    if isinstance(expected, dict):
+        return isinstance(actual, dict) and all(
+            k in actual and holds(actual[k], v) for k, v in expected.items())
+    if isinstance(expected, list):
+        return isinstance(actual, list) and len(actual) == len(expected) and all(
+            holds(a, e) for a, e in zip(actual, expected))
+    return actual == expected and type(actual) == type(expected)
+
+
+def main():
+    driver, scenario = sys.argv[1], Path(sys.argv[2])
+    text = scenario.read_text(encoding="utf-8")
+    checks, never, files, setup, want_exit = [], [], [], [], 0
+    for number, line in enumerate(text.splitlines(), 1):
+        if not line.startswith("#"):
+            continue
+        word, _, rest = line.partition(" ")
+        if word in ("#>", "#>>"):
+            checks.append((word == "#>>", json.loads(rest), number))
+        elif word == "#never":
+            never.append((json.loads(rest), number))
+        elif word in ("#file", "#filehex", "#setup", "#setuphex"):
+            name, _, value = rest.partition(" ")
+            data = bytes.fromhex(value) if word.endswith("hex") else json.loads(value).encode("utf-8")
+            (setup if word.startswith("#setup") else files).append((name, data, number))
+        elif word == "#exit":
+            want_exit = int(rest)
+
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="brownhorn-scenario-") as folder:
+        for name, data, _ in setup:
+            Path(folder, name).write_bytes(data)
+        run = subprocess.run([driver, folder], input=text.encode("utf-8"),
+                             capture_output=True, timeout=60)
+        out = run.stdout.decode("utf-8").splitlines()
+        parsed = []
+        for line in out:
+            try:
+                parsed.append(json.loads(line))
+            except json.JSONDecodeError:
+                failures.append(f"output is not JSON: {line}")
+        if run.returncode != want_exit:
+            failures.append(f"exit status {run.returncode}, expected {want_exit}")
+        at = 0
+        for strict, expected, number in checks:
+            if strict:
+                found = at < len(parsed) and holds(parsed[at], expected)
+                found_at = at if found else None
+            else:
+                found_at = next((i for i in range(at, len(parsed)) if holds(parsed[i], expected)), None)
+            if found_at is None:
+                failures.append(f"line {number}: expected {json.dumps(expected)} "
+                                f"{'next' if strict else 'later'} (after output line {at})")
+                break
+            at = found_at + 1
+        for expected, number in never:
+            if any(holds(p, expected) for p in parsed):
+                failures.append(f"line {number}: {json.dumps(expected)} appeared")
+        for name, data, number in files:
+            path = Path(folder, name)
+            got = path.read_bytes() if path.exists() else None
+            if got != data:
+                failures.append(f"line {number}: {name} holds {got!r}, expected {data!r}")
+    if failures:
+        print("\n".join(out))
+        print(run.stderr.decode("utf-8", "replace"), file=sys.stderr)
+        print("\n".join(failures), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
