@@ -1,7 +1,6 @@
 #include "ScenarioDriver.h"
 
 #include <cstdio>
-#include <regex>
 #include <set>
 
 #include "Json.h"
@@ -38,10 +37,13 @@ void ExpectSize(const json& command, size_t min, size_t max) {
 
 // "txtGroup(3)" gives the base name and 3; a name without an index gives -1.
 std::pair<std::string, int> SplitIndex(const std::string& target) {
-  static const std::regex indexed(R"(^([A-Za-z0-9]+)\((\d{1,2})\)$)");
-  std::smatch m;
-  if (std::regex_match(target, m, indexed)) return {m[1].str(), std::stoi(m[2].str())};
-  return {target, -1};
+  const auto open = target.find('(');
+  if (open == std::string::npos || open == 0 || target.back() != ')') return {target, -1};
+  const std::string digits = target.substr(open + 1, target.size() - open - 2);
+  if (digits.empty() || digits.size() > 2 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return {target, -1};
+  return {target.substr(0, open), std::stoi(digits)};
 }
 
 LocalTime ParseClock(const std::string& text) {
