@@ -1,0 +1,100 @@
+#include "CheckCommand.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "GeneralDate.h"
+#include "PageTextDocument.h"
+#include "PageVerdict.h"
+#include "SystemClock.h"
+
+namespace bh::check {
+
+namespace {
+
+constexpr size_t kBoxes = 14;
+
+constexpr char kUsage[] =
+    "usage: brownhorn-check [--interval CAPTION] URL CODE...\n"
+    "       brownhorn-check --text URL\n"
+    "Loads URL once and prints the status lines the window would log for it.\n"
+    "Exit status: 0 no code listed, 1 a code listed, 2 the page could not be judged.\n"
+    "--text prints the page's displayed text instead.\n";
+
+Text TrimSpaces(const Text& text) {
+  const auto first = text.find_first_not_of(u' ');
+  if (first == Text::npos) return Text();
+  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
+void Line(std::ostream& out, const Text& line) { out << ToUtf8(line) << '\n'; }
+
+}  // namespace
+
+std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args, std::ostream& err) {
+  CheckOptions options;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--text") {
+      options.text = true;
+    } else if (args[i] == "--interval" && i + 1 < args.size()) {
+      options.interval = FromUtf8(args[++i]);
+    } else if (args[i] == "--help" || args[i] == "-h" ||
+               (args[i].size() > 1 && args[i][0] == '-' && rest.empty())) {
+      err << kUsage;
+      return std::nullopt;
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (rest.empty()) {
+    err << kUsage;
+    return std::nullopt;
+  }
+  options.url = rest.front();
+  for (size_t i = 1; i < rest.size(); ++i) {
+    // Codes are trimmed as the window trims them; a blank one is an empty box.
+    const Text code = TrimSpaces(FromUtf8(rest[i]));
+    options.codes.push_back(code.empty() ? std::nullopt : std::optional<Text>(code));
+  }
+  const bool anyCode = std::any_of(options.codes.begin(), options.codes.end(),
+                                   [](const auto& c) { return c.has_value(); });
+  if (options.codes.size() > kBoxes || (!options.text && !anyCode)) {
+    err << "brownhorn-check: give from 1 to " << kBoxes << " circuit codes\n" << kUsage;
+    return std::nullopt;
+  }
+  return options;
+}
+
+int Report(const CheckOptions& options, PageEngine& engine, std::ostream& out, std::ostream& err) {
+  if (options.text) {
+    const auto* page = dynamic_cast<const html::PageTextDocument*>(engine.Document());
+    if (page == nullptr) {
+      err << "brownhorn-check: the content is not an HTML or text page\n";
+      return kError;
+    }
+    out << ToUtf8(page->text()) << '\n';
+    return kNoCode;
+  }
+  const Verdict verdict = JudgePage(engine, options.codes);
+  switch (verdict.outcome) {
+    case VerdictOutcome::CircuitAlert:
+      Line(out, CircuitAlertLine(*options.codes[static_cast<size_t>(verdict.box)]));
+      return kCodeListed;
+    case VerdictOutcome::NoAlert: {
+      SystemClock clock;
+      SystemRegionalFormat regional;
+      std::vector<Text> lines = NoAlertLines(NoAlertsText(GeneralDate(clock.now(), regional)),
+                                             options.interval.value_or(Text()));
+      // Without an interval there is no next check to announce.
+      if (!options.interval) lines.pop_back();
+      for (const Text& line : lines) Line(out, line);
+      return kNoCode;
+    }
+    default:
+      for (const Text& line : ErrorOutcomeLines(verdict.outcome)) Line(out, line);
+      return kError;
+  }
+}
+
+}  // namespace bh::check

@@ -1,0 +1,28 @@
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PageEngine.h"
+#include "Text.h"
+
+namespace bh::check {
+
+struct CheckOptions {
+  bool text = false;
+  std::optional<Text> interval;
+  std::string url;
+  std::vector<std::optional<Text>> codes;  // as the code boxes hold them: none for an empty box
+};
+
+inline constexpr int kNoCode = 0, kCodeListed = 1, kError = 2;
+
+// Reads the command line; nullopt after printing the usage to err.
+std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args, std::ostream& err);
+
+// Prints what the window would log for the page the engine holds, or its text, and gives
+// the exit status.
+int Report(const CheckOptions& options, PageEngine& engine, std::ostream& out, std::ostream& err);
+
+}  // namespace bh::check

@@ -1,0 +1,18 @@
+#include <QCoreApplication>
+
+#include <iostream>
+
+#include "CheckCommand.h"
+#include "QtPageEngine.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const auto options = bh::check::ParseArguments(
+      std::vector<std::string>(argv + 1, argv + argc), std::cerr);
+  if (!options) return bh::check::kError;
+  bh::QtPageEngine engine;
+  engine.DownloadComplete = [&app] { app.quit(); };
+  engine.Navigate(bh::FromUtf8(options->url), bh::PageEngine::kNavNoHistory);
+  app.exec();
+  return bh::check::Report(*options, engine, std::cout, std::cerr);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "HtmlTextParser.h"
+#include "PageEngine.h"
+#include "Utf8Decoder.h"
+
+namespace bh::html {
+
+// Turns a response body, fed in pieces as it arrives, into the loaded document. The
+// Content-Type decides HTML, text or other content; the charset comes from a byte-order
+// mark, the Content-Type, the page's own meta declaration, or else Windows-1252.
+class DocumentBuilder final {
+ public:
+  explicit DocumentBuilder(std::string_view contentType);
+  ~DocumentBuilder();
+  DocumentBuilder(const DocumentBuilder&) = delete;
+  DocumentBuilder& operator=(const DocumentBuilder&) = delete;
+
+  void feed(std::string_view bytes);
+  std::unique_ptr<HtmlDocument> finish();
+
+  static std::unique_ptr<HtmlDocument> Build(std::string_view contentType, std::string_view body);
+
+ private:
+  enum class Kind { Html, Plain, Opaque, Unknown };
+  void begin();
+  void consume(std::string_view bytes);
+
+  Kind kind_;
+  std::string headerCharset_;
+  std::string head_;  // the first bytes, until the kind and charset are settled
+  bool begun_ = false;
+  std::unique_ptr<Utf8Decoder> decoder_;
+  std::unique_ptr<HtmlTextParser> parser_;
+  std::string utf8_;
+};
+
+}  // namespace bh::html

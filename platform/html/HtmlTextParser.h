@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "InnerTextBuilder.h"
+
+namespace bh::html {
+
+// Parses an HTML page in pieces as they arrive and keeps only its displayed text, so
+// that memory follows the text, not the markup.
+class HtmlTextParser final {
+ public:
+  HtmlTextParser();
+  ~HtmlTextParser();
+  HtmlTextParser(const HtmlTextParser&) = delete;
+  HtmlTextParser& operator=(const HtmlTextParser&) = delete;
+
+  // Valid UTF-8 only.
+  void feed(std::string_view utf8);
+  // The displayed text, UTF-8.
+  std::string finish();
+
+ private:
+  InnerTextBuilder builder_;
+  void* context_;
+};
+
+}  // namespace bh::html

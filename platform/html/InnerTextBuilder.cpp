@@ -1,0 +1,173 @@
+#include "InnerTextBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace bh::html {
+
+namespace {
+
+using Kind = std::pair<std::string_view, int>;
+
+// Element kinds as the builder's enumeration numbers them; anything else is inline.
+constexpr int kSkip = 1, kBlock = 2, kParagraph = 3, kPre = 4, kRow = 5, kCell = 6, kBreak = 7;
+
+constexpr auto kKinds = [] {
+  auto kinds = std::to_array<Kind>({
+      // Never rendered, or controls and media whose content is not page text.
+      {"area", kSkip}, {"audio", kSkip}, {"base", kSkip}, {"canvas", kSkip}, {"datalist", kSkip},
+      {"head", kSkip}, {"iframe", kSkip}, {"link", kSkip}, {"meta", kSkip}, {"noembed", kSkip},
+      {"noframes", kSkip}, {"param", kSkip}, {"rp", kSkip}, {"script", kSkip}, {"select", kSkip},
+      {"style", kSkip}, {"template", kSkip}, {"textarea", kSkip}, {"title", kSkip},
+      {"video", kSkip},
+      {"address", kBlock}, {"article", kBlock}, {"aside", kBlock}, {"blockquote", kBlock},
+      {"body", kBlock}, {"caption", kBlock}, {"center", kBlock}, {"dd", kBlock},
+      {"details", kBlock}, {"dialog", kBlock}, {"dir", kBlock}, {"div", kBlock}, {"dl", kBlock},
+      {"dt", kBlock}, {"fieldset", kBlock}, {"figcaption", kBlock}, {"figure", kBlock},
+      {"footer", kBlock}, {"form", kBlock}, {"frameset", kBlock}, {"h1", kBlock}, {"h2", kBlock},
+      {"h3", kBlock}, {"h4", kBlock}, {"h5", kBlock}, {"h6", kBlock}, {"header", kBlock},
+      {"hgroup", kBlock}, {"hr", kBlock}, {"html", kBlock}, {"legend", kBlock}, {"li", kBlock},
+      {"main", kBlock}, {"menu", kBlock}, {"nav", kBlock}, {"ol", kBlock}, {"optgroup", kBlock},
+      {"option", kBlock}, {"search", kBlock}, {"section", kBlock}, {"summary", kBlock},
+      {"table", kBlock}, {"ul", kBlock},
+      {"p", kParagraph},
+      {"listing", kPre}, {"plaintext", kPre}, {"pre", kPre}, {"xmp", kPre},
+      {"tr", kRow}, {"td", kCell}, {"th", kCell}, {"br", kBreak},
+  });
+  std::sort(kinds.begin(), kinds.end());
+  return kinds;
+}();
+
+int KindOf(std::string_view name) {
+  const auto it = std::lower_bound(kKinds.begin(), kKinds.end(), Kind{name, 0});
+  return it != kKinds.end() && it->first == name ? it->second : 0;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+         });
+}
+
+// The hidden attribute, or an inline style that takes the element out of the layout.
+bool IsHidden(const char* const* attrs) {
+  if (attrs == nullptr) return false;
+  for (const char* const* a = attrs; a[0] != nullptr; a += 2) {
+    if (SameNoCase(a[0], "hidden")) return true;
+    if (SameNoCase(a[0], "style") && a[1] != nullptr) {
+      std::string style;
+      for (const char* c = a[1]; *c != '\0'; ++c)
+        if (!IsSpace(*c)) style += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c + 32 : *c);
+      if (style.find("display:none") != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void InnerTextBuilder::startElement(std::string_view name, const char* const* attrs) {
+  Kind kind = static_cast<Kind>(KindOf(name));
+  if (kind != Kind::Skip && IsHidden(attrs)) kind = Kind::Skip;
+  open_.push_back({kind});
+  if (kind == Kind::Skip) ++skipDepth_;
+  if (skipDepth_ > 0) return;
+  switch (kind) {
+    case Kind::Block: requireBreaks(1); break;
+    case Kind::Paragraph: requireBreaks(2); break;
+    case Kind::Preformatted:
+      requireBreaks(1);
+      ++preDepth_;
+      preStart_ = true;
+      break;
+    case Kind::Row: requireBreaks(1); break;
+    case Kind::Cell:
+      for (auto it = open_.rbegin() + 1; it != open_.rend(); ++it) {
+        if (it->kind != Kind::Row) continue;
+        if (it->cells++ > 0) literal('\t');
+        break;
+      }
+      break;
+    case Kind::Break: literal('\n'); break;
+    default: break;
+  }
+}
+
+void InnerTextBuilder::endElement() {
+  if (open_.empty()) return;
+  const Kind kind = open_.back().kind;
+  open_.pop_back();
+  if (kind == Kind::Skip) {
+    --skipDepth_;
+    return;
+  }
+  if (skipDepth_ > 0) return;
+  switch (kind) {
+    case Kind::Block:
+    case Kind::Row: requireBreaks(1); break;
+    case Kind::Paragraph: requireBreaks(2); break;
+    case Kind::Preformatted:
+      --preDepth_;
+      preStart_ = false;
+      requireBreaks(1);
+      break;
+    default: break;
+  }
+}
+
+void InnerTextBuilder::characters(std::string_view text) {
+  if (skipDepth_ > 0 || text.empty()) return;
+  if (preDepth_ > 0) {
+    // A newline right after the start tag is not content.
+    if (preStart_ && text.front() == '\n') text.remove_prefix(1);
+    preStart_ = false;
+    if (text.empty()) return;
+    flush();
+    out_.append(text);
+    return;
+  }
+  size_t i = 0;
+  while (i < text.size()) {
+    if (IsSpace(text[i])) {
+      pendingSpace_ = true;
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && !IsSpace(text[end])) ++end;
+    flush();
+    out_.append(text.data() + i, end - i);
+    i = end;
+  }
+}
+
+std::string InnerTextBuilder::finish() {
+  open_.clear();
+  return std::move(out_);
+}
+
+void InnerTextBuilder::flush() {
+  if (pendingBreaks_ > 0) {
+    if (!out_.empty()) out_.append(static_cast<size_t>(pendingBreaks_), '\n');
+    pendingBreaks_ = 0;
+  } else if (pendingSpace_ && !out_.empty() && out_.back() != '\n' && out_.back() != '\t') {
+    out_ += ' ';
+  }
+  pendingSpace_ = false;
+}
+
+void InnerTextBuilder::literal(char c) {
+  pendingSpace_ = false;
+  flush();
+  out_ += c;
+}
+
+void InnerTextBuilder::requireBreaks(int count) {
+  pendingBreaks_ = std::max(pendingBreaks_, count);
+  pendingSpace_ = false;
+}
+
+}  // namespace bh::html

@@ -1,0 +1,32 @@
+#include "PageTextDocument.h"
+
+namespace bh::html {
+
+namespace {
+
+class PageTextRange final : public TextRange {
+ public:
+  explicit PageTextRange(std::shared_ptr<const CaseFoldedText> text) : text_(std::move(text)) {}
+
+  bool findText(const Text& needle) override {
+    const size_t at = text_->find(needle, start_);
+    if (at == Text::npos) return false;
+    start_ = at;
+    return true;
+  }
+
+ private:
+  std::shared_ptr<const CaseFoldedText> text_;
+  size_t start_ = 0;
+};
+
+}  // namespace
+
+PageTextDocument::PageTextDocument(Text text)
+    : text_(std::move(text)), folded_(std::make_shared<const CaseFoldedText>(text_)) {}
+
+std::unique_ptr<TextRange> PageTextDocument::createRange() {
+  return std::make_unique<PageTextRange>(folded_);
+}
+
+}  // namespace bh::html

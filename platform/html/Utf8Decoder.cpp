@@ -1,0 +1,164 @@
+#include "Utf8Decoder.h"
+
+#include <unicode/ucnv.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "Charset.h"
+#include "Text.h"
+
+namespace bh::html {
+
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+// Length of the valid UTF-8 sequence at s[i]; 0 when it is invalid, -1 when the
+// input ends inside a sequence that may still be valid.
+int SequenceAt(std::string_view s, size_t i) {
+  const auto b0 = static_cast<uint8_t>(s[i]);
+  int len;
+  uint8_t lo = 0x80, hi = 0xBF;
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
+  else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  for (int k = 1; k < len; ++k) {
+    if (i + static_cast<size_t>(k) >= s.size()) return -1;
+    const auto b = static_cast<uint8_t>(s[i + static_cast<size_t>(k)]);
+    if (b < lo || b > hi) return 0;
+    lo = 0x80, hi = 0xBF;
+  }
+  return len;
+}
+
+const std::array<std::string, 256>& Windows1252Table() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> t;
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      t[static_cast<size_t>(b)] = ToUtf8(FromWindows1252(std::string_view(&byte, 1)));
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+Utf8Decoder::Utf8Decoder(const std::string& charset) {
+  if (charset == kUtf8) {
+    kind_ = Kind::Utf8;
+    return;
+  }
+  if (charset != kWindows1252) {
+    UErrorCode status = U_ZERO_ERROR;
+    converter_ = ucnv_open(charset.c_str(), &status);
+    if (U_SUCCESS(status) && converter_ != nullptr) {
+      kind_ = Kind::Icu;
+      return;
+    }
+    if (converter_ != nullptr) ucnv_close(converter_);
+    converter_ = nullptr;
+  }
+  kind_ = Kind::Windows1252;
+}
+
+Utf8Decoder::~Utf8Decoder() {
+  if (converter_ != nullptr) ucnv_close(converter_);
+}
+
+void Utf8Decoder::decode(std::string_view bytes, std::string& out) {
+  switch (kind_) {
+    case Kind::Utf8: decodeUtf8(bytes, out); break;
+    case Kind::Windows1252: {
+      const auto& table = Windows1252Table();
+      for (const char c : bytes) {
+        if (static_cast<uint8_t>(c) < 0x80) out += c;
+        else out += table[static_cast<uint8_t>(c)];
+      }
+      break;
+    }
+    case Kind::Icu: decodeIcu(bytes, false, out); break;
+  }
+}
+
+void Utf8Decoder::finish(std::string& out) {
+  if (kind_ == Kind::Icu) decodeIcu({}, true, out);
+  if (!carry_.empty()) out += kReplacement;
+  carry_.clear();
+}
+
+void Utf8Decoder::decodeUtf8(std::string_view bytes, std::string& out) {
+  if (!carry_.empty()) {
+    // A sequence begun in the carried bytes ends within the next three.
+    const size_t carried = carry_.size();
+    const std::string joined = carry_ + std::string(bytes.substr(0, 3));
+    carry_.clear();
+    size_t i = 0;
+    while (i < carried) {
+      const int len = SequenceAt(joined, i);
+      if (len < 0) {
+        carry_ = joined.substr(i);
+        return;
+      }
+      if (len == 0) {
+        out += kReplacement;
+        ++i;
+      } else {
+        out.append(joined, i, static_cast<size_t>(len));
+        i += static_cast<size_t>(len);
+      }
+    }
+    bytes.remove_prefix(i - carried);
+  }
+  size_t i = 0;
+  size_t run = 0;  // start of the valid bytes not yet copied
+  while (i < bytes.size()) {
+    if (static_cast<uint8_t>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const int len = SequenceAt(bytes, i);
+    if (len > 0) {
+      i += static_cast<size_t>(len);
+      continue;
+    }
+    out.append(bytes.data() + run, i - run);
+    if (len < 0) {
+      carry_.assign(bytes.substr(i));
+      return;
+    }
+    out += kReplacement;
+    run = ++i;
+  }
+  out.append(bytes.data() + run, i - run);
+}
+
+void Utf8Decoder::decodeIcu(std::string_view bytes, bool flush, std::string& out) {
+  std::array<UChar, 8192> buffer;
+  const char* source = bytes.data();
+  const char* const sourceLimit = bytes.data() + bytes.size();
+  for (;;) {
+    UChar* target = buffer.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(converter_, &target, buffer.data() + buffer.size(), &source, sourceLimit,
+                   nullptr, flush, &status);
+    out += ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer.data()),
+                                      static_cast<size_t>(target - buffer.data())));
+    if (status != U_BUFFER_OVERFLOW_ERROR) break;
+  }
+}
+
+}  // namespace bh::html
