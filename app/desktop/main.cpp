@@ -1,0 +1,36 @@
+// brownhorn: the desktop program. Its settings files live beside this executable.
+#include <QApplication>
+
+#include "DesignFonts.h"
+#include "LinuxOsCalls.h"
+#include "PosixFileSystem.h"
+#include "ProgramIcon.h"
+#include "QtMessageBoxes.h"
+#include "QtPageEngine.h"
+#include "QtToolkit.h"
+#include "SystemClock.h"
+#include "frmBrownhorn.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setApplicationName(QStringLiteral("Brownhorn"));
+  QApplication::setWindowIcon(bh::ProgramIcon());
+  QApplication::setFont(bh::DefaultDialogFont());
+  // Closing the window only hides it; the program ends through Exit alone.
+  app.setQuitOnLastWindowClosed(false);
+
+  bh::QtToolkit toolkit;
+  bh::QtMessageBoxes boxes;
+  bh::QtPageEngine engine;
+  bh::LinuxOsCalls os;
+  bh::PosixFileSystem files;
+  bh::SystemClock clock;
+  bh::SystemRegionalFormat regional;
+  bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional};
+
+  bh::frmBrownhorn window(platform);
+  if (!window.ui.window.loaded()) return 0;
+  window.Unloaded = [] { QCoreApplication::quit(); };
+  return app.exec();
+}

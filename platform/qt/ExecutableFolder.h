@@ -1,0 +1,9 @@
+#pragma once
+#include "Text.h"
+
+namespace bh {
+
+// The folder of the running executable, links resolved, without a trailing separator.
+Text ExecutableFolder();
+
+}  // namespace bh

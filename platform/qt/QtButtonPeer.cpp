@@ -1,0 +1,34 @@
+#include "QtButtonPeer.h"
+
+#include <QPushButton>
+
+#include "QtText.h"
+
+namespace bh {
+
+QtButtonPeer::QtButtonPeer(CommandButton& button, QPushButton* widget, bool hasFaceColor)
+    : QtControlPeer(button), widget_(widget), hasFaceColor_(hasFaceColor) {
+  QObject::connect(widget_, &QPushButton::clicked, widget_, [this] {
+    if (auto* b = model<CommandButton>()) b->userClick();
+  });
+  refresh();
+}
+
+void QtButtonPeer::refresh() {
+  const auto* button = model<CommandButton>();
+  if (button == nullptr) return;
+  const QString caption = ToQString(button->caption());
+  if (widget_->text() != caption) widget_->setText(caption);
+  widget_->setEnabled(button->enabled());
+  if (hasFaceColor_ && button->backColor() != shownColor_) {
+    // A style sheet, since a style may ignore the palette's button colour.
+    shownColor_ = button->backColor();
+    const QString face = FromBgr(shownColor_).name();
+    widget_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; }"
+                                          "QPushButton:pressed { border-style: inset; }"
+                                          "QPushButton:focus { border-color: #404040; }")
+                               .arg(face));
+  }
+}
+
+}  // namespace bh

@@ -1,0 +1,18 @@
+#pragma once
+#include "CheckBox.h"
+#include "QtControlPeer.h"
+
+class QCheckBox;
+
+namespace bh {
+
+class QtCheckBoxPeer final : public QtControlPeer {
+ public:
+  QtCheckBoxPeer(CheckBox& box, QCheckBox* widget);
+  void refresh() override;
+
+ private:
+  QCheckBox* widget_;
+};
+
+}  // namespace bh

@@ -1,0 +1,212 @@
+#include "QtFormBuilder.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QFontMetrics>
+#include <QTextDocument>
+
+#include "CheckBox.h"
+#include "CommandButton.h"
+#include "DesignFonts.h"
+#include "DesignLayout.h"
+#include "HelpTopics.h"
+#include "Label.h"
+#include "ProgramIcon.h"
+#include "QtButtonPeer.h"
+#include "QtCheckBoxPeer.h"
+#include "QtContextHelp.h"
+#include "QtFormWindow.h"
+#include "QtLabelPeer.h"
+#include "QtLineEditPeer.h"
+#include "QtLineWidget.h"
+#include "QtLinkLabel.h"
+#include "QtMenuBuilder.h"
+#include "QtPlainTextPeer.h"
+#include "QtText.h"
+#include "QtTimerPeer.h"
+#include "QtTrayIconPeer.h"
+#include "TextBox.h"
+#include "Timer.h"
+#include "TrayIcon.h"
+
+namespace bh {
+
+namespace {
+
+template <typename T>
+T* Model(const Form& form, const std::string& name) {
+  return dynamic_cast<T*>(form.find(name));
+}
+
+QWidget* MakeTextBox(const ControlDesign& c, QWidget* parent) {
+  if (!c.multiLine) {
+    auto* edit = new QLineEdit(ToQString(c.text), parent);
+    edit->setFrame(true);
+    return edit;
+  }
+  auto* edit = new QPlainTextEdit(parent);
+  edit->setPlainText(ToQString(c.text));
+  // As a multi-line box of the original toolkit: Tab moves on, long lines wrap.
+  edit->setTabChangesFocus(true);
+  // The box is laid out for two lines of the dialog font.
+  edit->document()->setDocumentMargin(1);
+  edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit->setVerticalScrollBarPolicy(c.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  return edit;
+}
+
+QLabel* MakeLabel(const ControlDesign& c, QWidget* parent) {
+  QLabel* label = c.kind == ControlKind::LinkLabel ? new QtLinkLabel(parent) : new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setText(ToQString(c.text));
+  return label;
+}
+
+// A stand-in font can be wider than the design's: a caption that would be cut off gets
+// a slightly smaller size instead.
+void FitCaption(QCheckBox& box, int width, bool ownFont) {
+  QFont font = ownFont ? box.font() : DefaultDialogFont();
+  const int indicator = box.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box) +
+                        box.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &box) + 2;
+  while (font.pointSizeF() > 6.5 && QFontMetrics(font).horizontalAdvance(box.text()) > width - indicator)
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+  if (font != box.font()) box.setFont(font);
+}
+
+}  // namespace
+
+void QtFormBuilder::build() {
+  window_.client()->setFont(DefaultDialogFont());
+  // Frames first: the design lists a frame's controls before or after it.
+  for (const auto& c : design_.controls)
+    if (c.kind == ControlKind::Frame) widgets_[c.name] = make(c, window_.client());
+  for (const auto& c : design_.controls) {
+    if (c.kind == ControlKind::Frame) continue;
+    if (!DesignLayout::HasPlace(c.kind)) {
+      makeComponent(c);
+      continue;
+    }
+    const auto container = widgets_.find(c.container);
+    QWidget* parent = container != widgets_.end() ? container->second : window_.client();
+    if (QWidget* w = make(c, parent)) widgets_[c.name] = w;
+  }
+  QtMenuBuilder(window_, form_, design_).build();
+  orderTabs();
+  QtContextHelp::Install(window_);
+}
+
+void QtFormBuilder::makeComponent(const ControlDesign& c) {
+  if (auto* timer = Model<Timer>(form_, c.name))
+    window_.adopt(std::make_unique<QtTimerPeer>(*timer, &window_));
+  else if (auto* tray = Model<TrayIcon>(form_, c.name))
+    window_.adopt(std::make_unique<QtTrayIconPeer>(*tray, &window_));
+}
+
+QWidget* QtFormBuilder::make(const ControlDesign& c, QWidget* parent) {
+  QWidget* w = nullptr;
+  switch (c.kind) {
+    case ControlKind::Frame:
+      w = new QGroupBox(ToQString(c.text), parent);
+      break;
+    case ControlKind::Label:
+    case ControlKind::LinkLabel: {
+      QLabel* label = MakeLabel(c, parent);
+      if (auto* model = Model<Label>(form_, c.name); model && c.kind == ControlKind::LinkLabel)
+        window_.adopt(std::make_unique<QtLabelPeer>(*model, static_cast<QtLinkLabel*>(label)));
+      w = label;
+      break;
+    }
+    case ControlKind::TextBox:
+      w = MakeTextBox(c, parent);
+      if (auto* model = Model<TextBox>(form_, c.name)) {
+        if (c.multiLine)
+          window_.adopt(std::make_unique<QtPlainTextPeer>(*model, static_cast<QPlainTextEdit*>(w)));
+        else
+          window_.adopt(std::make_unique<QtLineEditPeer>(*model, static_cast<QLineEdit*>(w)));
+      }
+      break;
+    case ControlKind::CommandButton: {
+      auto* button = new QPushButton(ToQString(c.text), parent);
+      button->setAutoDefault(false);
+      if (auto* model = Model<CommandButton>(form_, c.name))
+        window_.adopt(std::make_unique<QtButtonPeer>(*model, button, c.backColor.has_value()));
+      w = button;
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* box = new QCheckBox(ToQString(c.text), parent);
+      box->setChecked(c.checked);
+      FitCaption(*box, DesignLayout::ToPixels(c.width), c.font.has_value());
+      if (auto* model = Model<CheckBox>(form_, c.name))
+        window_.adopt(std::make_unique<QtCheckBoxPeer>(*model, box));
+      w = box;
+      break;
+    }
+    case ControlKind::Line: {
+      const bool falling = (c.width >= c.left) == (c.height >= c.top);
+      w = new QtLineWidget(parent, FromBgr(c.foreColor.value_or(0)), falling);
+      break;
+    }
+    case ControlKind::Picture: {
+      auto* picture = new QLabel(parent);
+      picture->setPixmap(ProgramIcon().pixmap(32, 32));
+      picture->setScaledContents(true);
+      w = picture;
+      break;
+    }
+    case ControlKind::PageEngine:
+      // The engine draws nothing; its place lies outside the client area anyway.
+      return nullptr;
+    case ControlKind::Timer:
+    case ControlKind::TrayIcon:
+      return nullptr;
+  }
+  decorate(w, c);
+  return w;
+}
+
+void QtFormBuilder::decorate(QWidget* w, const ControlDesign& c) {
+  const PixelRect r = DesignLayout(design_).inContainer(c);
+  w->setGeometry(r.x, r.y, r.width, r.height);
+  w->setObjectName(QString::fromStdString(c.name));
+  if (c.font) w->setFont(DesignFont(QString::fromStdString(c.font->family), c.font->points, c.font->bold));
+  QPalette palette = w->palette();
+  if (c.foreColor) {
+    palette.setColor(QPalette::Text, FromBgr(*c.foreColor));
+    palette.setColor(QPalette::WindowText, FromBgr(*c.foreColor));
+  }
+  if (c.backColor && c.kind != ControlKind::CommandButton) {
+    palette.setColor(QPalette::Window, FromBgr(*c.backColor));
+    w->setAutoFillBackground(true);
+  }
+  w->setPalette(palette);
+  w->setFocusPolicy(DesignLayout::TakesFocus(c.kind) ? Qt::StrongFocus : Qt::NoFocus);
+  if (c.helpTopic != 0) {
+    w->setWhatsThis(ToQString(HelpTopicText(c.helpTopic)));
+    w->setProperty(QtContextHelp::kTopicProperty, c.helpTopic);
+  }
+  if (!c.enabled && DesignLayout::TakesFocus(c.kind) && form_.find(c.name) == nullptr) w->setEnabled(false);
+}
+
+void QtFormBuilder::orderTabs() {
+  QWidget* previous = nullptr;
+  for (const auto& name : DesignLayout(design_).tabOrder()) {
+    const auto it = widgets_.find(name);
+    if (it == widgets_.end()) continue;
+    if (previous != nullptr)
+      QWidget::setTabOrder(previous, it->second);
+    else
+      it->second->setFocus(Qt::OtherFocusReason);
+    previous = it->second;
+  }
+}
+
+}  // namespace bh

@@ -1,0 +1,45 @@
+#pragma once
+#include <QMainWindow>
+#include <memory>
+#include <vector>
+
+#include "Control.h"
+#include "Form.h"
+#include "FormDesign.h"
+#include "QtControlPeer.h"
+
+namespace bh {
+
+// The native window of one form, with fixed size. A close request goes to the form,
+// which decides; only the form's unload takes the window away.
+class QtFormWindow final : public QMainWindow, public ControlPeer {
+ public:
+  QtFormWindow(Form& form, const FormDesign& design);
+  ~QtFormWindow() override;
+
+  void refresh() override;
+  // The form has unloaded: no signal of this window reaches the logic any more.
+  void detach();
+
+  QWidget* client() const { return client_; }
+  void adopt(std::unique_ptr<QtControlPeer> peer) { peers_.push_back(std::move(peer)); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void centre();
+  void leaveView();
+  void ensureReachable();
+  bool trayAvailable() const;
+
+  Form* form_;
+  // The window that lives in the tray while it is hidden.
+  bool hidesToTray_;
+  QWidget* client_;
+  std::vector<std::unique_ptr<QtControlPeer>> peers_;
+  int shownRequests_ = 0;
+  bool placed_ = false;
+};
+
+}  // namespace bh

@@ -1,0 +1,22 @@
+#include "QtLabelPeer.h"
+
+#include "QtLinkLabel.h"
+#include "QtText.h"
+
+namespace bh {
+
+QtLabelPeer::QtLabelPeer(Label& label, QtLinkLabel* widget) : QtControlPeer(label), widget_(widget) {
+  widget_->clicked = [this] {
+    if (auto* l = model<Label>()) l->userClick();
+  };
+  refresh();
+}
+
+void QtLabelPeer::refresh() {
+  const auto* label = model<Label>();
+  if (label == nullptr) return;
+  widget_->setText(ToQString(label->caption()));
+  widget_->setEnabled(label->enabled());
+}
+
+}  // namespace bh

@@ -1,0 +1,18 @@
+#pragma once
+#include "Label.h"
+#include "QtControlPeer.h"
+
+namespace bh {
+
+class QtLinkLabel;
+
+class QtLabelPeer final : public QtControlPeer {
+ public:
+  QtLabelPeer(Label& label, QtLinkLabel* widget);
+  void refresh() override;
+
+ private:
+  QtLinkLabel* widget_;
+};
+
+}  // namespace bh

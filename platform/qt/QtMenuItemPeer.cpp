@@ -1,0 +1,30 @@
+#include "QtMenuItemPeer.h"
+
+#include <QAction>
+
+#include "AccessKeys.h"
+#include "QtText.h"
+
+namespace bh {
+
+QtMenuItemPeer::QtMenuItemPeer(MenuItem& item, QAction* action, bool keepAccessKey)
+    : QtControlPeer(item), action_(action), keepAccessKey_(keepAccessKey) {
+  QObject::connect(action_, &QAction::triggered, action_, [this] {
+    if (auto* m = model<MenuItem>()) m->userClick();
+    refresh();
+  });
+  refresh();
+}
+
+void QtMenuItemPeer::refresh() {
+  const auto* item = model<MenuItem>();
+  if (item == nullptr) return;
+  const Text& caption = item->caption();
+  const QString text = ToQString(keepAccessKey_ ? caption : WithoutAccessKey(caption));
+  if (action_->text() != text) action_->setText(text);
+  action_->setCheckable(item->checked());
+  action_->setChecked(item->checked());
+  action_->setEnabled(item->enabled());
+}
+
+}  // namespace bh

@@ -1,0 +1,29 @@
+#include "QtToolkit.h"
+
+#include "ExecutableFolder.h"
+#include "QtFormWindow.h"
+
+namespace bh {
+
+QtToolkit::~QtToolkit() {
+  for (auto& [form, window] : windows_) delete window;
+}
+
+void QtToolkit::formCreated(Form& form, const FormDesign& design) {
+  windows_[&form] = new QtFormWindow(form, design);
+}
+
+void QtToolkit::formDestroyed(Form& form) {
+  const auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  QtFormWindow* window = it->second;
+  windows_.erase(it);
+  window->detach();
+  window->hide();
+  // Later: this may run inside a signal of one of the window's own widgets.
+  window->deleteLater();
+}
+
+Text QtToolkit::executableFolder() { return ExecutableFolder(); }
+
+}  // namespace bh
