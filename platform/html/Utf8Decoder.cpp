@@ -15,9 +15,11 @@ namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
-// Length of the valid UTF-8 sequence at s[i]; 0 when it is invalid, -1 when the
-// input ends inside a sequence that may still be valid.
-int SequenceAt(std::string_view s, size_t i) {
+// Length of the valid UTF-8 sequence at s[i]; 0 when it is invalid, with bad the length
+// of its maximal valid prefix (one U+FFFD for it, as browsers decode); -1 when the input
+// ends inside a sequence that may still be valid.
+int SequenceAt(std::string_view s, size_t i, size_t& bad) {
+  bad = 1;
   const auto b0 = static_cast<uint8_t>(s[i]);
   int len;
   uint8_t lo = 0x80, hi = 0xBF;
@@ -37,7 +39,7 @@ int SequenceAt(std::string_view s, size_t i) {
   for (int k = 1; k < len; ++k) {
     if (i + static_cast<size_t>(k) >= s.size()) return -1;
     const auto b = static_cast<uint8_t>(s[i + static_cast<size_t>(k)]);
-    if (b < lo || b > hi) return 0;
+    if (b < lo || b > hi) return bad = static_cast<size_t>(k), 0;
     lo = 0x80, hi = 0xBF;
   }
   return len;
@@ -108,14 +110,15 @@ void Utf8Decoder::decodeUtf8(std::string_view bytes, std::string& out) {
     carry_.clear();
     size_t i = 0;
     while (i < carried) {
-      const int len = SequenceAt(joined, i);
+      size_t bad;
+      const int len = SequenceAt(joined, i, bad);
       if (len < 0) {
         carry_ = joined.substr(i);
         return;
       }
       if (len == 0) {
         out += kReplacement;
-        ++i;
+        i += bad;
       } else {
         out.append(joined, i, static_cast<size_t>(len));
         i += static_cast<size_t>(len);
@@ -130,7 +133,8 @@ void Utf8Decoder::decodeUtf8(std::string_view bytes, std::string& out) {
       ++i;
       continue;
     }
-    const int len = SequenceAt(bytes, i);
+    size_t bad;
+    const int len = SequenceAt(bytes, i, bad);
     if (len > 0) {
       i += static_cast<size_t>(len);
       continue;
@@ -141,7 +145,7 @@ void Utf8Decoder::decodeUtf8(std::string_view bytes, std::string& out) {
       return;
     }
     out += kReplacement;
-    run = ++i;
+    run = i += bad;
   }
   out.append(bytes.data() + run, i - run);
 }

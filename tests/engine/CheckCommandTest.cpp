@@ -1,0 +1,79 @@
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "LocalPageServer.h"
+
+namespace {
+
+struct CheckRun {
+  int status;
+  std::string out;
+};
+
+CheckRun RunCheck(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  EXPECT_TRUE(process.waitForFinished(60000));
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput().toStdString()};
+}
+
+class CheckCommandTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = std::make_unique<LocalPageServer>(); }
+  static void TearDownTestSuite() { server_.reset(); }
+  static std::unique_ptr<LocalPageServer> server_;
+};
+
+std::unique_ptr<LocalPageServer> CheckCommandTest::server_;
+
+TEST_F(CheckCommandTest, PrintsTheWindowsLinesWithTheirExitStatus) {
+  const std::string serverError =
+      "Server not found, or DNS\n   error! Check your HLU\n   URL for accuracy.\n   Trying again...\n";
+  struct Case {
+    QStringList args;
+    int status;
+    std::string out;  // the whole output, or its start when it ends in "*"
+  } cases[] = {
+      {{server_->url("/outage"), "Q9", "b7"}, 1, "Group b7 alert!\n"},
+      {{server_->url("/outage"), "Z5", "  ", "A1B7"}, 0, "Successful...\nNo Alerts *"},
+      {{"--interval", "5 minutes", server_->url("/outage"), "X1"}, 0, "Successful...\nNo Alerts *"},
+      {{server_->url("/missing"), "B7"}, 2,
+       "Web page cannot be found!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
+      {{server_->url("/broken"), "B7"}, 2,
+       "The HLU URL is incorrect!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
+      {{server_->url("/pdf"), "B7"}, 2, serverError},
+      {{"--text", server_->url("/outage")}, 0,
+       "Codes above the heading: Z5\n\nRotating Outages Information\nA1\tB7\nC3\tD12\n"},
+      {{server_->url("/outage")}, 2, ""},
+      {{}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CheckRun run = RunCheck(BROWNHORN_CHECK, c.args);
+    EXPECT_EQ(run.status, c.status);
+    if (!c.out.empty() && c.out.back() == '*')
+      EXPECT_EQ(run.out.substr(0, c.out.size() - 1), c.out.substr(0, c.out.size() - 1)) << run.out;
+    else
+      EXPECT_EQ(run.out, c.out);
+  }
+  EXPECT_NE(RunCheck(BROWNHORN_CHECK, {"--interval", "5 minutes", server_->url("/outage"), "X1"})
+                .out.find("\nNext Check in 5 minutes\n"),
+            std::string::npos);
+}
+
+TEST_F(CheckCommandTest, AnUnresolvableNameIsAServerError) {
+  // In a network namespace of its own the lookup fails without leaving this machine.
+  const QString unshare = QStandardPaths::findExecutable("unshare");
+  if (unshare.isEmpty() || RunCheck(unshare, {"-rn", "true"}).status != 0)
+    GTEST_SKIP() << "no network namespace to keep the lookup on this machine";
+  const CheckRun run = RunCheck(unshare, {"-rn", BROWNHORN_CHECK, "http://unresolvable.invalid/", "B7"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out.rfind("Server not found, or DNS\n", 0), 0u) << run.out;
+}
+
+}  // namespace

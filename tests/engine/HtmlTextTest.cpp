@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "DocumentBuilder.h"
+#include "Failure.h"
+#include "PageTextDocument.h"
+
+namespace {
+
+using bh::html::DocumentBuilder;
+
+std::string DisplayedText(std::string_view contentType, std::string_view body) {
+  auto document = DocumentBuilder::Build(contentType, body);
+  const auto* page = dynamic_cast<const bh::html::PageTextDocument*>(document.get());
+  return page != nullptr ? bh::ToUtf8(page->text()) : "<opaque>";
+}
+
+struct TextCase {
+  const char* html;
+  const char* text;
+};
+
+// What a browser's innerText of the body gives for these pages without style sheets.
+TEST(HtmlText, DisplayedTextAsInnerTextGivesIt) {
+  const TextCase cases[] = {
+      {"<h1>Rot<b>at</b>ing <i>Outages</i>\n  Information</h1>", "Rotating Outages Information"},
+      {"<div>  a \n\t b  </div>", "a b"},
+      {"x <span> </span> <span>y</span>", "x y"},
+      {"<div>a</div><div>b</div>c", "a\nb\nc"},
+      {"<p>a</p><p>b</p>", "a\n\nb"},
+      {"<p>a<p>b", "a\n\nb"},
+      {"a<br>b<br/>c", "a\nb\nc"},
+      {"<ul><li>one <li>two</ul>", "one\ntwo"},
+      {"<h2>x</h2>y", "x\ny"},
+      {"<table><tr><td>A1</td><td>B2</td></tr><tr><td> C3 </td><th>D4 </th></tr></table>",
+       "A1\tB2\nC3\tD4"},
+      {"<table><tr><td>A1<td>B2<tr><td>C3</table>", "A1\tB2\nC3"},
+      {"<table><tr><td>A<table><tr><td>x</td><td>y</td></tr></table></td><td>B</td></tr></table>",
+       "A\nx\ty\n\tB"},
+      {"<head><title>T</title><style>p{}</style><script>var a='S'</script></head><body>a</body>",
+       "a"},
+      {"a<script>document.write('S')</script><template>T</template><style>x{}</style>b", "ab"},
+      {"<div hidden>H</div><span style='Display : None'>N</span><p style='color:red'>v</p>", "v"},
+      {"Pick <select><option>A1</option></select> now<textarea>B2</textarea>", "Pick now"},
+      {"&amp;&lt;&gt;&quot;&#65;&#x42;&eacute;", "&<>\"ABé"},
+      {"a&nbsp;&nbsp;b", "a\u00A0\u00A0b"},
+      {"a<!-- hidden B7 -->b", "ab"},
+      {"<pre>\n  a  b\n c</pre>", "  a  b\n c"},
+      {"\n  <div>  a  </div>  \n", "a"},
+      {"<noscript>n</noscript>", "n"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(DisplayedText("text/html", c.html), c.text);
+  }
+}
+
+struct CharsetCase {
+  const char* contentType;
+  std::string body;
+  const char* text;
+};
+
+TEST(HtmlText, CharsetComesFromBomHeaderMetaOrWindows1252) {
+  const CharsetCase cases[] = {
+      {"text/html; charset=windows-1252", "Z\xFCrich \x80", "Zürich €"},
+      {"text/html; charset=\"ISO-8859-1\"", "\x80\xFC", "€ü"},
+      {"text/html", "Z\xFCrich", "Zürich"},
+      {"text/html", "<meta charset=\"utf-8\">Z\xC3\xBCrich", "Zürich"},
+      {"text/html",
+       "<meta http-equiv=Content-Type content='text/html; charset=windows-1252'>\xC3\xBC",
+       "Ã¼"},
+      {"text/html; charset=utf-8", "<meta charset=windows-1252>\xC3\xBC", "ü"},
+      {"text/html; charset=windows-1252", "\xEF\xBB\xBF\xC3\xBC", "ü"},
+      {"text/html", std::string("\xFF\xFE<\0b\0>\0\x16\x04", 10), "Ж"},
+      {"text/html; charset=koi8-r", "\xEB", "К"},
+      {"text/html; charset=no-such-charset", "\xFC", "ü"},
+      {"text/html; charset=utf-8", "a\xFF\xC3z", "a\uFFFD\uFFFDz"},
+      {"text/plain; charset=utf-8", "<b>B7</b>  x", "<b>B7</b>  x"},
+      {"application/pdf", "%PDF-1.4 B7", "<opaque>"},
+      {"image/png", "\x89PNG", "<opaque>"},
+      {"", "%PDF-1.4 B7", "<opaque>"},
+      {"", "<p>B7</p>", "B7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.contentType) + " | " + c.body);
+    EXPECT_EQ(DisplayedText(c.contentType, c.body), c.text);
+  }
+}
+
+TEST(HtmlText, OpaqueContentOffersNoSelection) {
+  auto document = DocumentBuilder::Build("application/pdf", "%PDF-1.4");
+  EXPECT_THROW(document->selection(), bh::Failure);
+}
+
+TEST(HtmlText, PiecesAsTheyArriveGiveTheSameText) {
+  std::string page = "<html><head><meta charset='utf-8'><title>t</title></head><body>";
+  for (int i = 0; i < 300; ++i) page += "<tr><td>Ωμέγα " + std::to_string(i) + "</td><td>€</td></tr>";
+  page += "</body></html>";
+  const std::string whole = DisplayedText("text/html", page);
+  for (const size_t piece : {1u, 2u, 3u, 7u, 1000u, 65537u}) {
+    SCOPED_TRACE(piece);
+    DocumentBuilder builder("text/html");
+    for (size_t at = 0; at < page.size(); at += piece) builder.feed(std::string_view(page).substr(at, piece));
+    auto document = builder.finish();
+    EXPECT_EQ(bh::ToUtf8(dynamic_cast<bh::html::PageTextDocument&>(*document).text()), whole);
+  }
+}
+
+TEST(HtmlText, DeepNestingAndHugeTextStayBounded) {
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += "<div><span>";
+  deep += "B7";
+  EXPECT_NE(DisplayedText("text/html", deep).find("B7"), std::string::npos);
+  const std::string wide(8 << 20, 'x');
+  EXPECT_EQ(DisplayedText("text/html", "<p>" + wide + "</p>").size(), wide.size());
+}
+
+}  // namespace

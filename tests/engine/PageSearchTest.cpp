@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "Charset.h"
+#include "PageTextDocument.h"
+#include "Utf8Decoder.h"
+
+namespace {
+
+using bh::Text;
+
+struct Find {
+  const char16_t* needle;
+  bool found;
+};
+
+struct SearchCase {
+  const char16_t* page;
+  std::vector<Find> finds;  // in order, on one range
+};
+
+TEST(PageSearch, FindTextIgnoresCaseMatchesInsideWordsAndMovesOnlyOnAMatch) {
+  const SearchCase cases[] = {
+      {u"Rotating Outages Information", {{u"rotating outages INFORMATION", true}}},
+      {u"group 17 and A52", {{u"7", true}, {u"a5", true}, {u"17", false}}},
+      // Codes above the heading are behind the range once it moved onto the heading.
+      {u"Z5 heading B7", {{u"heading", true}, {u"z5", false}, {u"b7", true}}},
+      // A miss leaves the range where it was.
+      {u"A1 B2", {{u"C3", false}, {u"a1", true}, {u"b2", true}}},
+      {u"ΣΊΣΥΦΟΣ Жуков Őr ǅ 𐐀", {{u"σίσυφος", true}, {u"ЖУКОВ", true}, {u"őR", true},
+                                   {u"ǆ", true}, {u"𐐨", true}}},
+      {u"Rotating\u00A0Outages", {{u"rotating outages", true}}},
+      {u"ab", {{u"abc", false}, {u"", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(bh::ToUtf8(c.page));
+    bh::html::PageTextDocument document{Text(c.page)};
+    auto range = document.selection().createRange();
+    for (const auto& f : c.finds) EXPECT_EQ(range->findText(f.needle), f.found) << bh::ToUtf8(f.needle);
+  }
+}
+
+TEST(PageSearch, EachRangeStartsAtThePageStartAndOutlivesItsDocument) {
+  auto document = std::make_unique<bh::html::PageTextDocument>(u"one two one");
+  auto first = document->createRange();
+  ASSERT_TRUE(first->findText(u"two"));
+  auto second = document->createRange();
+  document.reset();
+  EXPECT_TRUE(second->findText(u"one"));
+  EXPECT_FALSE(first->findText(u"one two"));
+}
+
+TEST(Utf8Decoding, SequencesCutBetweenPiecesAreCompleted) {
+  const std::string input = "a\xC3\xBC\xE2\x82\xAC\xF0\x90\x90\x80z\xFF\xE2\x82!";
+  bh::html::Utf8Decoder reference(bh::html::kUtf8);
+  std::string whole;
+  reference.decode(input, whole);
+  reference.finish(whole);
+  EXPECT_EQ(whole, "aü€𐐀z\uFFFD\uFFFD!");
+  for (size_t cut = 0; cut <= input.size(); ++cut) {
+    for (size_t cut2 = cut; cut2 <= input.size(); ++cut2) {
+      bh::html::Utf8Decoder decoder(bh::html::kUtf8);
+      std::string out;
+      decoder.decode(input.substr(0, cut), out);
+      decoder.decode(input.substr(cut, cut2 - cut), out);
+      decoder.decode(input.substr(cut2), out);
+      decoder.finish(out);
+      EXPECT_EQ(out, whole) << cut << " " << cut2;
+    }
+  }
+  bh::html::Utf8Decoder truncated(bh::html::kUtf8);
+  std::string out;
+  truncated.decode("x\xE2\x82", out);
+  truncated.finish(out);
+  EXPECT_EQ(out, "x\uFFFD");
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "QtPageEngine.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Failure.h"
+#include "LocalPageServer.h"
+#include "PageTextDocument.h"
+#include "PageVerdict.h"
+
+namespace {
+
+using bh::VerdictOutcome;
+
+class QtPageEngineTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = std::make_unique<LocalPageServer>(); }
+  static void TearDownTestSuite() { server_.reset(); }
+
+  // Loads url and waits for the load's end; false when it never ends.
+  bool load(const QString& url, int waitMs = 20000) {
+    QEventLoop loop;
+    completions_ = 0;
+    engine_.DownloadComplete = [&] {
+      ++completions_;
+      loop.quit();
+    };
+    engine_.Navigate(url.toStdU16String(), bh::PageEngine::kNavNoHistory);
+    EXPECT_TRUE(engine_.Busy());
+    EXPECT_EQ(completions_, 0) << "the load ended inside Navigate";
+    QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    engine_.DownloadComplete = nullptr;
+    return completions_ == 1 && !engine_.Busy();
+  }
+
+  bh::Verdict judge(std::vector<std::optional<bh::Text>> codes = {u"Q9", u"B7"}) {
+    return bh::JudgePage(engine_, codes);
+  }
+
+  std::string text() {
+    const auto* page = dynamic_cast<const bh::html::PageTextDocument*>(engine_.Document());
+    return page != nullptr ? bh::ToUtf8(page->text()) : "<no text>";
+  }
+
+  static QString url(const char* path) { return server_->url(path); }
+
+  static std::unique_ptr<LocalPageServer> server_;
+  bh::QtPageEngine engine_;
+  int completions_ = 0;
+};
+
+std::unique_ptr<LocalPageServer> QtPageEngineTest::server_;
+
+struct PageCase {
+  const char* path;
+  std::vector<std::optional<bh::Text>> codes;
+  VerdictOutcome outcome;
+  int box;
+  const char* textHolds;
+};
+
+TEST_F(QtPageEngineTest, EachPageGetsItsVerdict) {
+  const PageCase cases[] = {
+      // The heading split across inline elements is found; B7 sits in the cell after A1.
+      {"/outage", {u"Q9", u"b7"}, VerdictOutcome::CircuitAlert, 1, "A1\tB7"},
+      // Neighbouring cells never run together; Z5 lies above the heading, Q9 in a script.
+      {"/outage", {u"A1B7", u"Z5", u"Q9", std::nullopt}, VerdictOutcome::NoAlert, -1, "Rotating Outages Information"},
+      {"/outage", {std::nullopt, u"12"}, VerdictOutcome::CircuitAlert, 1, "D12"},
+      {"/missing", {u"B7"}, VerdictOutcome::MissingPage, -1, "HTTP 404"},
+      {"/broken", {u"B7"}, VerdictOutcome::WrongPage, -1, "HTTP 500"},
+      {"/redirect", {u"B7"}, VerdictOutcome::CircuitAlert, 0, "Rotating"},
+      {"/gzip", {u"D12"}, VerdictOutcome::CircuitAlert, 0, "C3\tD12"},
+      {"/cp1252", {u"ZÜRICH €"}, VerdictOutcome::CircuitAlert, 0, "Zürich €"},
+      {"/cp1252-undeclared", {u"zürich"}, VerdictOutcome::CircuitAlert, 0, "Zürich"},
+      {"/utf8-meta", {u"ΩΜΈΓΑ жуков"}, VerdictOutcome::CircuitAlert, 0, "Ωμέγα Жуков"},
+      {"/pdf", {u"B7"}, VerdictOutcome::ServerError, -1, "<no text>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_TRUE(load(url(c.path)));
+    const auto verdict = judge(c.codes);
+    EXPECT_EQ(verdict.outcome, c.outcome);
+    EXPECT_EQ(verdict.box, c.box);
+    EXPECT_NE(text().find(c.textHolds), std::string::npos) << text();
+  }
+}
+
+TEST_F(QtPageEngineTest, PdfIsADocumentWithoutSelection) {
+  ASSERT_TRUE(load(url("/pdf")));
+  ASSERT_NE(engine_.Document(), nullptr);
+  EXPECT_THROW(engine_.Document()->selection(), bh::Failure);
+}
+
+TEST_F(QtPageEngineTest, NoDocumentBeforeTheFirstLoad) {
+  EXPECT_EQ(engine_.Document(), nullptr);
+  EXPECT_FALSE(engine_.Busy());
+  EXPECT_EQ(judge().outcome, VerdictOutcome::ServerError);
+}
+
+TEST_F(QtPageEngineTest, UnreachableServersGiveTheServerErrorDocument) {
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+  const quint16 closedPort = probe.serverPort();
+  probe.close();
+  const QString addresses[] = {QString("http://127.0.0.1:%1/").arg(closedPort), "ftp://127.0.0.1/x",
+                               "http://"};
+  for (const auto& address : addresses) {
+    SCOPED_TRACE(address.toStdString());
+    ASSERT_TRUE(load(address));
+    EXPECT_EQ(judge().outcome, VerdictOutcome::ServerError);
+    EXPECT_NE(text().find("Cannot find server or DNS Error"), std::string::npos);
+  }
+}
+
+TEST_F(QtPageEngineTest, TlsThatCannotBeVerifiedIsAnUnreachableServer) {
+  // A plain HTTP server spoken to in TLS: the handshake fails.
+  ASSERT_TRUE(load(url("/outage").replace("http:", "https:")));
+  EXPECT_EQ(judge().outcome, VerdictOutcome::ServerError);
+}
+
+TEST_F(QtPageEngineTest, ServersThatNeverFinishAreCutOffByTheLimits) {
+  engine_.setLimits({std::chrono::milliseconds(1500), int64_t{1} << 20, 10});
+  struct Case {
+    const char* path;
+    const char* why;
+  } cases[] = {{"/hang", "in time"}, {"/trickle", "in time"}, {"/endless", "too large"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(load(url(c.path)));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(judge().outcome, VerdictOutcome::ServerError);
+    EXPECT_NE(text().find(c.why), std::string::npos) << text();
+  }
+}
+
+TEST_F(QtPageEngineTest, StopEndsTheLoadAndKeepsTheDocument) {
+  ASSERT_TRUE(load(url("/outage")));
+  int completions = 0;
+  engine_.DownloadComplete = [&] { ++completions; };
+  engine_.Navigate(url("/hang").toStdU16String(), bh::PageEngine::kNavNoHistory);
+  EXPECT_TRUE(engine_.Busy());
+  engine_.Stop();
+  EXPECT_FALSE(engine_.Busy());
+  EXPECT_EQ(completions, 1);
+  engine_.Stop();
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(judge().outcome, VerdictOutcome::CircuitAlert);
+}
+
+TEST_F(QtPageEngineTest, UserAgentNamesTheProgramAndVersion) {
+  ASSERT_TRUE(load(url("/agent")));
+  EXPECT_EQ(text().rfind("Brownhorn/1.0", 0), 0u) << text();
+}
+
+TEST_F(QtPageEngineTest, ValidatorsGoBackUnchangedAndA304DeliversTheLastPage) {
+  const auto stats = [this] {
+    EXPECT_TRUE(load(url("/stats")));
+    return text();
+  };
+  const auto notModified = [&] {
+    const std::string s = stats();
+    const auto at = s.find("\"not_modified\": ");
+    return at == std::string::npos ? -1 : std::stoi(s.substr(at + 16));
+  };
+  for (const std::string path : {"/etag", "/lastmod"}) {
+    SCOPED_TRACE(path);
+    // The page lists B7 while the server's version is odd.
+    if (path == "/lastmod") {
+      ASSERT_TRUE(load(url("/bump")));
+    }
+    const int before = notModified();
+    ASSERT_TRUE(load(url(path.c_str())));
+    ASSERT_EQ(judge().outcome, VerdictOutcome::CircuitAlert);
+    ASSERT_TRUE(load(url(path.c_str())));
+    EXPECT_EQ(judge().outcome, VerdictOutcome::CircuitAlert) << "the 304 lost the page";
+    EXPECT_EQ(notModified(), before + 1);
+    // A changed page is fetched whole again.
+    ASSERT_TRUE(load(url("/bump")));
+    ASSERT_TRUE(load(url(path.c_str())));
+    EXPECT_EQ(judge().outcome, VerdictOutcome::NoAlert);
+    EXPECT_EQ(notModified(), before + 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+"""Serves the engine tests' pages on 127.0.0.1; prints its port, then serves until killed."""
+import gzip
+import http.server
+import json
+import sys
+import threading
+import time
+
+OUTAGE = (b"<!DOCTYPE html><html><head><title>Outages</title>"
+          b"<script>var hidden = 'Q9';</script></head><body>"
+          b"<p>Codes above the heading: Z5</p>"
+          b"<h1>Rotating <span>Out</span><b>ages</b>\n Information</h1>"
+          b"<table><tr><td>A1</td><td>B7</td></tr><tr><td>C3</td><td>D12</td></tr></table>"
+          b"</body></html>")
+
+state = {"version": 1, "not_modified": 0, "if_modified_since": "", "if_none_match": ""}
+lock = threading.Lock()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def send(self, status, body, content_type="text/html", headers=()):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        path = self.path
+        if path == "/outage":
+            return self.send(200, OUTAGE)
+        if path == "/missing":
+            return self.send(404, b"<h1>Rotating Outages Information</h1>gone")
+        if path == "/broken":
+            return self.send(500, b"<h1>Rotating Outages Information</h1>B7")
+        if path == "/redirect":
+            self.send_response(302)
+            self.send_header("Location", "/outage")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if path == "/pdf":
+            return self.send(200, b"%PDF-1.4\n% Rotating Outages Information B7\n", "application/pdf")
+        if path == "/cp1252":
+            return self.send(200, "<h1>Rotating Outages Information</h1><p>Zürich €</p>"
+                             .encode("cp1252"), "text/html; charset=windows-1252")
+        if path == "/cp1252-undeclared":
+            return self.send(200, "<h1>Rotating Outages Information</h1><p>Zürich</p>"
+                             .encode("cp1252"), "text/html")
+        if path == "/utf8-meta":
+            return self.send(200, "<meta charset='utf-8'><h1>Rotating Outages Information</h1>"
+                             "<p>Ωμέγα Жуков</p>".encode("utf-8"), "text/html")
+        if path == "/gzip":
+            if "gzip" not in self.headers.get("Accept-Encoding", ""):
+                return self.send(406, b"gzip only")
+            return self.send(200, gzip.compress(OUTAGE), headers=[("Content-Encoding", "gzip")])
+        if path == "/agent":
+            return self.send(200, self.headers.get("User-Agent", "").encode(), "text/plain")
+        if path in ("/etag", "/lastmod"):
+            return self.validated(path)
+        if path == "/bump":
+            with lock:
+                state["version"] += 1
+            return self.send(200, b"ok", "text/plain")
+        if path == "/stats":
+            with lock:
+                return self.send(200, json.dumps(state).encode(), "text/plain")
+        if path == "/hang":
+            time.sleep(3600)
+            return
+        if path == "/trickle":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.end_headers()
+            try:
+                while True:
+                    self.wfile.write(b" ")
+                    self.wfile.flush()
+                    time.sleep(0.2)
+            except OSError:
+                return
+        if path == "/endless":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.end_headers()
+            chunk = b"<tr><td>A1</td><td>B7</td></tr>\n" * 2048
+            try:
+                while True:
+                    self.wfile.write(chunk)
+            except OSError:
+                return
+        return self.send(404, b"no such test page")
+
+    def validated(self, path):
+        with lock:
+            version = state["version"]
+            etag = '"v%d"' % version
+            modified = "Wed, 0%d Jan 2020 00:00:00 GMT" % version
+            state["if_none_match"] = self.headers.get("If-None-Match", "")
+            state["if_modified_since"] = self.headers.get("If-Modified-Since", "")
+            if path == "/etag":
+                fresh = state["if_none_match"] == etag
+                headers = [("ETag", etag)]
+            else:
+                fresh = state["if_modified_since"] == modified
+                headers = [("Last-Modified", modified)]
+            if fresh:
+                state["not_modified"] += 1
+        if fresh:
+            self.send_response(304)
+            for name, value in headers:
+                self.send_header(name, value)
+            self.end_headers()
+            return
+        code = b"B7" if version % 2 == 1 else b"none"
+        self.send(200, b"<h1>Rotating Outages Information</h1><p>" + code + b"</p>", headers=headers)
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+print(server.server_address[1], flush=True)
+server.serve_forever()
