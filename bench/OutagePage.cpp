@@ -1,0 +1,58 @@
+#include "OutagePage.h"
+
+#include <cstdint>
+
+namespace bh::bench {
+
+namespace {
+
+// A fixed generator, so every run serves the same pages.
+struct Lcg {
+  uint32_t state = 20010614;
+  uint32_t next() { return state = state * 1664525u + 1013904223u; }
+};
+
+}  // namespace
+
+std::string OutagePage(size_t bytes) {
+  Lcg random;
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<title>Halvessa Light &amp; Utility - Outages</title>\n<style>\n";
+  for (int i = 0; i < 120; ++i)
+    page += ".grp" + std::to_string(i) + " td { padding: 2px " + std::to_string(i % 7) +
+            "px; color: #33" + std::to_string(10 + i % 80) + "aa; }\n";
+  page += "</style>\n<script>\n";
+  for (int i = 0; i < 150; ++i)
+    page += "function refresh" + std::to_string(i) + "(el) { if (el) el.innerHTML = '<b>Group " +
+            std::to_string(i) + "</b>'; return " + std::to_string(i) + "; }\n";
+  page += "</script></head>\n<body>\n<nav><ul>";
+  for (int i = 0; i < 40; ++i)
+    page += "<li><a href=\"/section/" + std::to_string(i) + "\">Customer service topic " +
+            std::to_string(i) + "</a></li>";
+  page +=
+      "</ul></nav>\n<div id=\"main\"><h1>Rotating <span class=\"hl\">Outages</span> "
+      "Information</h1>\n<p>Stage&nbsp;2 emergency. The circuit groups below are scheduled "
+      "for rotating outages today.</p>\n<table class=\"groups\">\n<thead><tr><th>Group</th>"
+      "<th>Block</th><th>Start</th><th>End</th><th>Area</th><th>Status</th></tr></thead><tbody>\n";
+  const std::string footer =
+      "</tbody></table></div>\n<footer><p>&copy; 2001 Halvessa Light &amp; Utility</p>"
+      "</footer>\n</body></html>\n";
+  while (page.size() + footer.size() < bytes) {
+    const uint32_t r = random.next();
+    const char letter = static_cast<char>('A' + (r >> 8) % 18);
+    page += "<tr class=\"grp" + std::to_string(r % 120) + "\"><td>" + letter +
+            std::to_string((r >> 12) % 60) + "</td><td>" + std::to_string(r % 900 + 100) +
+            "</td><td>" + std::to_string((r >> 4) % 24) + ":00</td><td>" +
+            std::to_string((r >> 6) % 24) + ":30</td><td>District " +
+            std::to_string((r >> 16) % 300) + "</td><td>" +
+            ((r & 1) != 0 ? "Scheduled" : "&nbsp;Restored") + "</td></tr>\n";
+  }
+  return page + footer;
+}
+
+std::vector<std::string> AbsentCodes() {
+  return {"Z1", "Z2", "Z3", "Z4", "Z5", "Z6", "Z7", "Y1", "Y2", "Y3", "Y4", "Y5", "Y6", "Y7"};
+}
+
+}  // namespace bh::bench

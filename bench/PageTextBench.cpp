@@ -1,0 +1,54 @@
+// Text extraction plus a 14-code verdict, in process, on outage pages of three sizes.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "DocumentBuilder.h"
+#include "OutagePage.h"
+#include "PageVerdict.h"
+
+namespace {
+
+// Holds one loaded document, so the verdict runs on it as on the window's engine.
+class LoadedEngine final : public bh::PageEngine {
+ public:
+  explicit LoadedEngine(std::unique_ptr<bh::HtmlDocument> document) : document_(std::move(document)) {}
+  void Stop() override {}
+  void Navigate(const bh::Text&, int) override {}
+  bool Busy() const override { return false; }
+  bh::HtmlDocument* Document() override { return document_.get(); }
+
+ private:
+  std::unique_ptr<bh::HtmlDocument> document_;
+};
+
+std::vector<std::optional<bh::Text>> Codes() {
+  std::vector<std::optional<bh::Text>> codes;
+  for (const auto& code : bh::bench::AbsentCodes()) codes.emplace_back(bh::FromUtf8(code));
+  return codes;
+}
+
+void TextAndVerdict(benchmark::State& state) {
+  const std::string page = bh::bench::OutagePage(static_cast<size_t>(state.range(0)));
+  const auto codes = Codes();
+  for (auto _ : state) {
+    LoadedEngine engine(bh::html::DocumentBuilder::Build("text/html", page));
+    const auto verdict = bh::JudgePage(engine, codes);
+    if (verdict.outcome != bh::VerdictOutcome::NoAlert) state.SkipWithError("unexpected verdict");
+    benchmark::DoNotOptimize(verdict);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+
+void VerdictOnly(benchmark::State& state) {
+  const std::string page = bh::bench::OutagePage(static_cast<size_t>(state.range(0)));
+  const auto codes = Codes();
+  LoadedEngine engine(bh::html::DocumentBuilder::Build("text/html", page));
+  for (auto _ : state) benchmark::DoNotOptimize(bh::JudgePage(engine, codes));
+}
+
+}  // namespace
+
+BENCHMARK(TextAndVerdict)->Arg(50'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(VerdictOnly)->Arg(50'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Whole-process comparison on outage pages served from 127.0.0.1.
+
+Runs, on the same pages in the same run: brownhorn-check; curl piped to grep (the floor:
+fetch and a byte search); urlwatch with an html2text and grep filter; headless Chromium
+dumping the DOM piped to grep. Prints the median wall time and the largest process's peak
+memory of each, and the ratios that the goals are stated in.
+
+usage: bench/compare.py BUILD_DIR [--runs N] [--chromium-runs N] [--sizes 50000,1000000,10000000]
+"""
+import argparse
+import functools
+import http.server
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+CODE = "Z1"  # absent from the generated pages, so every tool reads the whole page
+MIB = 1 << 20
+
+
+def run_pipeline(commands, cwd=None):
+    """Starts the commands as a pipeline of argument vectors; wall seconds, peak RSS bytes."""
+    start = time.perf_counter()
+    procs = []
+    previous = None
+    for i, argv in enumerate(commands):
+        last = i == len(commands) - 1
+        p = subprocess.Popen(argv, stdin=previous.stdout if previous else subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL if last else subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, cwd=cwd)
+        if previous:
+            previous.stdout.close()
+        procs.append(p)
+        previous = p
+    peak = 0
+    for p in procs:
+        # wait4's maximum resident set covers the process and the children it waited for.
+        _, _, usage = os.wait4(p.pid, 0)
+        p.returncode = 0
+        peak = max(peak, usage.ru_maxrss * 1024)
+    return time.perf_counter() - start, peak
+
+
+def measure(commands, runs, cwd=None):
+    results = [run_pipeline(commands, cwd) for _ in range(runs)]
+    return statistics.median(r[0] for r in results), max(r[1] for r in results)
+
+
+def serve(directory):
+    handler = functools.partial(QuietHandler, directory=directory)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def chromium_command(url, profile):
+    binary = shutil.which("chromium") or shutil.which("chromium-browser")
+    argv = [binary, "--headless", "--disable-gpu", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+            "--user-data-dir=" + profile]
+    if os.geteuid() == 0:
+        argv.append("--no-sandbox")
+    return argv + ["--dump-dom", url]
+
+
+def urlwatch_files(work, url):
+    urls = os.path.join(work, "urls.yaml")
+    with open(urls, "w") as f:
+        f.write(f"name: outage\nurl: {url}\nfilter:\n  - html2text\n  - grep: '(?i){CODE}'\n")
+    config = os.path.join(work, "urlwatch.yaml")
+    with open(config, "w") as f:
+        f.write("report:\n  stdout:\n    enabled: true\n    color: false\n"
+                "  text:\n    details: false\n")
+    return ["urlwatch", "--urls", urls, "--config", config,
+            "--cache", os.path.join(work, "cache.db")]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", help="the build directory with app/check and bench")
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--chromium-runs", type=int, default=3)
+    parser.add_argument("--sizes", default="50000,1000000,10000000")
+    args = parser.parse_args()
+    check = os.path.join(args.build, "app", "check", "brownhorn-check")
+    make_page = os.path.join(args.build, "bench", "brownhorn-bench-page")
+    for tool in (check, make_page):
+        if not os.access(tool, os.X_OK):
+            sys.exit(f"missing {tool}: build first")
+    for tool in ("curl", "grep", "urlwatch"):
+        if not shutil.which(tool):
+            sys.exit(f"missing {tool}: scripts/install-deps.sh bench")
+    have_chromium = bool(shutil.which("chromium") or shutil.which("chromium-browser"))
+    env_proxy = [k for k in os.environ if k.lower().endswith("_proxy")]
+    for k in env_proxy:
+        del os.environ[k]  # every request stays on 127.0.0.1
+
+    work = tempfile.mkdtemp(prefix="brownhorn-bench-")
+    try:
+        server = serve(work)
+        port = server.server_address[1]
+        rows = []
+        for size in (int(s) for s in args.sizes.split(",")):
+            name = f"outage-{size}.html"
+            subprocess.run([make_page, str(size), os.path.join(work, name)], check=True)
+            actual = os.path.getsize(os.path.join(work, name))
+            url = f"http://127.0.0.1:{port}/{name}"
+            tools = {
+                "brownhorn-check": measure([[check, url, CODE]], args.runs),
+                "curl | grep": measure([["curl", "-s", url], ["grep", "-ci", CODE]], args.runs),
+            }
+            watch = urlwatch_files(work, url)
+            run_pipeline([watch])  # the first run only fills the cache
+            tools["urlwatch"] = measure([watch], args.runs)
+            if have_chromium:
+                profile = tempfile.mkdtemp(prefix="profile-", dir=work)
+                results = []
+                for _ in range(args.chromium_runs):
+                    shutil.rmtree(profile, ignore_errors=True)
+                    results.append(run_pipeline([chromium_command(url, profile), ["grep", "-ci", CODE]]))
+                tools["chromium"] = (statistics.median(r[0] for r in results), max(r[1] for r in results))
+            rows.append((actual, tools))
+        server.shutdown()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    print(f"{'page':>10} {'tool':<16} {'median s':>9} {'peak MiB':>9} {'vs floor':>9}")
+    for actual, tools in rows:
+        floor = tools["curl | grep"][0]
+        for tool, (wall, peak) in tools.items():
+            print(f"{actual:>10} {tool:<16} {wall:>9.3f} {peak / MIB:>9.1f} {wall / floor:>8.2f}x")
+    print()
+    print(f"{'page':>10} {'check/floor':>12} {'urlwatch/check':>15} {'chromium/check':>15} "
+          f"{'check MiB':>10} {'bound MiB':>10}")
+    for actual, tools in rows:
+        wall, peak = tools["brownhorn-check"]
+        chromium = tools.get("chromium")
+        print(f"{actual:>10} {wall / tools['curl | grep'][0]:>11.2f}x "
+              f"{tools['urlwatch'][0] / wall:>14.1f}x "
+              f"{(f'{chromium[0] / wall:.1f}x' if chromium else 'n/a'):>15} "
+              f"{peak / MIB:>10.1f} {(3 * actual + 20 * MIB) / MIB:>10.1f}")
+
+
+if __name__ == "__main__":
+    main()
