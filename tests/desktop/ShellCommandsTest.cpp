@@ -1,0 +1,126 @@
+// The shell calls start stand-ins for wall and xdg-open found on PATH; each records
+// what it was given, and the test waits for the record.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "ProcessLauncher.h"
+#include "ShellCommands.h"
+
+namespace bh {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShellCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brownhorn-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::create_directory(dir_ / "bin");
+    // Each stand-in appends one record, then renames it into place, so that a reader
+    // never sees half of it.
+    Script("wall", "/bin/cat > \"$0.part\"; /bin/mv \"$0.part\" \"$0.got\"\n");
+    Script("xdg-open", "for a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$0.log\"; printf '\\n' >> \"$0.log\"\n");
+    const char* old = std::getenv("PATH");
+    oldPath_ = old != nullptr ? old : "";
+    setenv("PATH", (dir_ / "bin").c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
+    fs::remove_all(dir_);
+  }
+
+  void Script(const std::string& name, const std::string& body) {
+    const auto path = dir_ / "bin" / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    chmod(path.c_str(), 0755);
+  }
+
+  // The file's content once it exists; empty after ten seconds without it.
+  std::string WaitFor(const fs::path& path, const std::string& endsWith = {}) const {
+    for (int i = 0; i < 1000; ++i) {
+      if (fs::exists(path)) {
+        std::stringstream content;
+        content << std::ifstream(path).rdbuf();
+        if (content.str().ends_with(endsWith)) return content.str();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+  }
+  fs::path Record(const char* name, const char* suffix) const { return dir_ / "bin" / (std::string(name) + suffix); }
+
+  fs::path dir_;
+  std::string oldPath_;
+};
+
+TEST_F(ShellCommandsTest, BroadcastHandsTheWrappedTextToWallOnItsInput) {
+  EXPECT_GT(ShellCommands::Execute("Net.exe", std::string(" Send * Attention! $(touch x) `id`\r\nline two")), 32);
+  // CR LF becomes the terminal's line break; nothing of the text is interpreted.
+  EXPECT_EQ(WaitFor(Record("wall", ".got")), "Attention! $(touch x) `id`\nline two");
+}
+
+TEST_F(ShellCommandsTest, LongBroadcastDoesNotBlockTheCaller) {
+  const std::string text(200000, 'w');  // more than a pipe holds
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_GT(ShellCommands::Execute("Net.exe", " Send * " + text), 32);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_EQ(WaitFor(Record("wall", ".got")).size(), text.size());
+}
+
+TEST_F(ShellCommandsTest, WebAndMailAddressesGoToTheOpenerAsOneArgument) {
+  EXPECT_GT(ShellCommands::Execute("http://127.0.0.1/out age.asp?a=1&b=$HOME", std::nullopt), 32);
+  EXPECT_GT(ShellCommands::Execute("HTTPS://127.0.0.1/", std::nullopt), 32);
+  EXPECT_GT(ShellCommands::Execute("mailto:someone@example.org?Subject=Brownhorn", std::nullopt), 32);
+  const std::string log = WaitFor(Record("xdg-open", ".log"), "Brownhorn]\n");
+  EXPECT_NE(log.find("[http://127.0.0.1/out age.asp?a=1&b=$HOME]\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("[HTTPS://127.0.0.1/]\n"), std::string::npos) << log;
+}
+
+TEST_F(ShellCommandsTest, AnythingElseIsRefusedAndStartsNothing) {
+  const struct {
+    const char* file;
+    std::optional<std::string> parameters;
+  } refused[] = {
+      {"/usr/bin/xterm", std::nullopt}, {"file:///etc/passwd", std::nullopt},
+      {"--help", std::nullopt},         {"javascript:alert(1)", std::nullopt},
+      {"http://", std::nullopt},        {"", std::nullopt},
+      {"http://127.0.0.1/", std::string("--version")},
+      {"Net.exe", std::string(" Stop * x")}, {"Net.exe", std::nullopt},
+  };
+  for (const auto& r : refused) EXPECT_LE(ShellCommands::Execute(r.file, r.parameters), 32) << r.file;
+  // A last, allowed call shows that the opener ran once only, and the broadcast never.
+  EXPECT_GT(ShellCommands::Execute("http://127.0.0.1/last", std::nullopt), 32);
+  EXPECT_EQ(WaitFor(Record("xdg-open", ".log"), "last]\n"), "[http://127.0.0.1/last]\n");
+  EXPECT_FALSE(fs::exists(Record("wall", ".got")));
+}
+
+TEST_F(ShellCommandsTest, BroadcastIsOfferedOnlyWhereWallIsOnThePath) {
+  EXPECT_TRUE(ShellCommands::BroadcastAvailable());
+  fs::create_directory(dir_ / "empty");
+  setenv("PATH", (dir_ / "empty").c_str(), 1);
+  EXPECT_FALSE(ShellCommands::BroadcastAvailable());
+  EXPECT_LE(ShellCommands::Execute("Net.exe", std::string(" Send * hello")), 32);
+  EXPECT_LE(ShellCommands::Execute("http://127.0.0.1/", std::nullopt), 32);
+}
+
+TEST_F(ShellCommandsTest, CurrentFolderIsNeverSearched) {
+  const auto cwd = fs::current_path();
+  fs::current_path(dir_ / "bin");
+  setenv("PATH", ":/nonexistent:", 1);
+  EXPECT_FALSE(ProcessLauncher::FindOnPath("wall").has_value());
+  EXPECT_FALSE(ProcessLauncher::FindOnPath("bin/wall").has_value());
+  fs::current_path(cwd);
+}
+
+}  // namespace
+}  // namespace bh
