@@ -81,6 +81,15 @@ void FitCaption(QCheckBox& box, int width, bool ownFont) {
   if (font != box.font()) box.setFont(font);
 }
 
+void FitText(QLabel& label, int width, int height) {
+  QFont font = label.font();
+  const auto needed = [&] {
+    return QFontMetrics(font).boundingRect(0, 0, width, 10000, Qt::TextWordWrap, label.text()).height();
+  };
+  while (font.pointSizeF() > 6.5 && needed() > height) font.setPointSizeF(font.pointSizeF() - 0.25);
+  if (font != label.font()) label.setFont(font);
+}
+
 }  // namespace
 
 void QtFormBuilder::build() {
@@ -170,6 +179,10 @@ QWidget* QtFormBuilder::make(const ControlDesign& c, QWidget* parent) {
       return nullptr;
   }
   decorate(w, c);
+  if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+    const PixelRect r = DesignLayout(design_).inContainer(c);
+    FitText(*label, r.width, r.height);
+  }
   return w;
 }
 

@@ -1,0 +1,264 @@
+#!/usr/bin/python3
+"""End-to-end test of the desktop program: a first start, a watch that ends in an alert
+with the broadcast and the page opened, hiding to the tray and back, Exit with the
+settings written, and an unattended start from saved codes.
+
+Usage: desktop_e2e.py --program BROWNHORN --icons ICON_DIR --artifacts DIR
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import screens
+from outage_site import OutageSite
+from x_session import XSession, wait_until
+
+MAIN = r"^Brownhorn \(Halvessa\) version 1\.0 $"
+ABOUT = r"^About Brownhorn \(Halvessa\)$"
+ALERT = r"^Brownhorn Alert!$"
+TICK_MS = "600"
+DEFAULT_URL = "http://www.hlu.example/waterandpower/outageinfo.asp"
+DEFAULT_BROADCAST = ("Attention! Attention! A rolling blackout is imminent. Save your\r\n"
+                     "work! Please see your system administrator for further details.")
+
+# Stand-ins for the desktop's opener and for wall: each records what it was given.
+XDG_OPEN = """#!/bin/sh
+for a in "$@"; do printf '[%s]' "$a"; done >> "$0.log"
+printf '\\n' >> "$0.log"
+"""
+WALL = """#!/bin/sh
+n=$(ls "$0".got.* 2>/dev/null | wc -l)
+cat > "$0.part" && mv "$0.part" "$0.got.$n"
+"""
+
+
+def settings(url, interval, broadcast, codes):
+    return "".join(f'"{v}"\r\n' for v in [url, interval, broadcast] + codes).encode("ascii")
+
+
+def wrapped(text):
+    out, spaces = "", 1
+    for c in text:
+        if c == " ":
+            spaces += 1
+        if spaces == 8:
+            out += "\r\n"
+            spaces = 1
+        else:
+            out += c
+    return out
+
+
+class Program:
+    """The program copied into a folder of its own, where its settings files live."""
+
+    def __init__(self, session, source, folder, bindir):
+        self.session, self.folder = session, folder
+        os.makedirs(folder, exist_ok=True)
+        self.exe = os.path.join(folder, "brownhorn")
+        shutil.copy2(source, self.exe)
+        self.bindir = bindir
+        self.proc = None
+
+    def file(self, name):
+        return os.path.join(self.folder, name)
+
+    def start(self):
+        env = self.session.env(
+            PATH=self.bindir + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
+            BROWNHORN_TEST_TIMER_MS=TICK_MS, QT_QPA_PLATFORM="xcb",
+            XDG_RUNTIME_DIR=self.session.runtime_dir,
+            ASAN_OPTIONS="detect_leaks=0:abort_on_error=1")
+        log = open(self.file("program.log"), "ab")
+        self.proc = subprocess.Popen([self.exe], cwd="/", env=env, stdout=log, stderr=log)
+
+    def wait_exit(self, timeout=20):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end")
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class E2E:
+    def __init__(self, args, work):
+        self.args, self.work = args, work
+        self.bindir = os.path.join(work, "bin")
+        os.makedirs(self.bindir)
+        for name, body in (("xdg-open", XDG_OPEN), ("wall", WALL)):
+            path = os.path.join(self.bindir, name)
+            with open(path, "w") as f:
+                f.write(body)
+            os.chmod(path, 0o755)
+        self.session = XSession(work).start()
+        self.session.runtime_dir = os.path.join(work, "runtime")
+        os.makedirs(self.session.runtime_dir, mode=0o700)
+        self.site = OutageSite()
+        self.program = Program(self.session, args.program, os.path.join(work, "app"), self.bindir)
+
+    def opened(self):
+        path = os.path.join(self.bindir, "xdg-open.log")
+        return open(path).read().splitlines() if os.path.exists(path) else []
+
+    def broadcasts(self):
+        found = sorted(f for f in os.listdir(self.bindir) if f.startswith("wall.got."))
+        return [open(os.path.join(self.bindir, f), "rb").read().decode() for f in found]
+
+    def tray_icon(self):
+        for w in self.session.search("--onlyvisible", "--class", "brownhorn"):
+            g = self.session.geometry(w)
+            if g["width"] <= 64 and g["height"] <= 64:
+                return w
+        return None
+
+    def client_point(self, window, x, y):
+        """A point of the main window's client area, below its menu bar."""
+        menu = self.session.geometry(window)["height"] - screens.MAIN_CLIENT[1]
+        return x, y + menu
+
+    def first_start(self):
+        p, s = self.program, self.session
+        p.start()
+        main = s.wait_window(MAIN)
+        g = s.geometry(main)
+        assert g["width"] == 552, g
+        shot = s.screenshot(main, os.path.join(self.args.artifacts, "main-window.png"))
+        problems = screens.check_main_window(shot)
+        assert not problems, "main window geometry:\n  " + "\n  ".join(problems)
+
+        # Help > About through the keyboard: Alt+H belongs to the Hide button.
+        s.activate(main)
+        s.key("alt+i", "Right", "a")
+        about = s.wait_window(ABOUT)
+        shot = s.screenshot(about, os.path.join(self.args.artifacts, "about-window.png"))
+        problems = screens.check_about_window(shot)
+        assert not problems, "About window geometry:\n  " + "\n  ".join(problems)
+        s.click(about, 309 + 39, 155 + 18)  # OK
+        s.wait_gone(ABOUT)
+        assert s.visible_window(MAIN), "OK closed more than the About window"
+
+        s.activate(main)
+        s.key("alt+x")
+        assert p.wait_exit() == 0
+        got = open(p.file("Settings.ini"), "rb").read()
+        assert got == settings(DEFAULT_URL, "30 seconds", "off", []), got
+        assert open(p.file("NetSend.ini"), "rb").read() == DEFAULT_BROADCAST.encode("utf-16-le")
+        assert not self.opened() and not self.broadcasts()
+
+    def watch_alert_and_tray(self):
+        p, s, site = self.program, self.session, self.site
+        with open(p.file("Settings.ini"), "wb") as f:
+            f.write(settings(site.url, "30 seconds", "off", []))
+        p.start()
+        main = s.wait_window(MAIN)
+        s.activate(main)
+        s.click(main, *self.client_point(main, 9 + 21, 61 + 9))  # txtGroup(0)
+        s.type("K12")
+        s.click(main, *self.client_point(main, 17 + 7, 159 + 10))  # chkNetSend
+        s.key("alt+s")
+        before = site.count()
+        wait_until("two checks of the page", lambda: site.count() >= before + 2)
+        assert s.visible_window(ALERT) is None, "alert for a page without the code"
+
+        site.list_circuits("A01, K12, C22")
+        alert = s.wait_window(ALERT)
+        s.activate(alert)
+        s.key("Return")  # Yes, the default
+        s.wait_gone(ALERT)
+        wait_until("the page opened", lambda: self.opened())
+        assert self.opened() == [f"[{site.url}]"], self.opened()
+        wait_until("the broadcast", lambda: self.broadcasts())
+        assert self.broadcasts()[0] == wrapped(DEFAULT_BROADCAST).replace("\r", ""), self.broadcasts()
+        # The alert stopped the watch.
+        settled = site.count()
+        wait_until("a few ticks", lambda: True, timeout=1)
+        assert site.count() == settled, "the watch went on after the alert"
+
+        # The close box only hides; the tray icon brings the window back.
+        s.activate(main)
+        s.key("alt+F4")
+        s.wait_gone(MAIN)
+        assert p.proc.poll() is None, "closing the window ended the program"
+        tray = wait_until("the tray icon", self.tray_icon)
+        s.click(tray, 11, 11)
+        main = s.wait_window(MAIN)
+
+        s.activate(main)
+        s.key("alt+x")
+        assert p.wait_exit() == 0
+        got = open(p.file("Settings.ini"), "rb").read()
+        assert got == settings(site.url, "30 seconds", "on", ["K12"]), got
+
+    def unattended_start(self):
+        p, s, site = self.program, self.session, self.site
+        site.list_circuits("A01, B07, C22")
+        before, opened = site.count(), len(self.opened())
+        p.start()
+        wait_until("checks started by themselves", lambda: site.count() >= before + 2)
+        assert s.visible_window(MAIN) is None, "the window appeared at an unattended start"
+
+        site.list_circuits("K12")
+        alert = s.wait_window(ALERT)
+        wait_until("the alert in front", lambda: s.active_window() == alert, timeout=10)
+        s.key("Escape")  # No
+        s.wait_gone(ALERT)
+        wait_until("the second broadcast", lambda: len(self.broadcasts()) == 2)
+        assert len(self.opened()) == opened, "No opened the page"
+
+        tray = wait_until("the tray icon", self.tray_icon)
+        s.click(tray, 11, 11)
+        main = s.wait_window(MAIN)
+        s.activate(main)
+        s.key("alt+x")
+        assert p.wait_exit() == 0
+
+    def close(self):
+        self.program.kill()
+        self.site.stop()
+        self.session.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--icons", required=True)
+    parser.add_argument("--artifacts", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.artifacts, exist_ok=True)
+    steps = ["icons", "first_start", "watch_alert_and_tray", "unattended_start"]
+    passed = failed = 0
+    with tempfile.TemporaryDirectory(prefix="brownhorn-e2e-") as work:
+        problems = screens.check_icons(args.icons)
+        print(("ok   " if not problems else "FAIL ") + "icons", *problems, sep="\n  ")
+        passed, failed = (1, 0) if not problems else (0, 1)
+        test = E2E(args, work)
+        try:
+            for step in steps[1:]:
+                try:
+                    getattr(test, step)()
+                    print("ok   " + step)
+                    passed += 1
+                except AssertionError as e:
+                    print(f"FAIL {step}: {e}")
+                    failed += 1
+                    test.program.kill()
+                    break
+        finally:
+            test.close()
+            for log in ("app/program.log", "openbox.log"):
+                path = os.path.join(work, log)
+                if failed and os.path.exists(path):
+                    print(f"--- {log}\n" + open(path, errors="replace").read()[-4000:])
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

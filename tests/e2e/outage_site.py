@@ -1,0 +1,45 @@
+"""The utility's outage page, served on 127.0.0.1 from a thread of the test."""
+import http.server
+import threading
+
+PAGE = """<html><head><title>Outages</title></head><body>
+<h1>Rotating Outages Information</h1>
+<p>Circuits that may lose power today: {circuits}</p>
+</body></html>"""
+
+
+class OutageSite:
+    def __init__(self):
+        self.circuits = "A01, B07, C22"
+        self.requests = 0
+        self.lock = threading.Lock()
+        site = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                with site.lock:
+                    site.requests += 1
+                    body = PAGE.format(circuits=site.circuits).encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html; charset=utf-8")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_port}/waterandpower/outageinfo.asp"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def list_circuits(self, circuits):
+        with self.lock:
+            self.circuits = circuits
+
+    def count(self):
+        with self.lock:
+            return self.requests
+
+    def stop(self):
+        self.server.shutdown()
