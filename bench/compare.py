@@ -22,29 +22,39 @@ import time
 
 CODE = "Z1"  # absent from the generated pages, so every tool reads the whole page
 MIB = 1 << 20
+TIME = "/usr/bin/time"
 
 
 def run_pipeline(commands, cwd=None):
-    """Starts the commands as a pipeline of argument vectors; wall seconds, peak RSS bytes."""
+    """Starts the commands as a pipeline of argument vectors; wall seconds, peak RSS bytes.
+
+    Each command runs under GNU time, whose own small image is what a fork copies: the
+    resident size of this interpreter would otherwise count as each child's peak.
+    """
     start = time.perf_counter()
     procs = []
     previous = None
-    for i, argv in enumerate(commands):
-        last = i == len(commands) - 1
-        p = subprocess.Popen(argv, stdin=previous.stdout if previous else subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL if last else subprocess.PIPE,
-                             stderr=subprocess.DEVNULL, cwd=cwd)
-        if previous:
-            previous.stdout.close()
-        procs.append(p)
-        previous = p
-    peak = 0
-    for p in procs:
-        # wait4's maximum resident set covers the process and the children it waited for.
-        _, _, usage = os.wait4(p.pid, 0)
-        p.returncode = 0
-        peak = max(peak, usage.ru_maxrss * 1024)
-    return time.perf_counter() - start, peak
+    with tempfile.TemporaryDirectory() as reports:
+        for i, argv in enumerate(commands):
+            last = i == len(commands) - 1
+            report = os.path.join(reports, str(i))
+            p = subprocess.Popen([TIME, "-f", "%M", "-o", report] + argv,
+                                 stdin=previous.stdout if previous else subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL if last else subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, cwd=cwd)
+            if previous:
+                previous.stdout.close()
+            procs.append((p, report))
+            previous = p
+        for p, _ in procs:
+            p.wait()
+        wall = time.perf_counter() - start
+        peak = 0
+        for _, report in procs:
+            with open(report) as f:
+                # The last line is the figure; a command that failed adds a line before it.
+                peak = max(peak, int(f.read().split()[-1]) * 1024)
+    return wall, peak
 
 
 def measure(commands, runs, cwd=None):
@@ -100,7 +110,7 @@ def main():
     for tool in (check, make_page):
         if not os.access(tool, os.X_OK):
             sys.exit(f"missing {tool}: build first")
-    for tool in ("curl", "grep", "urlwatch"):
+    for tool in ("curl", "grep", "urlwatch", TIME):
         if not shutil.which(tool):
             sys.exit(f"missing {tool}: scripts/install-deps.sh bench")
     have_chromium = bool(shutil.which("chromium") or shutil.which("chromium-browser"))
