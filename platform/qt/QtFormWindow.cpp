@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include "DesignLayout.h"
 #include "ProgramIcon.h"
@@ -96,7 +97,31 @@ void QtFormWindow::leaveView() {
 void QtFormWindow::ensureReachable() {
   if (form_ == nullptr || !form_->loaded() || form_->visible() || !hidesToTray_ || trayAvailable()) return;
   if (!placed_) centre();
-  showMinimized();
+  // A window manager may map a new window normal whatever its initial state asks, so
+  // it is minimised once it stands on the screen.
+  showNormal();
+  minimiseWhenMapped(40);
+}
+
+void QtFormWindow::minimiseWhenMapped(int triesLeft) {
+  QTimer::singleShot(50, this, [this, triesLeft] {
+    if (form_ == nullptr || form_->visible()) return;
+    if (windowHandle() != nullptr && windowHandle()->isExposed()) {
+      showMinimized();
+    } else if (triesLeft > 0) {
+      minimiseWhenMapped(triesLeft - 1);
+    } else {
+      showMinimized();
+    }
+  });
+}
+
+void QtFormWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || form_ == nullptr || !form_->loaded()) return;
+  // Restored by the user through the window manager, in place of the tray: the window
+  // is in view again, and the toolkit's visibility says so.
+  if (!isMinimized() && isVisible() && !form_->visible()) form_->setVisible(true);
 }
 
 void QtFormWindow::closeEvent(QCloseEvent* event) {

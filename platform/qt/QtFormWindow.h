@@ -26,11 +26,13 @@ class QtFormWindow final : public QMainWindow, public ControlPeer {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void centre();
   void leaveView();
   void ensureReachable();
+  void minimiseWhenMapped(int triesLeft);
   bool trayAvailable() const;
 
   Form* form_;

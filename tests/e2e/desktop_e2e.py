@@ -219,6 +219,32 @@ class E2E:
         s.key("alt+x")
         assert p.wait_exit() == 0
 
+    def start_without_tray(self):
+        """Without a notification area a hidden start would leave no way to the window:
+        it starts minimised instead, and closing it minimises it again."""
+        bare = XSession(os.path.join(self.work, "bare"))
+        os.makedirs(bare.workdir)
+        bare.start(tray=False)
+        bare.runtime_dir = self.session.runtime_dir
+        program = Program(bare, self.args.program, os.path.join(self.work, "bare", "app"), self.bindir)
+        try:
+            shutil.copy2(self.program.file("Settings.ini"), program.file("Settings.ini"))
+            self.site.list_circuits("A01")
+            before = self.site.count()
+            program.start()
+            wait_until("checks started by themselves", lambda: self.site.count() >= before + 1)
+            main = wait_until("the main window", lambda: bare.search("--name", MAIN))[0]
+            wait_until("the window minimised", lambda: bare.iconic(main))
+            bare.run(["xdotool", "windowactivate", "--sync", str(main)], check=False)
+            wait_until("the window restored", lambda: not bare.iconic(main))
+            bare.activate(main)
+            bare.key("alt+F4")
+            wait_until("the window minimised by its close box", lambda: bare.iconic(main))
+            assert program.proc.poll() is None
+        finally:
+            program.kill()
+            bare.stop()
+
     def close(self):
         self.program.kill()
         self.site.stop()
@@ -232,7 +258,7 @@ def main():
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
     os.makedirs(args.artifacts, exist_ok=True)
-    steps = ["icons", "first_start", "watch_alert_and_tray", "unattended_start"]
+    steps = ["icons", "first_start", "watch_alert_and_tray", "unattended_start", "start_without_tray"]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="brownhorn-e2e-") as work:
         problems = screens.check_icons(args.icons)

@@ -23,7 +23,7 @@ class XSession:
         self.procs = []
         self.display = None
 
-    def start(self):
+    def start(self, tray=True):
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-dpi", "96",
@@ -43,6 +43,8 @@ class XSession:
                                            stderr=self._log("openbox")))
         wait_until("the window manager",
                    lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(["xprop", "-root"], check=False))
+        if not tray:
+            return self
         self.procs.append(subprocess.Popen(
             ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
              "--SetDockType", "true"], env=self.env(), stdout=subprocess.DEVNULL, stderr=self._log("trayer")))
@@ -96,6 +98,9 @@ class XSession:
         return {"x": field("Absolute upper-left X"), "y": field("Absolute upper-left Y"),
                 "width": field("Width"), "height": field("Height"),
                 "viewable": "IsViewable" in info}
+
+    def iconic(self, window):
+        return "Iconic" in self.run(["xprop", "-id", str(window), "WM_STATE"], check=False)
 
     def activate(self, window):
         self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
