@@ -48,15 +48,47 @@ HtmlTextParser::HtmlTextParser() {
 HtmlTextParser::~HtmlTextParser() { htmlFreeParserCtxt(Context(context_)); }
 
 void HtmlTextParser::feed(std::string_view utf8) {
-  constexpr size_t kPiece = 64 << 10;  // the push parser slows down on larger pieces
+  // libxml2's push parser can lose track of a tag cut inside a quoted attribute value
+  // and then hold the whole rest of the page until the end, unparsed; a piece that ends
+  // just after a '>' keeps it parsing as the page arrives.
+  constexpr size_t kPiece = 64 << 10;
+  if (!pending_.empty()) {
+    const size_t gt = utf8.find('>');
+    if (gt == std::string_view::npos && pending_.size() + utf8.size() < kPiece) {
+      pending_.append(utf8);
+      return;
+    }
+    const size_t take = gt == std::string_view::npos ? utf8.size() : gt + 1;
+    pending_.append(utf8.substr(0, take));
+    push(pending_);
+    pending_.clear();
+    utf8.remove_prefix(take);
+  }
   while (!utf8.empty()) {
-    const size_t n = std::min(utf8.size(), kPiece);
-    htmlParseChunk(Context(context_), utf8.data(), static_cast<int>(n), 0);
+    size_t n = std::min(utf8.size(), kPiece);
+    if (n < utf8.size() || utf8.back() != '>') {
+      const size_t gt = utf8.substr(0, n).rfind('>');
+      if (gt == std::string_view::npos) {
+        // No tag ends here: the text is kept back only while it is short.
+        if (utf8.size() < kPiece) break;
+      } else {
+        n = gt + 1;
+      }
+    }
+    push(utf8.substr(0, n));
     utf8.remove_prefix(n);
   }
+  pending_.assign(utf8);
+}
+
+void HtmlTextParser::push(std::string_view utf8) {
+  if (utf8.empty()) return;
+  htmlParseChunk(Context(context_), utf8.data(), static_cast<int>(utf8.size()), 0);
 }
 
 std::string HtmlTextParser::finish() {
+  push(pending_);
+  pending_ = std::string();
   htmlParseChunk(Context(context_), nullptr, 0, 1);
   return builder_.finish();
 }

@@ -21,7 +21,10 @@ class HtmlTextParser final {
   std::string finish();
 
  private:
+  void push(std::string_view utf8);
+
   InnerTextBuilder builder_;
+  std::string pending_;  // after the last '>' fed
   void* context_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "DocumentBuilder.h"
 #include "Failure.h"
+#include "HtmlTextParser.h"
 #include "PageTextDocument.h"
 
 namespace {
@@ -104,6 +105,30 @@ TEST(HtmlText, PiecesAsTheyArriveGiveTheSameText) {
     for (size_t at = 0; at < page.size(); at += piece) builder.feed(std::string_view(page).substr(at, piece));
     auto document = builder.finish();
     EXPECT_EQ(bh::ToUtf8(dynamic_cast<bh::html::PageTextDocument&>(*document).text()), whole);
+  }
+}
+
+// The parser cuts what it is fed after a '>'; a '>' in a comment, script, attribute value
+// or text, and pieces without one, must not change the text.
+TEST(HtmlText, ParserPiecesCutAnywhereGiveTheSameText) {
+  std::string page = "<html><body><pre>\n p  q</pre>";
+  for (int i = 0; i < 2000; ++i) {
+    page += "<tr class=\"g" + std::to_string(i) + "\" title='a>b'><td>K" + std::to_string(i) +
+            "</td><!-- x > y --><td>&nbsp;Ω&amp;</td></tr>\n<script>if (a > b) c = '</p>';</script>";
+  }
+  page += "<p>" + std::string(70000, 'w') + "</p></body></html>";
+  auto parse = [&](size_t piece) {
+    bh::html::HtmlTextParser parser;
+    for (size_t at = 0; at < page.size(); at += piece) parser.feed(std::string_view(page).substr(at, piece));
+    return parser.finish();
+  };
+  const std::string whole = parse(page.size());
+  EXPECT_EQ(whole.rfind(" p  q\n", 0), 0u);
+  EXPECT_NE(whole.find("K1999\t\u00A0\u03A9&"), std::string::npos);
+  EXPECT_EQ(whole.find('>'), std::string::npos);
+  for (const size_t piece : {1u, 5u, 4096u, 65535u, 65537u, 200000u}) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(parse(piece), whole);
   }
 }
 
