@@ -25,16 +25,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-void AppendUtf16(Text& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out += static_cast<char16_t>(cp);
-  } else {
-    cp -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (cp >> 10));
-    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-  }
-}
-
 // Decodes one sequence at i; returns its length, or 0 when it is not valid UTF-8.
 size_t DecodeUtf8At(std::string_view s, size_t i, char32_t& cp) {
   const auto b0 = static_cast<uint8_t>(s[i]);
@@ -87,19 +77,32 @@ std::string ToUtf8(std::u16string_view text) {
 }
 
 Text FromUtf8(std::string_view bytes) {
-  Text out;
-  out.reserve(bytes.size());
+  // No sequence gives more code units than it has bytes, so the text is written in place.
+  Text out(bytes.size(), u'\0');
+  char16_t* const begin = out.data();
+  char16_t* o = begin;
+  const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data());
   for (size_t i = 0; i < bytes.size();) {
+    if (p[i] < 0x80) {
+      *o++ = p[i++];
+      continue;
+    }
     char32_t cp;
     const size_t len = DecodeUtf8At(bytes, i, cp);
     if (len == 0) {
-      AppendUtf16(out, 0xFFFD);
+      *o++ = 0xFFFD;
       ++i;
+    } else if (cp < 0x10000) {
+      *o++ = static_cast<char16_t>(cp);
+      i += len;
     } else {
-      AppendUtf16(out, cp);
+      cp -= 0x10000;
+      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
       i += len;
     }
   }
+  out.resize(static_cast<size_t>(o - begin));
   return out;
 }
 
