@@ -35,13 +35,34 @@ constexpr auto kKinds = [] {
       {"listing", kPre}, {"plaintext", kPre}, {"pre", kPre}, {"xmp", kPre},
       {"tr", kRow}, {"td", kCell}, {"th", kCell}, {"br", kBreak},
   });
-  std::sort(kinds.begin(), kinds.end());
   return kinds;
 }();
 
+// An open-addressed table: a start tag costs one hash and, mostly, one comparison.
+constexpr size_t kSlots = 256;
+
+constexpr size_t SlotOf(std::string_view name) {
+  return (name.size() * 37 + static_cast<uint8_t>(name.front()) * 11 +
+          static_cast<uint8_t>(name.back())) % kSlots;
+}
+
+constexpr auto kKindTable = [] {
+  std::array<Kind, kSlots> table{};
+  for (const Kind& kind : kKinds) {
+    size_t slot = SlotOf(kind.first);
+    while (!table[slot].first.empty()) slot = (slot + 1) % kSlots;
+    table[slot] = kind;
+  }
+  return table;
+}();
+
 int KindOf(std::string_view name) {
-  const auto it = std::lower_bound(kKinds.begin(), kKinds.end(), Kind{name, 0});
-  return it != kKinds.end() && it->first == name ? it->second : 0;
+  if (name.empty()) return 0;
+  for (size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
+    const Kind& kind = kKindTable[slot];
+    if (kind.first.empty()) return 0;
+    if (kind.first == name) return kind.second;
+  }
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -56,6 +77,8 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 bool IsHidden(const char* const* attrs) {
   if (attrs == nullptr) return false;
   for (const char* const* a = attrs; a[0] != nullptr; a += 2) {
+    const char first = static_cast<char>(a[0][0] | 0x20);  // most attributes fail this
+    if (first != 'h' && first != 's') continue;
     if (SameNoCase(a[0], "hidden")) return true;
     if (SameNoCase(a[0], "style") && a[1] != nullptr) {
       std::string style;
