@@ -5,6 +5,10 @@
 #include <array>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bh::html {
 
 namespace {
@@ -20,6 +24,35 @@ const std::array<char16_t, 0x10000>& BmpFolding() {
     return t;
   }();
   return *table;
+}
+
+// Where needle first occurs in text at or after from. Several codes are each looked for
+// through the whole of a long page, so eight places are tried at once for the needle's
+// first two code units.
+size_t FindUnits(std::u16string_view text, std::u16string_view needle, size_t from) {
+  if (needle.size() < 2 || text.size() < needle.size()) return text.find(needle, from);
+  const size_t last = text.size() - needle.size();  // the last place it can start
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi16(static_cast<short>(needle[0]));
+  const __m128i second = _mm_set1_epi16(static_cast<short>(needle[1]));
+  const std::u16string_view rest = needle.substr(2);
+  for (; i + 8 <= last + 1; i += 8) {
+    // Reads text[i + 8] at most, which is within the text as the needle has two units.
+    const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
+    const __m128i a = _mm_loadu_si128(at);
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, second))));
+    while (mask != 0) {
+      const auto k = static_cast<size_t>(__builtin_ctz(mask)) / 2;
+      if (text.substr(i + k + 2, rest.size()) == rest) return i + k;
+      mask &= ~(3u << (2 * k));
+    }
+  }
+#endif
+  if (i > last) return Text::npos;
+  return text.find(needle, i);
 }
 
 }  // namespace
@@ -46,7 +79,7 @@ Text CaseFoldedText::Fold(std::u16string_view text) {
 
 size_t CaseFoldedText::find(std::u16string_view needle, size_t from) const {
   if (from > folded_.size()) return Text::npos;
-  return std::u16string_view(folded_).find(Fold(needle), from);
+  return FindUnits(folded_, Fold(needle), from);
 }
 
 }  // namespace bh::html

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseFoldedText.h"
 #include "Charset.h"
 #include "PageTextDocument.h"
 #include "Utf8Decoder.h"
@@ -47,6 +48,29 @@ TEST(PageSearch, EachRangeStartsAtThePageStartAndOutlivesItsDocument) {
   document.reset();
   EXPECT_TRUE(second->findText(u"one"));
   EXPECT_FALSE(first->findText(u"one two"));
+}
+
+// A code at every place of pages around the search's block size, its first units also
+// everywhere else, and one cut short by the page's end.
+TEST(PageSearch, FoldedFindGivesTheFirstPlaceAtOrAfterTheStart) {
+  for (const std::u16string_view code : {u"B7", u"bB7", u"B7 z", u"Жв7"}) {
+    for (const size_t size : {code.size(), size_t{8}, size_t{9}, size_t{16}, size_t{41}}) {
+      for (size_t at = 0; at + code.size() <= size; ++at) {
+        SCOPED_TRACE(bh::ToUtf8(Text(code)) + " " + std::to_string(size) + " " + std::to_string(at));
+        Text page(size, code[0]);
+        page.replace(at, code.size(), code);
+        Text cut = page.substr(0, at + code.size() - 1);
+        const bh::html::CaseFoldedText folded(page), shorter(cut);
+        const Text needle = bh::html::CaseFoldedText::Fold(code);
+        const size_t first = bh::html::CaseFoldedText::Fold(page).find(needle);
+        EXPECT_LE(first, at);
+        EXPECT_EQ(folded.find(needle, 0), first);
+        EXPECT_EQ(folded.find(needle, at), at);
+        EXPECT_EQ(folded.find(needle, at + 1), Text::npos);
+        EXPECT_EQ(shorter.find(needle, 0), Text::npos);
+      }
+    }
+  }
 }
 
 TEST(Utf8Decoding, SequencesCutBetweenPiecesAreCompleted) {
