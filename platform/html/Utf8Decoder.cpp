@@ -129,6 +129,14 @@ void Utf8Decoder::decodeUtf8(std::string_view bytes, std::string& out) {
   size_t i = 0;
   size_t run = 0;  // start of the valid bytes not yet copied
   while (i < bytes.size()) {
+    // Markup is mostly ASCII: eight bytes are checked at a time.
+    while (i + 8 <= bytes.size()) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & 0x8080808080808080u) != 0) break;
+      i += 8;
+    }
+    if (i == bytes.size()) break;
     if (static_cast<uint8_t>(bytes[i]) < 0x80) {
       ++i;
       continue;
