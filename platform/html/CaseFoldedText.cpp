@@ -13,17 +13,28 @@ namespace bh::html {
 
 namespace {
 
-const std::array<char16_t, 0x10000>& BmpFolding() {
+// A table only for the first 2048 code points: building one for the whole BMP cost more
+// than folding a small page, and the scripts with case are mostly below U+0800.
+constexpr char16_t kTableEnd = 0x800;
+
+const std::array<char16_t, kTableEnd>& LowFolding() {
   static const auto table = [] {
-    auto t = std::make_unique<std::array<char16_t, 0x10000>>();
-    for (UChar32 c = 0; c < 0x10000; ++c) {
-      const UChar32 f = (c >= 0xD800 && c <= 0xDFFF) ? c : u_foldCase(c, U_FOLD_CASE_DEFAULT);
-      (*t)[static_cast<size_t>(c)] = static_cast<char16_t>(f < 0x10000 ? f : c);
+    std::array<char16_t, kTableEnd> t{};
+    for (UChar32 c = 0; c < kTableEnd; ++c) {
+      const UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+      t[static_cast<size_t>(c)] = static_cast<char16_t>(f < 0x10000 ? f : c);
     }
-    (*t)[0xA0] = u' ';
+    t[0xA0] = u' ';
     return t;
   }();
-  return *table;
+  return table;
+}
+
+// One BMP code unit that is not a surrogate.
+char16_t FoldUnit(char16_t c, const std::array<char16_t, kTableEnd>& low) {
+  if (c < kTableEnd) return low[c];
+  const UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+  return static_cast<char16_t>(f < 0x10000 ? f : c);
 }
 
 // Where needle first occurs in text at or after from. Several codes are each looked for
@@ -58,11 +69,13 @@ size_t FindUnits(std::u16string_view text, std::u16string_view needle, size_t fr
 }  // namespace
 
 Text CaseFoldedText::Fold(std::u16string_view text) {
-  const auto& bmp = BmpFolding();
+  const auto& low = LowFolding();
   Text out(text.size(), u'\0');
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+    if (c < 0x80) {
+      out[i] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
       const UChar32 cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       UChar32 f = u_foldCase(cp, U_FOLD_CASE_DEFAULT);
@@ -70,8 +83,10 @@ Text CaseFoldedText::Fold(std::u16string_view text) {
       out[i] = static_cast<char16_t>(0xD800 + ((f - 0x10000) >> 10));
       out[i + 1] = static_cast<char16_t>(0xDC00 + ((f - 0x10000) & 0x3FF));
       ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      out[i] = c;
     } else {
-      out[i] = bmp[c];
+      out[i] = FoldUnit(c, low);
     }
   }
   return out;
