@@ -123,6 +123,15 @@ class E2E:
         menu = self.session.geometry(window)["height"] - screens.MAIN_CLIENT[1]
         return x, y + menu
 
+    def back_from_tray_and_exit(self):
+        """A click on the tray icon brings the window back; Exit then ends the program."""
+        s = self.session
+        tray = wait_until("the tray icon", self.tray_icon)
+        s.click(tray, 11, 11)
+        s.activate(s.wait_window(MAIN))
+        s.key("alt+x")
+        assert self.program.wait_exit() == 0
+
     def first_start(self):
         p, s = self.program, self.session
         p.start()
@@ -186,13 +195,7 @@ class E2E:
         s.key("alt+F4")
         s.wait_gone(MAIN)
         assert p.proc.poll() is None, "closing the window ended the program"
-        tray = wait_until("the tray icon", self.tray_icon)
-        s.click(tray, 11, 11)
-        main = s.wait_window(MAIN)
-
-        s.activate(main)
-        s.key("alt+x")
-        assert p.wait_exit() == 0
+        self.back_from_tray_and_exit()
         got = open(p.file("Settings.ini"), "rb").read()
         assert got == settings(site.url, "30 seconds", "on", ["K12"]), got
 
@@ -212,12 +215,7 @@ class E2E:
         wait_until("the second broadcast", lambda: len(self.broadcasts()) == 2)
         assert len(self.opened()) == opened, "No opened the page"
 
-        tray = wait_until("the tray icon", self.tray_icon)
-        s.click(tray, 11, 11)
-        main = s.wait_window(MAIN)
-        s.activate(main)
-        s.key("alt+x")
-        assert p.wait_exit() == 0
+        self.back_from_tray_and_exit()
 
     def start_without_tray(self):
         """Without a notification area a hidden start would leave no way to the window:
