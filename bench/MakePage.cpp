@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "OutagePage.h"
+#include "bench/OutagePage.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,4 +1,4 @@
-#include "OutagePage.h"
+#include "bench/OutagePage.h"
 
 #include <cstdint>
 

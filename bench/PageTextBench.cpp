@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "DocumentBuilder.h"
-#include "OutagePage.h"
-#include "PageVerdict.h"
+#include "platform/html/DocumentBuilder.h"
+#include "bench/OutagePage.h"
+#include "monitor/PageVerdict.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "AlertBroadcast.h"
+#include "monitor/AlertBroadcast.h"
 
-#include "Failure.h"
-#include "OutageMonitor.h"
+#include "platform/Failure.h"
+#include "monitor/OutageMonitor.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
-#include "FailureBox.h"
-#include "IntervalTable.h"
-#include "OutageMonitor.h"
+#include "monitor/FailureBox.h"
+#include "monitor/IntervalTable.h"
+#include "monitor/OutageMonitor.h"
 
 namespace bh {
 

@@ -1,4 +1,4 @@
-#include "OutageMonitor.h"
+#include "monitor/OutageMonitor.h"
 
 namespace bh {
 

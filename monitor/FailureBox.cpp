@@ -1,4 +1,4 @@
-#include "FailureBox.h"
+#include "monitor/FailureBox.h"
 
 #include <string>
 

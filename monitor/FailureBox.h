@@ -1,7 +1,7 @@
 #pragma once
-#include "Failure.h"
-#include "MessageBoxes.h"
-#include "Text.h"
+#include "platform/Failure.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Text.h"
 
 namespace bh {
 

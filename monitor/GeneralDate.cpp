@@ -1,4 +1,4 @@
-#include "GeneralDate.h"
+#include "monitor/GeneralDate.h"
 
 namespace bh {
 

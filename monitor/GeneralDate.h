@@ -1,6 +1,6 @@
 #pragma once
-#include "Clock.h"
-#include "Text.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
 
 namespace bh {
 

@@ -1,4 +1,4 @@
-#include "IntervalTable.h"
+#include "monitor/IntervalTable.h"
 
 namespace bh {
 

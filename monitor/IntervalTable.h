@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace bh {
 

@@ -1,4 +1,4 @@
-#include "MainWindowControls.h"
+#include "monitor/MainWindowControls.h"
 
 #include <stdexcept>
 #include <string>

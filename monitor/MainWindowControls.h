@@ -4,14 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "CheckBox.h"
-#include "CommandButton.h"
-#include "Form.h"
-#include "FormDesign.h"
-#include "MenuItem.h"
-#include "TextBox.h"
-#include "Timer.h"
-#include "TrayIcon.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/FormDesign.h"
+#include "platform/controls/MenuItem.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/Timer.h"
+#include "platform/controls/TrayIcon.h"
 
 namespace bh {
 

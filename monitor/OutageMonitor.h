@@ -3,11 +3,11 @@
 // each loaded page, and the alert with its broadcast. Handlers keep the window's names.
 #include <cstdint>
 
-#include "MainWindowControls.h"
-#include "MonitorState.h"
-#include "Platform.h"
-#include "SettingsSaver.h"
-#include "Text.h"
+#include "monitor/MainWindowControls.h"
+#include "monitor/MonitorState.h"
+#include "platform/Platform.h"
+#include "monitor/SettingsSaver.h"
+#include "platform/Text.h"
 
 namespace bh {
 

@@ -1,10 +1,10 @@
-#include "PageVerdict.h"
+#include "monitor/PageVerdict.h"
 
 #include <memory>
 
-#include "Failure.h"
-#include "GeneralDate.h"
-#include "OutageMonitor.h"
+#include "platform/Failure.h"
+#include "monitor/GeneralDate.h"
+#include "monitor/OutageMonitor.h"
 
 namespace bh {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "PageEngine.h"
-#include "Text.h"
+#include "platform/PageEngine.h"
+#include "platform/Text.h"
 
 namespace bh {
 

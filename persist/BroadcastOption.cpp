@@ -1,6 +1,6 @@
-#include "FailureBox.h"
-#include "NetSendFormat.h"
-#include "Persistence.h"
+#include "monitor/FailureBox.h"
+#include "persist/NetSendFormat.h"
+#include "persist/Persistence.h"
 
 namespace bh {
 

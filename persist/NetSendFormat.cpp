@@ -1,4 +1,4 @@
-#include "NetSendFormat.h"
+#include "persist/NetSendFormat.h"
 
 #include <cstdint>
 

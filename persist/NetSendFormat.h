@@ -2,7 +2,7 @@
 // NetSend.ini: the broadcast text as UTF-16 code units, low byte first, and nothing else.
 #include <string>
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace bh {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The two settings files, the broadcast option and the restore at start.
-#include "MainWindowControls.h"
-#include "MonitorState.h"
-#include "OutageMonitor.h"
-#include "Platform.h"
-#include "SettingsSaver.h"
+#include "monitor/MainWindowControls.h"
+#include "monitor/MonitorState.h"
+#include "monitor/OutageMonitor.h"
+#include "platform/Platform.h"
+#include "monitor/SettingsSaver.h"
 
 namespace bh {
 

@@ -1,7 +1,7 @@
-#include "FailureBox.h"
-#include "NetSendFormat.h"
-#include "Persistence.h"
-#include "SettingsFormat.h"
+#include "monitor/FailureBox.h"
+#include "persist/NetSendFormat.h"
+#include "persist/Persistence.h"
+#include "persist/SettingsFormat.h"
 
 namespace bh {
 

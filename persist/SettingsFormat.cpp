@@ -1,6 +1,6 @@
-#include "SettingsFormat.h"
+#include "persist/SettingsFormat.h"
 
-#include "Failure.h"
+#include "platform/Failure.h"
 
 namespace bh {
 

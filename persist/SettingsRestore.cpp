@@ -1,7 +1,7 @@
-#include "FailureBox.h"
-#include "IntervalTable.h"
-#include "Persistence.h"
-#include "SettingsFormat.h"
+#include "monitor/FailureBox.h"
+#include "monitor/IntervalTable.h"
+#include "persist/Persistence.h"
+#include "persist/SettingsFormat.h"
 
 namespace bh {
 

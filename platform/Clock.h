@@ -1,5 +1,5 @@
 #pragma once
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace bh {
 

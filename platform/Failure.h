@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace bh {
 
@@ -16,6 +16,9 @@ class Failure final : public std::exception {
   int32_t number() const { return number_; }
   const Text& description() const { return description_; }
   const char* what() const noexcept override { return what_.c_str(); }
+
+  // errno and its description, as the file layers report them.
+  static Failure FromErrno(int error);
 
   static constexpr int32_t kInputPastEnd = 62;
   // A general failure of a component with no more precise number of its own.

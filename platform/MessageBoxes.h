@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace bh {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Form.h"
+#include "platform/WindowHandle.h"
 
 namespace bh {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace bh {
 

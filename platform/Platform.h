@@ -1,11 +1,11 @@
 #pragma once
 // Every outside component that the window logic reaches, passed in at creation.
-#include "Clock.h"
-#include "FileSystem.h"
-#include "MessageBoxes.h"
-#include "OsCalls.h"
-#include "PageEngine.h"
-#include "Toolkit.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBoxes.h"
+#include "platform/OsCalls.h"
+#include "platform/PageEngine.h"
+#include "platform/Toolkit.h"
 
 namespace bh {
 

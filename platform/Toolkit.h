@@ -1,7 +1,7 @@
 #pragma once
-#include "Form.h"
-#include "FormDesign.h"
-#include "Text.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/FormDesign.h"
+#include "platform/Text.h"
 
 namespace bh {
 

@@ -1,7 +1,7 @@
-#include "AboutFormDesign.h"
+#include "shell/AboutFormDesign.h"
 
-#include "BuildSettings.h"
-#include "MainFormDesign.h"
+#include "shell/BuildSettings.h"
+#include "shell/MainFormDesign.h"
 
 namespace bh {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "FormDesign.h"
+#include "platform/controls/FormDesign.h"
 
 namespace bh {
 

@@ -1,4 +1,4 @@
-#include "frmBrownhorn.h"
+#include "shell/frmBrownhorn.h"
 
 namespace bh {
 

@@ -1,8 +1,8 @@
-#include "MainFormDesign.h"
+#include "shell/MainFormDesign.h"
 
 #include <string>
 
-#include "BuildSettings.h"
+#include "shell/BuildSettings.h"
 
 namespace bh {
 

@@ -1,5 +1,5 @@
-#include "frmBrownhorn.h"
-#include "modBrownhorn.h"
+#include "shell/frmBrownhorn.h"
+#include "shell/modBrownhorn.h"
 
 namespace bh {
 

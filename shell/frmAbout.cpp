@@ -1,7 +1,7 @@
-#include "frmAbout.h"
+#include "shell/frmAbout.h"
 
-#include "AboutFormDesign.h"
-#include "modBrownhorn.h"
+#include "shell/AboutFormDesign.h"
+#include "shell/modBrownhorn.h"
 
 namespace bh {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "CommandButton.h"
-#include "Form.h"
-#include "Label.h"
-#include "Platform.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Label.h"
+#include "platform/Platform.h"
 
 namespace bh {
 

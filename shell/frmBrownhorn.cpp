@@ -1,6 +1,6 @@
-#include "frmBrownhorn.h"
+#include "shell/frmBrownhorn.h"
 
-#include "MainFormDesign.h"
+#include "shell/MainFormDesign.h"
 
 namespace bh {
 

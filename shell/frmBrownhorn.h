@@ -5,12 +5,12 @@
 #include <functional>
 #include <memory>
 
-#include "MainWindowControls.h"
-#include "MonitorState.h"
-#include "OutageMonitor.h"
-#include "Persistence.h"
-#include "Platform.h"
-#include "frmAbout.h"
+#include "monitor/MainWindowControls.h"
+#include "monitor/MonitorState.h"
+#include "monitor/OutageMonitor.h"
+#include "persist/Persistence.h"
+#include "platform/Platform.h"
+#include "shell/frmAbout.h"
 
 namespace bh {
 

@@ -1,12 +1,12 @@
-#include "CheckCommand.h"
+#include "app/check/CheckCommand.h"
 
 #include <algorithm>
 #include <ostream>
 
-#include "GeneralDate.h"
-#include "PageTextDocument.h"
-#include "PageVerdict.h"
-#include "SystemClock.h"
+#include "monitor/GeneralDate.h"
+#include "platform/html/PageTextDocument.h"
+#include "monitor/PageVerdict.h"
+#include "platform/posix/SystemClock.h"
 
 namespace bh::check {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "PageEngine.h"
-#include "Text.h"
+#include "platform/PageEngine.h"
+#include "platform/Text.h"
 
 namespace bh::check {
 

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "CheckCommand.h"
-#include "QtPageEngine.h"
+#include "app/check/CheckCommand.h"
+#include "platform/engines/static/QtPageEngine.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

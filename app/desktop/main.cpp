@@ -1,15 +1,15 @@
 // brownhorn: the desktop program. Its settings files live beside this executable.
 #include <QApplication>
 
-#include "DesignFonts.h"
-#include "LinuxOsCalls.h"
-#include "PosixFileSystem.h"
-#include "ProgramIcon.h"
-#include "QtMessageBoxes.h"
-#include "QtPageEngine.h"
-#include "QtToolkit.h"
-#include "SystemClock.h"
-#include "frmBrownhorn.h"
+#include "platform/qt/DesignFonts.h"
+#include "platform/qt/LinuxOsCalls.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/qt/ProgramIcon.h"
+#include "platform/qt/QtMessageBoxes.h"
+#include "platform/engines/static/QtPageEngine.h"
+#include "platform/qt/QtToolkit.h"
+#include "platform/posix/SystemClock.h"
+#include "shell/frmBrownhorn.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -1,9 +1,9 @@
-#include "ScenarioDriver.h"
+#include "app/scenario/ScenarioDriver.h"
 
 #include <cstdio>
 #include <set>
 
-#include "Json.h"
+#include "platform/sim/Json.h"
 
 namespace bh::sim {
 

@@ -2,8 +2,8 @@
 #include <iostream>
 #include <string>
 
-#include "Json.h"
-#include "ScenarioDriver.h"
+#include "platform/sim/Json.h"
+#include "app/scenario/ScenarioDriver.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "CaseFoldedText.h"
+#include "platform/html/CaseFoldedText.h"
 
 #include <unicode/uchar.h>
 

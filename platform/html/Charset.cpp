@@ -1,4 +1,4 @@
-#include "Charset.h"
+#include "platform/html/Charset.h"
 
 #include <unicode/ucnv.h>
 

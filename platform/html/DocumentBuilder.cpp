@@ -1,9 +1,9 @@
-#include "DocumentBuilder.h"
+#include "platform/html/DocumentBuilder.h"
 
-#include "Charset.h"
-#include "MetaCharset.h"
-#include "OpaqueDocument.h"
-#include "PageTextDocument.h"
+#include "platform/html/Charset.h"
+#include "platform/html/MetaCharset.h"
+#include "platform/html/OpaqueDocument.h"
+#include "platform/html/PageTextDocument.h"
 
 namespace bh::html {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "HtmlTextParser.h"
-#include "PageEngine.h"
-#include "Utf8Decoder.h"
+#include "platform/html/HtmlTextParser.h"
+#include "platform/PageEngine.h"
+#include "platform/html/Utf8Decoder.h"
 
 namespace bh::html {
 

@@ -1,4 +1,4 @@
-#include "HtmlTextParser.h"
+#include "platform/html/HtmlTextParser.h"
 
 #include <libxml/HTMLparser.h>
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "InnerTextBuilder.h"
+#include "platform/html/InnerTextBuilder.h"
 
 namespace bh::html {
 

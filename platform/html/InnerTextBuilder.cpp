@@ -1,4 +1,4 @@
-#include "InnerTextBuilder.h"
+#include "platform/html/InnerTextBuilder.h"
 
 #include <algorithm>
 #include <array>

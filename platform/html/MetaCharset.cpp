@@ -1,10 +1,10 @@
-#include "MetaCharset.h"
+#include "platform/html/MetaCharset.h"
 
 #include <libxml/HTMLparser.h>
 
 #include <cstring>
 
-#include "Charset.h"
+#include "platform/html/Charset.h"
 
 namespace bh::html {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "Failure.h"
-#include "PageEngine.h"
+#include "platform/Failure.h"
+#include "platform/PageEngine.h"
 
 namespace bh::html {
 

@@ -1,4 +1,4 @@
-#include "PageTextDocument.h"
+#include "platform/html/PageTextDocument.h"
 
 namespace bh::html {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "CaseFoldedText.h"
-#include "PageEngine.h"
+#include "platform/html/CaseFoldedText.h"
+#include "platform/PageEngine.h"
 
 namespace bh::html {
 

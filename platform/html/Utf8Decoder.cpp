@@ -1,4 +1,4 @@
-#include "Utf8Decoder.h"
+#include "platform/html/Utf8Decoder.h"
 
 #include <unicode/ucnv.h>
 
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Charset.h"
-#include "Text.h"
+#include "platform/html/Charset.h"
+#include "platform/Text.h"
 
 namespace bh::html {
 

@@ -1,4 +1,4 @@
-#include "AccessKeys.h"
+#include "platform/qt/AccessKeys.h"
 
 namespace bh {
 

@@ -2,8 +2,8 @@
 #include <optional>
 #include <set>
 
-#include "FormDesign.h"
-#include "Text.h"
+#include "platform/controls/FormDesign.h"
+#include "platform/Text.h"
 
 namespace bh {
 

@@ -1,4 +1,4 @@
-#include "DesignFonts.h"
+#include "platform/qt/DesignFonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "DesignLayout.h"
+#include "platform/qt/DesignLayout.h"
 
 #include <algorithm>
 #include <cmath>

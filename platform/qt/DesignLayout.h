@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FormDesign.h"
+#include "platform/controls/FormDesign.h"
 
 namespace bh {
 

@@ -2,7 +2,7 @@
 # carries its icon without a resource step.
 # bh_embed_files(OUT_CPP OUT_H NAME1 FILE1 [NAME2 FILE2 ...])
 function(bh_embed_files out_cpp out_h)
-  set(cpp "// Generated from the icon files at configure time.\n#include \"ProgramIconData.h\"\n\nnamespace bh {\n")
+  set(cpp "// Generated from the icon files at configure time.\n#include \"platform/qt/ProgramIconData.h\"\n\nnamespace bh {\n")
   set(h "#pragma once\n#include <cstddef>\n\nnamespace bh {\n")
   set(args ${ARGN})
   list(LENGTH args n)

@@ -1,4 +1,4 @@
-#include "ExecutableFolder.h"
+#include "platform/qt/ExecutableFolder.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "HelpTopics.h"
+#include "platform/qt/HelpTopics.h"
 
 namespace bh {
 

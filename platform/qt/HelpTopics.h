@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace bh {
 

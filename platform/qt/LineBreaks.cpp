@@ -1,4 +1,4 @@
-#include "LineBreaks.h"
+#include "platform/qt/LineBreaks.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // count code units on each side, so a CR LF is two on one side and one on the other.
 #include <cstdint>
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace bh {
 

@@ -1,4 +1,4 @@
-#include "LinuxOsCalls.h"
+#include "platform/qt/LinuxOsCalls.h"
 
 #include <sys/utsname.h>
 
@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "ShellCommands.h"
+#include "platform/qt/ShellCommands.h"
 
 namespace bh {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "OsCalls.h"
+#include "platform/OsCalls.h"
 
 namespace bh {
 

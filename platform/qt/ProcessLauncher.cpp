@@ -1,4 +1,4 @@
-#include "ProcessLauncher.h"
+#include "platform/qt/ProcessLauncher.h"
 
 #include <fcntl.h>
 #include <signal.h>

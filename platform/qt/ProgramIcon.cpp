@@ -1,8 +1,8 @@
-#include "ProgramIcon.h"
+#include "platform/qt/ProgramIcon.h"
 
 #include <QPixmap>
 
-#include "ProgramIconData.h"
+#include "platform/qt/ProgramIconData.h"
 
 namespace bh {
 

@@ -1,8 +1,8 @@
-#include "QtButtonPeer.h"
+#include "platform/qt/QtButtonPeer.h"
 
 #include <QPushButton>
 
-#include "QtText.h"
+#include "platform/qt/QtText.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "CommandButton.h"
-#include "QtControlPeer.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/qt/QtControlPeer.h"
 
 class QPushButton;
 

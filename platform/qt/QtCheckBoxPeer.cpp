@@ -1,4 +1,4 @@
-#include "QtCheckBoxPeer.h"
+#include "platform/qt/QtCheckBoxPeer.h"
 
 #include <QCheckBox>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "CheckBox.h"
-#include "QtControlPeer.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/qt/QtControlPeer.h"
 
 class QCheckBox;
 

@@ -1,11 +1,11 @@
-#include "QtContextHelp.h"
+#include "platform/qt/QtContextHelp.h"
 
 #include <QShortcut>
 #include <QWhatsThis>
 #include <QWidget>
 
-#include "HelpTopics.h"
-#include "QtText.h"
+#include "platform/qt/HelpTopics.h"
+#include "platform/qt/QtText.h"
 
 namespace bh {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Control.h"
+#include "platform/controls/Control.h"
 
 namespace bh {
 

@@ -1,4 +1,4 @@
-#include "QtFormBuilder.h"
+#include "platform/qt/QtFormBuilder.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,29 +10,29 @@
 #include <QFontMetrics>
 #include <QTextDocument>
 
-#include "CheckBox.h"
-#include "CommandButton.h"
-#include "DesignFonts.h"
-#include "DesignLayout.h"
-#include "HelpTopics.h"
-#include "Label.h"
-#include "ProgramIcon.h"
-#include "QtButtonPeer.h"
-#include "QtCheckBoxPeer.h"
-#include "QtContextHelp.h"
-#include "QtFormWindow.h"
-#include "QtLabelPeer.h"
-#include "QtLineEditPeer.h"
-#include "QtLineWidget.h"
-#include "QtLinkLabel.h"
-#include "QtMenuBuilder.h"
-#include "QtPlainTextPeer.h"
-#include "QtText.h"
-#include "QtTimerPeer.h"
-#include "QtTrayIconPeer.h"
-#include "TextBox.h"
-#include "Timer.h"
-#include "TrayIcon.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/qt/DesignFonts.h"
+#include "platform/qt/DesignLayout.h"
+#include "platform/qt/HelpTopics.h"
+#include "platform/controls/Label.h"
+#include "platform/qt/ProgramIcon.h"
+#include "platform/qt/QtButtonPeer.h"
+#include "platform/qt/QtCheckBoxPeer.h"
+#include "platform/qt/QtContextHelp.h"
+#include "platform/qt/QtFormWindow.h"
+#include "platform/qt/QtLabelPeer.h"
+#include "platform/qt/QtLineEditPeer.h"
+#include "platform/qt/QtLineWidget.h"
+#include "platform/qt/QtLinkLabel.h"
+#include "platform/qt/QtMenuBuilder.h"
+#include "platform/qt/QtPlainTextPeer.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtTimerPeer.h"
+#include "platform/qt/QtTrayIconPeer.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/Timer.h"
+#include "platform/controls/TrayIcon.h"
 
 namespace bh {
 

@@ -2,8 +2,8 @@
 #include <map>
 #include <string>
 
-#include "Form.h"
-#include "FormDesign.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/FormDesign.h"
 
 class QWidget;
 

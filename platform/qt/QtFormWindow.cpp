@@ -1,4 +1,4 @@
-#include "QtFormWindow.h"
+#include "platform/qt/QtFormWindow.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "DesignLayout.h"
-#include "ProgramIcon.h"
-#include "QtFormBuilder.h"
-#include "QtText.h"
+#include "platform/qt/DesignLayout.h"
+#include "platform/qt/ProgramIcon.h"
+#include "platform/qt/QtFormBuilder.h"
+#include "platform/qt/QtText.h"
 
 namespace bh {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "Control.h"
-#include "Form.h"
-#include "FormDesign.h"
-#include "QtControlPeer.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/FormDesign.h"
+#include "platform/qt/QtControlPeer.h"
 
 namespace bh {
 

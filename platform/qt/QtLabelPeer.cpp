@@ -1,7 +1,7 @@
-#include "QtLabelPeer.h"
+#include "platform/qt/QtLabelPeer.h"
 
-#include "QtLinkLabel.h"
-#include "QtText.h"
+#include "platform/qt/QtLinkLabel.h"
+#include "platform/qt/QtText.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "Label.h"
-#include "QtControlPeer.h"
+#include "platform/controls/Label.h"
+#include "platform/qt/QtControlPeer.h"
 
 namespace bh {
 

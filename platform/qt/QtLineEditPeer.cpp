@@ -1,8 +1,8 @@
-#include "QtLineEditPeer.h"
+#include "platform/qt/QtLineEditPeer.h"
 
 #include <QLineEdit>
 
-#include "QtText.h"
+#include "platform/qt/QtText.h"
 
 namespace bh {
 

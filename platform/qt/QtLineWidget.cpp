@@ -1,4 +1,4 @@
-#include "QtLineWidget.h"
+#include "platform/qt/QtLineWidget.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "QtLinkLabel.h"
+#include "platform/qt/QtLinkLabel.h"
 
 #include <QMouseEvent>
 

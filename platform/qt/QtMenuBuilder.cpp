@@ -1,14 +1,14 @@
-#include "QtMenuBuilder.h"
+#include "platform/qt/QtMenuBuilder.h"
 
 #include <QMenu>
 #include <QMenuBar>
 #include <map>
 
-#include "AccessKeys.h"
-#include "MenuItem.h"
-#include "QtFormWindow.h"
-#include "QtMenuItemPeer.h"
-#include "QtText.h"
+#include "platform/qt/AccessKeys.h"
+#include "platform/controls/MenuItem.h"
+#include "platform/qt/QtFormWindow.h"
+#include "platform/qt/QtMenuItemPeer.h"
+#include "platform/qt/QtText.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "Form.h"
-#include "FormDesign.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/FormDesign.h"
 
 namespace bh {
 

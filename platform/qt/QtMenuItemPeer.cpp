@@ -1,9 +1,9 @@
-#include "QtMenuItemPeer.h"
+#include "platform/qt/QtMenuItemPeer.h"
 
 #include <QAction>
 
-#include "AccessKeys.h"
-#include "QtText.h"
+#include "platform/qt/AccessKeys.h"
+#include "platform/qt/QtText.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "MenuItem.h"
-#include "QtControlPeer.h"
+#include "platform/controls/MenuItem.h"
+#include "platform/qt/QtControlPeer.h"
 
 class QAction;
 

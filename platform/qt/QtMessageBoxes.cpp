@@ -1,13 +1,13 @@
-#include "QtMessageBoxes.h"
+#include "platform/qt/QtMessageBoxes.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
-#include "AppInfo.h"
-#include "LineBreaks.h"
-#include "ProgramIcon.h"
-#include "QtText.h"
+#include "platform/AppInfo.h"
+#include "platform/qt/LineBreaks.h"
+#include "platform/qt/ProgramIcon.h"
+#include "platform/qt/QtText.h"
 
 namespace bh {
 

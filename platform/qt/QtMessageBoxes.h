@@ -1,5 +1,5 @@
 #pragma once
-#include "MessageBoxes.h"
+#include "platform/MessageBoxes.h"
 
 namespace bh {
 

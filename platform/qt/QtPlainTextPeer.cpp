@@ -1,10 +1,10 @@
-#include "QtPlainTextPeer.h"
+#include "platform/qt/QtPlainTextPeer.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "LineBreaks.h"
-#include "QtText.h"
+#include "platform/qt/LineBreaks.h"
+#include "platform/qt/QtText.h"
 
 namespace bh {
 

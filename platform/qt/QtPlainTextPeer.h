@@ -1,6 +1,6 @@
 #pragma once
-#include "QtControlPeer.h"
-#include "TextBox.h"
+#include "platform/qt/QtControlPeer.h"
+#include "platform/controls/TextBox.h"
 
 class QPlainTextEdit;
 

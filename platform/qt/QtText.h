@@ -2,7 +2,7 @@
 #include <QColor>
 #include <QString>
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace bh {
 

@@ -1,4 +1,4 @@
-#include "QtTimerPeer.h"
+#include "platform/qt/QtTimerPeer.h"
 
 #include <QTimer>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
 
-#include "QtControlPeer.h"
-#include "Timer.h"
+#include "platform/qt/QtControlPeer.h"
+#include "platform/controls/Timer.h"
 
 class QObject;
 class QTimer;

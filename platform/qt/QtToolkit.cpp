@@ -1,7 +1,7 @@
-#include "QtToolkit.h"
+#include "platform/qt/QtToolkit.h"
 
-#include "ExecutableFolder.h"
-#include "QtFormWindow.h"
+#include "platform/qt/ExecutableFolder.h"
+#include "platform/qt/QtFormWindow.h"
 
 namespace bh {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <map>
 
-#include "Toolkit.h"
+#include "platform/Toolkit.h"
 
 namespace bh {
 

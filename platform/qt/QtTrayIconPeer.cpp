@@ -1,9 +1,9 @@
-#include "QtTrayIconPeer.h"
+#include "platform/qt/QtTrayIconPeer.h"
 
 #include <QSystemTrayIcon>
 
-#include "ProgramIcon.h"
-#include "QtText.h"
+#include "platform/qt/ProgramIcon.h"
+#include "platform/qt/QtText.h"
 
 namespace bh {
 

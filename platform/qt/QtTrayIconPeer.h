@@ -1,6 +1,6 @@
 #pragma once
-#include "QtControlPeer.h"
-#include "TrayIcon.h"
+#include "platform/qt/QtControlPeer.h"
+#include "platform/controls/TrayIcon.h"
 
 class QObject;
 class QSystemTrayIcon;

@@ -1,8 +1,8 @@
-#include "ShellCommands.h"
+#include "platform/qt/ShellCommands.h"
 
 #include <string_view>
 
-#include "ProcessLauncher.h"
+#include "platform/qt/ProcessLauncher.h"
 
 namespace bh {
 

@@ -1,8 +1,8 @@
-#include "FaultyFileSystem.h"
+#include "platform/sim/FaultyFileSystem.h"
 
 #include <cerrno>
 
-#include "PosixFileSystem.h"
+#include "platform/Failure.h"
 
 namespace bh::sim {
 
@@ -13,11 +13,11 @@ class FaultyWriter final : public FileWriter {
  public:
   FaultyWriter(std::unique_ptr<FileWriter> real, const bool& fail) : real_(std::move(real)), fail_(fail) {}
   void write(const std::string& bytes) override {
-    if (fail_) ThrowErrno(EACCES);
+    if (fail_) throw Failure::FromErrno(EACCES);
     real_->write(bytes);
   }
   void commit() override {
-    if (fail_) ThrowErrno(EACCES);
+    if (fail_) throw Failure::FromErrno(EACCES);
     real_->commit();
   }
 
@@ -29,12 +29,12 @@ class FaultyWriter final : public FileWriter {
 }  // namespace
 
 void FaultyFileSystem::remove(const std::string& path) {
-  if (writesFail_) ThrowErrno(EACCES);
+  if (writesFail_) throw Failure::FromErrno(EACCES);
   real_.remove(path);
 }
 
 std::unique_ptr<FileWriter> FaultyFileSystem::create(const std::string& path) {
-  if (writesFail_) ThrowErrno(EACCES);
+  if (writesFail_) throw Failure::FromErrno(EACCES);
   return std::make_unique<FaultyWriter>(real_.create(path), writesFail_);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
 namespace bh::sim {
 

@@ -1,4 +1,4 @@
-#include "Json.h"
+#include "platform/sim/Json.h"
 
 #include <cstdio>
 

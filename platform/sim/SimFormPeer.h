@@ -1,8 +1,8 @@
 #pragma once
-#include "Control.h"
-#include "Form.h"
-#include "Json.h"
-#include "SimEvents.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/Form.h"
+#include "platform/sim/Json.h"
+#include "platform/sim/SimEvents.h"
 
 namespace bh::sim {
 

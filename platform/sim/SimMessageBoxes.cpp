@@ -1,7 +1,7 @@
-#include "SimMessageBoxes.h"
+#include "platform/sim/SimMessageBoxes.h"
 
-#include "AppInfo.h"
-#include "Json.h"
+#include "platform/AppInfo.h"
+#include "platform/sim/Json.h"
 
 namespace bh::sim {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "MessageBoxes.h"
-#include "SimEvents.h"
+#include "platform/MessageBoxes.h"
+#include "platform/sim/SimEvents.h"
 
 namespace bh::sim {
 

@@ -1,6 +1,6 @@
-#include "SimOsCalls.h"
+#include "platform/sim/SimOsCalls.h"
 
-#include "Json.h"
+#include "platform/sim/Json.h"
 
 namespace bh::sim {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "OsCalls.h"
-#include "SimEvents.h"
+#include "platform/OsCalls.h"
+#include "platform/sim/SimEvents.h"
 
 namespace bh::sim {
 

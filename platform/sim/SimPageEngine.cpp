@@ -1,7 +1,7 @@
-#include "SimPageEngine.h"
+#include "platform/sim/SimPageEngine.h"
 
-#include "Failure.h"
-#include "Json.h"
+#include "platform/Failure.h"
+#include "platform/sim/Json.h"
 
 namespace bh::sim {
 

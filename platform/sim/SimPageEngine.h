@@ -2,8 +2,8 @@
 #include <memory>
 #include <optional>
 
-#include "PageEngine.h"
-#include "SimEvents.h"
+#include "platform/PageEngine.h"
+#include "platform/sim/SimEvents.h"
 
 namespace bh::sim {
 

@@ -1,6 +1,6 @@
-#include "SimToolkit.h"
+#include "platform/sim/SimToolkit.h"
 
-#include "Json.h"
+#include "platform/sim/Json.h"
 
 namespace bh::sim {
 

@@ -2,9 +2,9 @@
 #include <map>
 #include <memory>
 
-#include "SimEvents.h"
-#include "SimFormPeer.h"
-#include "Toolkit.h"
+#include "platform/sim/SimEvents.h"
+#include "platform/sim/SimFormPeer.h"
+#include "platform/Toolkit.h"
 
 namespace bh::sim {
 

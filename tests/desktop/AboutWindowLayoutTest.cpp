@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "AboutFormDesign.h"
-#include "DesignLayout.h"
-#include "MainFormDesign.h"
+#include "shell/AboutFormDesign.h"
+#include "platform/qt/DesignLayout.h"
+#include "shell/MainFormDesign.h"
 
 namespace bh {
 namespace {

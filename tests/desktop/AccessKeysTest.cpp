@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AccessKeys.h"
-#include "MainFormDesign.h"
+#include "platform/qt/AccessKeys.h"
+#include "shell/MainFormDesign.h"
 
 namespace bh {
 namespace {

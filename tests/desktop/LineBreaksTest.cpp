@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LineBreaks.h"
+#include "platform/qt/LineBreaks.h"
 
 namespace bh {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "DesignLayout.h"
-#include "HelpTopics.h"
-#include "MainFormDesign.h"
+#include "platform/qt/DesignLayout.h"
+#include "platform/qt/HelpTopics.h"
+#include "shell/MainFormDesign.h"
 
 namespace bh {
 namespace {

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "ProcessLauncher.h"
-#include "ShellCommands.h"
+#include "platform/qt/ProcessLauncher.h"
+#include "platform/qt/ShellCommands.h"
 
 namespace bh {
 namespace {

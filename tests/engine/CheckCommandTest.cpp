@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "LocalPageServer.h"
+#include "tests/engine/LocalPageServer.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "DocumentBuilder.h"
-#include "Failure.h"
-#include "HtmlTextParser.h"
-#include "PageTextDocument.h"
+#include "platform/html/DocumentBuilder.h"
+#include "platform/Failure.h"
+#include "platform/html/HtmlTextParser.h"
+#include "platform/html/PageTextDocument.h"
 
 namespace {
 

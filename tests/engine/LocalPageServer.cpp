@@ -1,4 +1,4 @@
-#include "LocalPageServer.h"
+#include "tests/engine/LocalPageServer.h"
 
 #include <stdexcept>
 

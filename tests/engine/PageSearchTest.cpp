@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "CaseFoldedText.h"
-#include "Charset.h"
-#include "PageTextDocument.h"
-#include "Utf8Decoder.h"
+#include "platform/html/CaseFoldedText.h"
+#include "platform/html/Charset.h"
+#include "platform/html/PageTextDocument.h"
+#include "platform/html/Utf8Decoder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "QtPageEngine.h"
+#include "platform/engines/static/QtPageEngine.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -9,10 +9,10 @@
 
 #include <memory>
 
-#include "Failure.h"
-#include "LocalPageServer.h"
-#include "PageTextDocument.h"
-#include "PageVerdict.h"
+#include "platform/Failure.h"
+#include "tests/engine/LocalPageServer.h"
+#include "platform/html/PageTextDocument.h"
+#include "monitor/PageVerdict.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SimHarness.h"
+#include "tests/support/SimHarness.h"
 
 #include <unistd.h>
 

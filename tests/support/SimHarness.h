@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "FaultyFileSystem.h"
-#include "PosixFileSystem.h"
-#include "SimClock.h"
-#include "SimEvents.h"
-#include "SimMessageBoxes.h"
-#include "SimOsCalls.h"
-#include "SimPageEngine.h"
-#include "SimToolkit.h"
-#include "frmBrownhorn.h"
+#include "platform/sim/FaultyFileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimEvents.h"
+#include "platform/sim/SimMessageBoxes.h"
+#include "platform/sim/SimOsCalls.h"
+#include "platform/sim/SimPageEngine.h"
+#include "platform/sim/SimToolkit.h"
+#include "shell/frmBrownhorn.h"
 
 namespace bh::test {
 

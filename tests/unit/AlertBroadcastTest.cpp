@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AlertBroadcast.h"
-#include "SimHarness.h"
+#include "monitor/AlertBroadcast.h"
+#include "tests/support/SimHarness.h"
 
 namespace bh::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Failure.h"
-#include "Persistence.h"
-#include "SimHarness.h"
+#include "platform/Failure.h"
+#include "persist/Persistence.h"
+#include "tests/support/SimHarness.h"
 
 namespace bh::test {
 namespace {

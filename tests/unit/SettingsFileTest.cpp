@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Failure.h"
-#include "NetSendFormat.h"
-#include "Persistence.h"
-#include "SettingsFormat.h"
-#include "SimHarness.h"
+#include "platform/Failure.h"
+#include "persist/NetSendFormat.h"
+#include "persist/Persistence.h"
+#include "persist/SettingsFormat.h"
+#include "tests/support/SimHarness.h"
 
 namespace bh::test {
 namespace {

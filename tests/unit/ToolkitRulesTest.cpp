@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "CheckBox.h"
-#include "CommandButton.h"
-#include "Form.h"
-#include "TextBox.h"
-#include "Timer.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/Timer.h"
 
 namespace bh {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SimHarness.h"
+#include "tests/support/SimHarness.h"
 
 namespace bh::test {
 namespace {

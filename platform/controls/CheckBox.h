@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "Control.h"
-#include "Text.h"
+#include "platform/controls/Control.h"
+#include "platform/Text.h"
 
 namespace bh {
 

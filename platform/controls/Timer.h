@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "Control.h"
+#include "platform/controls/Control.h"
 
 namespace bh {
 

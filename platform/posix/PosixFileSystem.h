@@ -1,5 +1,5 @@
 #pragma once
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
 namespace bh {
 
@@ -11,8 +11,5 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<FileWriter> create(const std::string& path) override;
   std::unique_ptr<FileReader> openRead(const std::string& path) override;
 };
-
-// Failure from errno as it stands.
-[[noreturn]] void ThrowErrno(int error);
 
 }  // namespace bh

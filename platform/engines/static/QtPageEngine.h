@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "PageEngine.h"
+#include "platform/PageEngine.h"
 
 class QObject;
 

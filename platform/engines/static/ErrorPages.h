@@ -1,7 +1,7 @@
 #pragma once
 // The texts of the documents that stand for a load without the page. None carries text
 // from the server, so a server cannot make an error look like an outage page.
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace bh {
 

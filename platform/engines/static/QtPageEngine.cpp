@@ -1,4 +1,4 @@
-#include "QtPageEngine.h"
+#include "platform/engines/static/QtPageEngine.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "AppInfo.h"
-#include "DocumentBuilder.h"
-#include "ErrorPages.h"
-#include "PageTextDocument.h"
+#include "platform/AppInfo.h"
+#include "platform/html/DocumentBuilder.h"
+#include "platform/engines/static/ErrorPages.h"
+#include "platform/html/PageTextDocument.h"
 
 namespace bh {
 

@@ -1,4 +1,4 @@
-#include "PosixFileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,11 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Failure.h"
+#include "platform/Failure.h"
 
 namespace bh {
-
-void ThrowErrno(int error) { throw Failure(error, FromUtf8(std::strerror(error))); }
 
 namespace {
 
@@ -28,7 +26,7 @@ class Fd {
   void close() {
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) ThrowErrno(errno);
+    if (::close(fd) != 0) throw Failure::FromErrno(errno);
   }
 
  private:
@@ -55,7 +53,7 @@ class PosixWriter final : public FileWriter {
       const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        ThrowErrno(errno);
+        throw Failure::FromErrno(errno);
       }
       done += static_cast<size_t>(n);
     }
@@ -64,9 +62,9 @@ class PosixWriter final : public FileWriter {
   void commit() override {
     // The data must be on disk before the name points at it, or a power cut could
     // leave an empty settings file behind.
-    if (::fsync(fd_.get()) != 0) ThrowErrno(errno);
+    if (::fsync(fd_.get()) != 0) throw Failure::FromErrno(errno);
     fd_.close();
-    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) ThrowErrno(errno);
+    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) throw Failure::FromErrno(errno);
     committed_ = true;
     Fd dir(::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
@@ -85,7 +83,7 @@ class PosixReader final : public FileReader {
 
   int64_t length() override {
     struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0) ThrowErrno(errno);
+    if (::fstat(fd_.get(), &st) != 0) throw Failure::FromErrno(errno);
     return st.st_size;
   }
 
@@ -97,7 +95,7 @@ class PosixReader final : public FileReader {
                                 static_cast<off_t>(done));
       if (n < 0) {
         if (errno == EINTR) continue;
-        ThrowErrno(errno);
+        throw Failure::FromErrno(errno);
       }
       if (n == 0) break;
       done += static_cast<size_t>(n);
@@ -118,25 +116,25 @@ bool PosixFileSystem::exists(const std::string& path) {
 }
 
 void PosixFileSystem::remove(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) ThrowErrno(errno);
+  if (::unlink(path.c_str()) != 0) throw Failure::FromErrno(errno);
 }
 
 std::unique_ptr<FileWriter> PosixFileSystem::create(const std::string& path) {
-  if (path.empty() || path.back() == '/') ThrowErrno(ENOENT);
+  if (path.empty() || path.back() == '/') throw Failure::FromErrno(ENOENT);
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" +
                              std::to_string(counter.fetch_add(1));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return std::make_unique<PosixWriter>(path, temp, fd);
-    if (errno != EEXIST) ThrowErrno(errno);
+    if (errno != EEXIST) throw Failure::FromErrno(errno);
   }
-  ThrowErrno(EEXIST);
+  throw Failure::FromErrno(EEXIST);
 }
 
 std::unique_ptr<FileReader> PosixFileSystem::openRead(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno(errno);
+  if (fd < 0) throw Failure::FromErrno(errno);
   return std::make_unique<PosixReader>(fd);
 }
 

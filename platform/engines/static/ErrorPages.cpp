@@ -1,4 +1,4 @@
-#include "ErrorPages.h"
+#include "platform/engines/static/ErrorPages.h"
 
 #include <string>
 

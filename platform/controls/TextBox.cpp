@@ -1,4 +1,4 @@
-#include "TextBox.h"
+#include "platform/controls/TextBox.h"
 
 #include <algorithm>
 

@@ -3,12 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "Control.h"
-#include "Text.h"
+#include "platform/controls/Control.h"
+#include "platform/Text.h"
+#include "platform/WindowHandle.h"
 
 namespace bh {
-
-using WindowHandle = int64_t;
 
 // A top-level window: its visibility, its close request and the controls it holds,
 // which a backend finds by their design names.

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "Control.h"
-#include "Text.h"
+#include "platform/controls/Control.h"
+#include "platform/Text.h"
 
 namespace bh {
 
