@@ -1,6 +1,7 @@
 #include "platform/html/DocumentBuilder.h"
 
 #include "platform/html/Charset.h"
+#include "platform/html/MarkupFixups.h"
 #include "platform/html/MetaCharset.h"
 #include "platform/html/OpaqueDocument.h"
 #include "platform/html/PageTextDocument.h"
@@ -40,12 +41,16 @@ std::unique_ptr<HtmlDocument> DocumentBuilder::finish() {
   if (kind_ == Kind::Opaque) return std::make_unique<OpaqueDocument>();
   if (!begun_) begin();
   if (kind_ == Kind::Opaque) return std::make_unique<OpaqueDocument>();
+  const size_t from = utf8_.size();
   decoder_->finish(utf8_);
+  NormalizeLineEnds(utf8_, from, afterCr_);
   std::string text;
+  bool runsScripts = false;
   if (kind_ == Kind::Html) {
     parser_->feed(utf8_);
     utf8_.clear();
     text = parser_->finish();
+    runsScripts = parser_->runsScripts();
     parser_.reset();
   } else {
     text = std::move(utf8_);
@@ -53,7 +58,7 @@ std::unique_ptr<HtmlDocument> DocumentBuilder::finish() {
   utf8_ = std::string();
   Text utf16 = FromUtf8(text);
   text = std::string();
-  return std::make_unique<PageTextDocument>(std::move(utf16));
+  return std::make_unique<PageTextDocument>(std::move(utf16), runsScripts);
 }
 
 std::unique_ptr<HtmlDocument> DocumentBuilder::Build(std::string_view contentType,
@@ -84,7 +89,9 @@ void DocumentBuilder::begin() {
 }
 
 void DocumentBuilder::consume(std::string_view bytes) {
+  const size_t from = utf8_.size();
   decoder_->decode(bytes, utf8_);
+  NormalizeLineEnds(utf8_, from, afterCr_);
   // The decoder keeps an unfinished sequence back, so what it gave is whole UTF-8.
   if (parser_ && utf8_.size() >= (64 << 10)) {
     parser_->feed(utf8_);

@@ -36,6 +36,7 @@ class DocumentBuilder final {
   std::unique_ptr<Utf8Decoder> decoder_;
   std::unique_ptr<HtmlTextParser> parser_;
   std::string utf8_;
+  bool afterCr_ = false;
 };
 
 }  // namespace bh::html

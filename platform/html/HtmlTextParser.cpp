@@ -1,5 +1,7 @@
 #include "platform/html/HtmlTextParser.h"
 
+#include "platform/html/MarkupFixups.h"
+
 #include <libxml/HTMLparser.h>
 
 #include <algorithm>
@@ -83,6 +85,8 @@ void HtmlTextParser::feed(std::string_view utf8) {
 
 void HtmlTextParser::push(std::string_view utf8) {
   if (utf8.empty()) return;
+  std::string rewritten;
+  if (RewriteBrowserQuirks(utf8, rewritten)) utf8 = rewritten;
   htmlParseChunk(Context(context_), utf8.data(), static_cast<int>(utf8.size()), 0);
 }
 

@@ -19,6 +19,8 @@ class HtmlTextParser final {
   void feed(std::string_view utf8);
   // The displayed text, UTF-8.
   std::string finish();
+  // Whether a browser would run script on the page: a script to execute, or a frame.
+  bool runsScripts() const { return builder_.runsScripts(); }
 
  private:
   void push(std::string_view utf8);

@@ -18,7 +18,7 @@ constexpr auto kKinds = [] {
       // Never rendered, or controls and media whose content is not page text.
       {"area", kSkip}, {"audio", kSkip}, {"base", kSkip}, {"canvas", kSkip}, {"datalist", kSkip},
       {"head", kSkip}, {"iframe", kSkip}, {"link", kSkip}, {"meta", kSkip}, {"noembed", kSkip},
-      {"noframes", kSkip}, {"param", kSkip}, {"rp", kSkip}, {"script", kSkip}, {"select", kSkip},
+      {"noframes", kSkip}, {"noscript", kSkip}, {"param", kSkip}, {"rp", kSkip}, {"script", kSkip}, {"select", kSkip},
       {"style", kSkip}, {"template", kSkip}, {"textarea", kSkip}, {"title", kSkip},
       {"video", kSkip},
       {"address", kBlock}, {"article", kBlock}, {"aside", kBlock}, {"blockquote", kBlock},
@@ -90,9 +90,37 @@ bool IsHidden(const char* const* attrs) {
   return false;
 }
 
+const char* Attribute(const char* const* attrs, std::string_view name) {
+  if (attrs == nullptr) return nullptr;
+  for (const char* const* a = attrs; a[0] != nullptr; a += 2)
+    if (SameNoCase(a[0], name)) return a[1] != nullptr ? a[1] : "";
+  return nullptr;
+}
+
+// No type, or a JavaScript or module type, runs; data blocks and templates do not.
+bool Executes(const char* type) {
+  if (type == nullptr) return true;
+  std::string_view t(type);
+  while (!t.empty() && IsSpace(t.front())) t.remove_prefix(1);
+  while (!t.empty() && IsSpace(t.back())) t.remove_suffix(1);
+  if (t.empty() || SameNoCase(t, "module")) return true;
+  static constexpr std::string_view kTypes[] = {
+      "text/javascript", "application/javascript", "text/ecmascript", "application/ecmascript",
+      "application/x-javascript", "application/x-ecmascript", "text/x-javascript",
+      "text/x-ecmascript", "text/jscript", "text/livescript", "text/javascript1.0",
+      "text/javascript1.1", "text/javascript1.2", "text/javascript1.3", "text/javascript1.4",
+      "text/javascript1.5"};
+  for (const std::string_view known : kTypes)
+    if (SameNoCase(t, known)) return true;
+  return false;
+}
+
 }  // namespace
 
 void InnerTextBuilder::startElement(std::string_view name, const char* const* attrs) {
+  if (!runsScripts_ && (name == "iframe" || name == "frame" ||
+                        (name == "script" && Executes(Attribute(attrs, "type")))))
+    runsScripts_ = true;
   Kind kind = static_cast<Kind>(KindOf(name));
   if (kind != Kind::Skip && IsHidden(attrs)) kind = Kind::Skip;
   open_.push_back({kind});

@@ -17,6 +17,8 @@ class InnerTextBuilder final {
   void endElement();
   void characters(std::string_view text);
   std::string finish();
+  // A script of a type that executes, or a frame, has started.
+  bool runsScripts() const { return runsScripts_; }
 
  private:
   enum class Kind : uint8_t { Inline, Skip, Block, Paragraph, Preformatted, Row, Cell, Break };
@@ -36,6 +38,7 @@ class InnerTextBuilder final {
   int skipDepth_ = 0;
   int preDepth_ = 0;
   bool preStart_ = false;
+  bool runsScripts_ = false;
 };
 
 }  // namespace bh::html

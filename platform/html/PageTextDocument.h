@@ -10,14 +10,17 @@ namespace bh::html {
 // Ranges share the text, so one outlives a later load.
 class PageTextDocument final : public HtmlDocument, public Selection {
  public:
-  explicit PageTextDocument(Text text);
+  explicit PageTextDocument(Text text, bool runsScripts = false);
 
   Selection& selection() override { return *this; }
   std::unique_ptr<TextRange> createRange() override;
   const Text& text() const { return text_; }
+  // The page would run script in a browser, so its text may differ there.
+  bool runsScripts() const { return runsScripts_; }
 
  private:
   Text text_;
+  bool runsScripts_;
   std::shared_ptr<const CaseFoldedText> folded_;
 };
 

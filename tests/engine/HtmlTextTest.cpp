@@ -47,7 +47,14 @@ TEST(HtmlText, DisplayedTextAsInnerTextGivesIt) {
       {"a<!-- hidden B7 -->b", "ab"},
       {"<pre>\n  a  b\n c</pre>", "  a  b\n c"},
       {"\n  <div>  a  </div>  \n", "a"},
-      {"<noscript>n</noscript>", "n"},
+      {"a<noscript>Enable scripts B7</noscript>b", "ab"},
+      {"<div>x<noscript><p>B7</p></noscript></div>y", "x\ny"},
+      {"a</br>b", "a\nb"},
+      {"a</BR >b</br/>c", "a\nb\nc"},
+      {"<pre>a\r\nb\rc\n\rd</pre>", "a\nb\nc\n\nd"},
+      {"<div>a\r\n</div>\r<div>b</div>", "a\nb"},
+      {"&#128;&#150;&#x92;&#159;&#x9d;&#160;", "\u20AC\u2013\u2019\u0178\u009D\u00A0"},
+      {"&#127;&#x81;", "\u007F\u0081"},
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -106,6 +113,49 @@ TEST(HtmlText, PiecesAsTheyArriveGiveTheSameText) {
     auto document = builder.finish();
     EXPECT_EQ(bh::ToUtf8(dynamic_cast<bh::html::PageTextDocument&>(*document).text()), whole);
   }
+}
+
+// A CR LF cut between two pieces is still one line end.
+TEST(HtmlText, LineEndsCutBetweenPiecesStayOne) {
+  const std::string page = "<pre>a\r\nb\r\rc</pre>";
+  for (const std::string_view contentType : {"text/html", "text/plain"}) {
+    const std::string whole = DisplayedText(contentType, page);
+    EXPECT_EQ(whole.find('\r'), std::string::npos) << whole;
+    for (size_t cut = 1; cut < page.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      DocumentBuilder builder(contentType);
+      builder.feed(std::string_view(page).substr(0, cut));
+      builder.feed(std::string_view(page).substr(cut));
+      auto document = builder.finish();
+      EXPECT_EQ(bh::ToUtf8(dynamic_cast<bh::html::PageTextDocument&>(*document).text()), whole);
+    }
+  }
+}
+
+// Only such pages are worth rendering with their scripts.
+TEST(HtmlText, RunsScriptsWhenAScriptExecutesOrAFrameLoads) {
+  const std::pair<const char*, bool> cases[] = {
+      {"<p>plain</p>", false},
+      {"<script>fill()</script>", true},
+      {"<script src='/app.js'></script>", true},
+      {"<script type=' Text/JavaScript '>x()</script>", true},
+      {"<script type=module>x()</script>", true},
+      {"<script type=''>x()</script>", true},
+      {"<script type='application/json'>{}</script>", false},
+      {"<script type='application/ld+json'>{}</script>", false},
+      {"<script type='text/template'><p>t</p></script>", false},
+      {"<p>a</p><iframe src='/list'></iframe>", true},
+      {"<frameset><frame src='/list'></frameset>", true},
+      {"<noscript>please enable scripts</noscript>", false},
+      {"<p onclick='x()'>inline handler only</p>", false},
+  };
+  for (const auto& [html, runs] : cases) {
+    SCOPED_TRACE(html);
+    auto document = DocumentBuilder::Build("text/html", html);
+    EXPECT_EQ(dynamic_cast<bh::html::PageTextDocument&>(*document).runsScripts(), runs);
+  }
+  auto plain = DocumentBuilder::Build("text/plain", "<script>x()</script>");
+  EXPECT_FALSE(dynamic_cast<bh::html::PageTextDocument&>(*plain).runsScripts());
 }
 
 // The parser cuts what it is fed after a '>'; a '>' in a comment, script, attribute value

@@ -1,0 +1,104 @@
+#include "platform/html/MarkupFixups.h"
+
+#include <cstdint>
+
+namespace bh::html {
+
+namespace {
+
+// Windows-1252 at 0x80 to 0x9F; zero where the byte is undefined and the reference stays.
+constexpr char16_t kC1[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(char16_t c, std::string& out) {
+  if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+int Digit(char c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (!hex) return -1;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// At "&#": the length of a reference to 128..159 with a defined character, else 0.
+size_t C1Reference(std::string_view s, size_t at, char16_t& c) {
+  size_t i = at + 2;
+  const bool hex = i < s.size() && (s[i] == 'x' || s[i] == 'X');
+  if (hex) ++i;
+  const size_t digits = i;
+  uint32_t value = 0;
+  for (; i < s.size() && Digit(s[i], hex) >= 0; ++i) {
+    value = value * (hex ? 16 : 10) + static_cast<uint32_t>(Digit(s[i], hex));
+    if (value > 0xFFFF) return 0;
+  }
+  if (i == digits || value < 0x80 || value > 0x9F || kC1[value - 0x80] == 0) return 0;
+  c = kC1[value - 0x80];
+  if (i < s.size() && s[i] == ';') ++i;
+  return i - at;
+}
+
+bool LowerIs(char c, char lower) { return (c | 0x20) == lower; }
+
+// At "</": the length of a </br> end tag, white space and a slash allowed, else 0.
+size_t BrEndTag(std::string_view s, size_t at) {
+  size_t i = at + 2;
+  if (i + 2 > s.size() || !LowerIs(s[i], 'b') || !LowerIs(s[i + 1], 'r')) return 0;
+  i += 2;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\f' ||
+                          s[i] == '/'))
+    ++i;
+  return i < s.size() && s[i] == '>' ? i + 1 - at : 0;
+}
+
+}  // namespace
+
+void NormalizeLineEnds(std::string& utf8, size_t from, bool& afterCr) {
+  if (from >= utf8.size()) return;
+  if (!afterCr && utf8.find('\r', from) == std::string::npos) return;
+  size_t to = from;
+  for (size_t i = from; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    if (c == '\n' && afterCr) {
+      afterCr = false;
+      continue;
+    }
+    afterCr = c == '\r';
+    utf8[to++] = afterCr ? '\n' : c;
+  }
+  utf8.resize(to);
+}
+
+bool RewriteBrowserQuirks(std::string_view utf8, std::string& out) {
+  size_t done = 0;
+  bool changed = false;
+  for (size_t at = utf8.find_first_of("&<"); at != std::string_view::npos;
+       at = utf8.find_first_of("&<", at + 1)) {
+    if (at + 1 >= utf8.size()) break;
+    size_t length = 0;
+    char16_t c = 0;
+    if (utf8[at] == '&' && utf8[at + 1] == '#') length = C1Reference(utf8, at, c);
+    else if (utf8[at] == '<' && utf8[at + 1] == '/') length = BrEndTag(utf8, at);
+    if (length == 0) continue;
+    changed = true;
+    out.append(utf8.substr(done, at - done));
+    if (c != 0) AppendUtf8(c, out);
+    else out += "<br>";
+    done = at + length;
+    at = done - 1;
+  }
+  if (changed) out.append(utf8.substr(done));
+  return changed;
+}
+
+}  // namespace bh::html

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace bh::html {
+
+// Where a browser reads markup otherwise than libxml2 does, the markup is rewritten before
+// parsing, so that a page gives the same text with or without its scripts run.
+
+// CR and CR LF become LF in utf8 from the offset on, across pieces: afterCr says that the
+// last piece ended in a CR.
+void NormalizeLineEnds(std::string& utf8, size_t from, bool& afterCr);
+
+// A stray </br> is a line break, and numeric references from 128 to 159 stand for the
+// Windows-1252 characters of those bytes. False, with out untouched, when nothing changes.
+bool RewriteBrowserQuirks(std::string_view utf8, std::string& out);
+
+}  // namespace bh::html
