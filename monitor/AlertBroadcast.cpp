@@ -39,6 +39,14 @@ void OutageMonitor::RaiseAlert(int16_t index) {
     }
   };
   const Text code = ui_.txtGroup(index).text();
+  // An address typed without a scheme was loaded as the engine completed it.
+  Text address = ui_.txtURL.text();
+  if (!IsWebAddress(address)) {
+    step([&] {
+      Text loaded = platform_.pageEngine.LocationURL();
+      if (IsWebAddress(loaded)) address = std::move(loaded);
+    });
+  }
   step([&] { txtURL_Change(); });
   MsgAnswer answer = MsgAnswer::No;
   step([&] {
@@ -56,9 +64,8 @@ void OutageMonitor::RaiseAlert(int16_t index) {
                                kSwShowNormal);
   });
   step([&] {
-    const Text& url = ui_.txtURL.text();
-    if (answer != MsgAnswer::Yes || !IsWebAddress(url)) return;
-    platform_.os.ShellExecuteA(0, std::nullopt, ToUtf8(url), std::nullopt, std::nullopt,
+    if (answer != MsgAnswer::Yes || !IsWebAddress(address)) return;
+    platform_.os.ShellExecuteA(0, std::nullopt, ToUtf8(address), std::nullopt, std::nullopt,
                                kSwShowNormal);
   });
 }

@@ -46,6 +46,9 @@ class PageEngine {
   // gives a document whose text holds "Cannot find server or DNS Error", a missing page
   // one that holds "HTTP 404".
   virtual HtmlDocument* Document() = 0;
+  // The address of the loaded document as the engine resolved it (a scheme added to a
+  // bare host, redirects followed), or empty when the engine holds no loaded page.
+  virtual Text LocationURL() const { return {}; }
 
   // Raised whenever a download ends, completed, halted or failed, possibly more than
   // once for one navigation.

@@ -72,6 +72,7 @@ void SimPageEngine::Navigate(const Text& url, int flags) {
                ",\"flags\":" + std::to_string(flags) + "}");
   busy_ = true;
   pending_ = true;
+  pendingUrl_ = url;
 }
 
 void SimPageEngine::setNextPage(PageKind kind, Text text) {
@@ -88,6 +89,7 @@ void SimPageEngine::complete() {
       case PageKind::Html: document_ = std::make_unique<SimHtmlDocument>(nextText_); break;
       case PageKind::NonHtml: document_ = std::make_unique<SimOtherDocument>(); break;
     }
+    location_ = document_ ? nextLocation_.value_or(pendingUrl_) : Text();
   }
   if (DownloadComplete) DownloadComplete();
 }

@@ -18,6 +18,8 @@ class SimPageEngine final : public PageEngine {
   void Navigate(const Text& url, int flags) override;
   bool Busy() const override { return busy_; }
   HtmlDocument* Document() override { return document_.get(); }
+  // The sim resolves nothing: the address as navigated, unless a test set another.
+  Text LocationURL() const override { return location_; }
 
   // What every later load delivers.
   void setNextPage(PageKind kind, Text text = {});
@@ -25,12 +27,17 @@ class SimPageEngine final : public PageEngine {
   void complete();
   void failNextNavigate() { failNextNavigate_ = true; }
   void setStopRaisesComplete(bool on) { stopRaisesComplete_ = on; }
+  // What the next delivered load reports as its address, as a real engine resolves it.
+  void setNextLocation(Text address) { nextLocation_ = std::move(address); }
 
  private:
   SimEvents& events_;
   PageKind nextKind_ = PageKind::None;
   Text nextText_;
   std::unique_ptr<HtmlDocument> document_;
+  Text pendingUrl_;
+  std::optional<Text> nextLocation_;
+  Text location_;
   bool busy_ = false;
   bool pending_ = false;
   bool failNextNavigate_ = false;

@@ -98,8 +98,26 @@ TEST_F(QtPageEngineTest, PdfIsADocumentWithoutSelection) {
   EXPECT_THROW(engine_.Document()->selection(), bh::Failure);
 }
 
+TEST_F(QtPageEngineTest, LocationIsTheAddressLoadedAfterSchemeAndRedirects) {
+  const QString outage = url("/outage");
+  const struct {
+    QString address, location;
+  } cases[] = {
+      {outage, outage},
+      {QString(outage).remove("http://"), outage},
+      {url("/redirect"), outage},
+      {url("/missing"), ""},
+      {"ftp://127.0.0.1/x", ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(load(c.address)) << c.address.toStdString();
+    EXPECT_EQ(QString::fromStdU16String(engine_.LocationURL()), c.location) << c.address.toStdString();
+  }
+}
+
 TEST_F(QtPageEngineTest, NoDocumentBeforeTheFirstLoad) {
   EXPECT_EQ(engine_.Document(), nullptr);
+  EXPECT_TRUE(engine_.LocationURL().empty());
   EXPECT_FALSE(engine_.Busy());
   EXPECT_EQ(judge().outcome, VerdictOutcome::ServerError);
 }

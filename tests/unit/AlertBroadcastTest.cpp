@@ -106,6 +106,34 @@ TEST_F(AlertTest, AnAddressThatIsNotOnTheWebIsNotOpened) {
   EXPECT_TRUE(eventsWith("\"shell\"").empty());
 }
 
+TEST(Alert, AnAddressWithoutASchemeOpensWhatTheEngineLoaded) {
+  struct Case {
+    std::u16string typed, loaded, opened;
+  };
+  const std::vector<Case> cases = {
+      {u"www.hlu.example/page", u"http://www.hlu.example/page", u"http://www.hlu.example/page"},
+      // A typed web address is opened as typed, wherever the engine ended up.
+      {u"http://www.hlu.example/a", u"https://www.hlu.example/b", u"http://www.hlu.example/a"},
+      {u"www.hlu.example/page", u"file:///etc/passwd", u""},
+      {u"www.hlu.example/page", u"", u""},
+  };
+  for (const auto& c : cases) {
+    SimHarness h;
+    h.load();
+    h.ui().txtURL.setText(c.typed);
+    h.engine.setNextLocation(c.loaded);
+    h.startWatch();
+    h.deliver(u"Rotating Outages Information B7");
+    const auto shell = h.eventsWith("\"shell\"");
+    if (c.opened.empty()) {
+      EXPECT_TRUE(shell.empty()) << ToUtf8(c.loaded);
+    } else {
+      ASSERT_EQ(shell.size(), 1u) << ToUtf8(c.typed);
+      EXPECT_EQ(shell[0], R"({"event":"shell","file":")" + ToUtf8(c.opened) + R"(","params":null,"show":1})");
+    }
+  }
+}
+
 TEST_F(AlertTest, EventsWhileTheBoxIsOpenMakeNoVerdict) {
   startWatch(u"B7");
   engine.setNextPage(sim::SimPageEngine::PageKind::Html, u"Rotating Outages Information B7");

@@ -46,7 +46,7 @@ class QtPageEngine::Loader final : public QObject {
       // The load must end after Navigate has returned.
       const auto generation = generation_;
       QTimer::singleShot(0, this, [this, generation] {
-        if (generation == generation_) end(TextDocument(LoadFailureText(LoadFailure::BadAddress)));
+        if (generation == generation_) end(TextDocument(LoadFailureText(LoadFailure::BadAddress)), {});
       });
       return;
     }
@@ -86,6 +86,8 @@ class QtPageEngine::Loader final : public QObject {
   Limits limits_;
   bool busy_ = false;
   std::shared_ptr<HtmlDocument> document_;
+  // Empty for the engine's own error documents.
+  QUrl documentUrl_;
 
  private:
   static int Status(QNetworkReply* reply) {
@@ -115,9 +117,9 @@ class QtPageEngine::Loader final : public QObject {
     read();
     if (!reply_) return;
     const int status = Status(reply_);
-    if (status == 304 && lastGood_ && url_ == validatedUrl_) return end(lastGood_);
+    if (status == 304 && lastGood_ && url_ == validatedUrl_) return end(lastGood_, lastGoodUrl_);
     // A 3xx here is a redirect not followed: to http from https, or one too many.
-    if (status >= 300) return end(TextDocument(HttpStatusText(status)));
+    if (status >= 300) return end(TextDocument(HttpStatusText(status)), {});
     if (reply_->error() != QNetworkReply::NoError || status == 0) {
       const bool timedOut = reply_->error() == QNetworkReply::TimeoutError ||
                             reply_->error() == QNetworkReply::OperationCanceledError;
@@ -127,20 +129,23 @@ class QtPageEngine::Loader final : public QObject {
         reply_->header(QNetworkRequest::ContentTypeHeader).toString().toStdString());
     std::shared_ptr<HtmlDocument> document = builder_->finish();
     builder_.reset();
+    const QUrl finalUrl = reply_->url();
     if (status == 200) {
       etag_ = reply_->rawHeader("ETag");
       lastModified_ = reply_->rawHeader("Last-Modified");
       validatedUrl_ = url_;
       lastGood_ = document;
+      lastGoodUrl_ = finalUrl;
     }
-    end(std::move(document));
+    end(std::move(document), finalUrl);
   }
 
-  void fail(LoadFailure failure) { end(TextDocument(LoadFailureText(failure))); }
+  void fail(LoadFailure failure) { end(TextDocument(LoadFailureText(failure)), {}); }
 
-  void end(std::shared_ptr<HtmlDocument> document) {
+  void end(std::shared_ptr<HtmlDocument> document, QUrl address) {
     detach();
     document_ = std::move(document);
+    documentUrl_ = std::move(address);
     busy_ = false;
     raise();
   }
@@ -171,6 +176,7 @@ class QtPageEngine::Loader final : public QObject {
   QUrl validatedUrl_;
   QByteArray etag_, lastModified_;
   std::shared_ptr<HtmlDocument> lastGood_;
+  QUrl lastGoodUrl_;
 };
 
 QtPageEngine::QtPageEngine(QObject* parent) : loader_(std::make_unique<Loader>(*this)) {
@@ -188,6 +194,11 @@ void QtPageEngine::Navigate(const Text& url, int) {
 bool QtPageEngine::Busy() const { return loader_->busy_; }
 
 HtmlDocument* QtPageEngine::Document() { return loader_->document_.get(); }
+
+Text QtPageEngine::LocationURL() const {
+  if (!loader_->document_) return {};
+  return loader_->documentUrl_.toString(QUrl::FullyEncoded).toStdU16String();
+}
 
 void QtPageEngine::setLimits(const Limits& limits) { loader_->limits_ = limits; }
 

@@ -28,6 +28,7 @@ class QtPageEngine final : public PageEngine {
   void Navigate(const Text& url, int flags) override;
   bool Busy() const override;
   HtmlDocument* Document() override;
+  Text LocationURL() const override;
 
   void setLimits(const Limits& limits);
 
