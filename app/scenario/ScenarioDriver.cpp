@@ -69,19 +69,14 @@ size_t LastCharLength(const Text& text) {
 
 ScenarioDriver::ScenarioDriver(const std::string& folder, std::ostream& out)
     : out_(out),
-      events_([this](const std::string& line) { print(line); }),
-      engine_(events_),
-      boxes_(events_,
-             [this](const std::vector<std::string>& commands) {
-               for (const auto& c : commands) {
-                 if (unloaded_) return;
-                 execute(json::parse(c));
-               }
-             }),
-      os_(events_),
-      files_(realFiles_),
-      toolkit_(events_, FromUtf8(TrimTrailingSlashes(folder))),
-      platform_{toolkit_, boxes_, engine_, os_, files_, clock_, regional_} {}
+      sim_(realFiles_, FromUtf8(TrimTrailingSlashes(folder)),
+           [this](const std::string& line) { print(line); },
+           [this](const std::vector<std::string>& commands) {
+             for (const auto& c : commands) {
+               if (unloaded_) return;
+               execute(json::parse(c));
+             }
+           }) {}
 
 ScenarioDriver::~ScenarioDriver() = default;
 
@@ -118,34 +113,34 @@ void ScenarioDriver::executePlatform(const std::string& name, const json& comman
     ExpectSize(command, 2, 2);
     if (form_) throw DriverError("os is set before load");
     const auto& system = StringArg(command, 1);
-    if (system == "nt") os_.setSystem(SimOsCalls::System::Nt);
-    else if (system == "other") os_.setSystem(SimOsCalls::System::Other);
-    else if (system == "fail") os_.setSystem(SimOsCalls::System::QueryFails);
+    if (system == "nt") sim_.os.setSystem(SimOsCalls::System::Nt);
+    else if (system == "other") sim_.os.setSystem(SimOsCalls::System::Other);
+    else if (system == "fail") sim_.os.setSystem(SimOsCalls::System::QueryFails);
     else throw DriverError("os takes \"nt\", \"other\" or \"fail\"");
   } else if (name == "clock") {
     ExpectSize(command, 2, 2);
-    clock_.set(ParseClock(StringArg(command, 1)));
+    sim_.clock.set(ParseClock(StringArg(command, 1)));
   } else if (name == "page") {
     ExpectSize(command, 2, 2);
     const json& page = command[1];
-    if (page.is_null()) engine_.setNextPage(SimPageEngine::PageKind::None);
-    else if (page.is_string()) engine_.setNextPage(SimPageEngine::PageKind::Html, FromUtf8(page.get<std::string>()));
-    else if (page.is_object() && page.value("nonhtml", false)) engine_.setNextPage(SimPageEngine::PageKind::NonHtml);
+    if (page.is_null()) sim_.engine.setNextPage(SimPageEngine::PageKind::None);
+    else if (page.is_string()) sim_.engine.setNextPage(SimPageEngine::PageKind::Html, FromUtf8(page.get<std::string>()));
+    else if (page.is_object() && page.value("nonhtml", false)) sim_.engine.setNextPage(SimPageEngine::PageKind::NonHtml);
     else throw DriverError("page takes a text, null or {\"nonhtml\": true}");
   } else if (name == "complete") {
     ExpectSize(command, 1, 1);
-    engine_.complete();
+    sim_.engine.complete();
   } else if (name == "fail") {
     ExpectSize(command, 2, 2);
     if (StringArg(command, 1) != "navigate") throw DriverError("fail takes \"navigate\"");
-    engine_.failNextNavigate();
+    sim_.engine.failNextNavigate();
   } else if (name == "engine") {
     ExpectSize(command, 2, 2);
     if (!command[1].is_object()) throw DriverError("engine takes an object");
     for (const auto& [key, value] : command[1].items()) {
       if (key != "stop_raises_complete" || !value.is_boolean())
         throw DriverError("engine knows only \"stop_raises_complete\": true|false");
-      engine_.setStopRaisesComplete(value.get<bool>());
+      sim_.engine.setStopRaisesComplete(value.get<bool>());
     }
   } else if (name == "answer") {
     ExpectSize(command, 2, 3);
@@ -160,11 +155,11 @@ void ScenarioDriver::executePlatform(const std::string& name, const json& comman
         whileOpen.push_back(c.dump());
       }
     }
-    boxes_.queueAnswer(answer == "yes" ? MsgAnswer::Yes : MsgAnswer::No, std::move(whileOpen));
+    sim_.boxes.queueAnswer(answer == "yes" ? MsgAnswer::Yes : MsgAnswer::No, std::move(whileOpen));
   } else if (name == "fault") {
     ExpectSize(command, 2, 2);
-    if (command[1].is_null()) files_.setWritesFail(false);
-    else if (command[1] == "write") files_.setWritesFail(true);
+    if (command[1].is_null()) sim_.files.setWritesFail(false);
+    else if (command[1] == "write") sim_.files.setWritesFail(true);
     else throw DriverError("fault takes \"write\" or null");
   }
 }
@@ -178,7 +173,7 @@ void ScenarioDriver::executeUser(const std::string& name, const json& command) {
   if (name == "load") {
     ExpectSize(command, 1, 1);
     if (form_) throw DriverError("the main window is already loaded");
-    form_ = std::make_unique<frmBrownhorn>(platform_);
+    form_ = std::make_unique<frmBrownhorn>(sim_.platform);
     form_->Unloaded = [this] {
       unloaded_ = true;
       print(R"({"event":"unload"})");

@@ -7,14 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/sim/FaultyFileSystem.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "platform/sim/SimClock.h"
-#include "platform/sim/SimEvents.h"
-#include "platform/sim/SimMessageBoxes.h"
-#include "platform/sim/SimOsCalls.h"
-#include "platform/sim/SimPageEngine.h"
-#include "platform/sim/SimToolkit.h"
+#include "platform/sim/SimPlatform.h"
 #include "shell/frmBrownhorn.h"
 
 namespace bh::sim {
@@ -44,16 +38,8 @@ class ScenarioDriver final {
   void print(const std::string& line);
 
   std::ostream& out_;
-  SimEvents events_;
-  SimPageEngine engine_;
-  SimMessageBoxes boxes_;
-  SimOsCalls os_;
   PosixFileSystem realFiles_;
-  FaultyFileSystem files_;
-  SimClock clock_;
-  UsRegionalFormat regional_;
-  SimToolkit toolkit_;
-  Platform platform_;
+  SimPlatform sim_;
   std::unique_ptr<frmBrownhorn> form_;
   bool unloaded_ = false;
 };

@@ -39,14 +39,17 @@ std::vector<std::string> TempFolder::names() const {
 }
 
 SimHarness::SimHarness()
-    : simEvents([this](const std::string& line) { events.push_back(line); }),
-      engine(simEvents),
-      boxes(simEvents, nullptr),
-      os(simEvents),
-      files(realFiles),
-      counting(files),
-      toolkit(simEvents, FromUtf8(folder.path().string())),
-      platform{toolkit, boxes, engine, os, counting, clock, regional} {}
+    : counting(realFiles),
+      simulated(counting, FromUtf8(folder.path().string()),
+          [this](const std::string& line) { events.push_back(line); }, nullptr),
+      engine(simulated.engine),
+      boxes(simulated.boxes),
+      os(simulated.os),
+      files(simulated.files),
+      clock(simulated.clock),
+      regional(simulated.regional),
+      toolkit(simulated.toolkit),
+      platform(simulated.platform) {}
 
 SimHarness::~SimHarness() = default;
 

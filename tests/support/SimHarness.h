@@ -7,14 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/FaultyFileSystem.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "platform/sim/SimClock.h"
-#include "platform/sim/SimEvents.h"
-#include "platform/sim/SimMessageBoxes.h"
-#include "platform/sim/SimOsCalls.h"
-#include "platform/sim/SimPageEngine.h"
-#include "platform/sim/SimToolkit.h"
+#include "platform/sim/SimPlatform.h"
 #include "shell/frmBrownhorn.h"
 
 namespace bh::test {
@@ -87,17 +81,18 @@ class SimHarness {
 
   TempFolder folder;
   std::vector<std::string> events;
-  sim::SimEvents simEvents;
-  sim::SimPageEngine engine;
-  sim::SimMessageBoxes boxes;
-  sim::SimOsCalls os;
   PosixFileSystem realFiles;
-  sim::FaultyFileSystem files;
   CountingFileSystem counting;
-  sim::SimClock clock;
-  sim::UsRegionalFormat regional;
-  sim::SimToolkit toolkit;
-  Platform platform;
+  sim::SimPlatform simulated;
+  // Short names for the parts of simulated that the tests drive.
+  sim::SimPageEngine& engine;
+  sim::SimMessageBoxes& boxes;
+  sim::SimOsCalls& os;
+  sim::FaultyFileSystem& files;
+  sim::SimClock& clock;
+  sim::UsRegionalFormat& regional;
+  sim::SimToolkit& toolkit;
+  Platform& platform;
   bool unloaded = false;
 
  private:

@@ -1,0 +1,16 @@
+#include "platform/sim/SimPlatform.h"
+
+namespace bh::sim {
+
+SimPlatform::SimPlatform(FileSystem& realFiles, Text folder,
+                         std::function<void(const std::string&)> sink,
+                         SimMessageBoxes::RunWhileOpen runWhileOpen)
+    : events(std::move(sink)),
+      engine(events),
+      boxes(events, std::move(runWhileOpen)),
+      os(events),
+      files(realFiles),
+      toolkit(events, std::move(folder)),
+      platform{toolkit, boxes, engine, os, files, clock, regional} {}
+
+}  // namespace bh::sim
