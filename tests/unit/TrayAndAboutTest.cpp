@@ -35,7 +35,7 @@ TEST_F(TrayTest, TrayEventsToggleTheWindow) {
   EXPECT_EQ(ui().mnuShow.caption(), u"&Show");
 }
 
-TEST(Tray, PendingAutoStartStartsOnceFromTheTray) {
+TEST(Tray, PendingAutoStartStartsOnceFromTheTrayAndKeepsWatching) {
   SimHarness h;
   h.folder.write("Settings.ini", SettingsBytes({"http://x.example/", "5 minutes", "off", "B7"}));
   h.load();
@@ -44,9 +44,18 @@ TEST(Tray, PendingAutoStartStartsOnceFromTheTray) {
   EXPECT_TRUE(h.ui().window.visible());
   EXPECT_TRUE(h.state().blnChecking);
   EXPECT_EQ(h.eventsWith("navigate").size(), 1u);
-  h.ui().Timer1.deliverTick();
-  EXPECT_EQ(h.eventsWith("navigate").size(), 1u);
+  h.deliver(u"Rotating Outages Information");
+  // The following ticks count towards the interval of the running watch: the tenth is due.
+  for (int tick = 1; tick <= 10; ++tick) {
+    SCOPED_TRACE(tick);
+    h.ui().Timer1.deliverTick();
+    EXPECT_EQ(h.eventsWith("navigate").size(), tick < 10 ? 1u : 2u);
+    ASSERT_TRUE(h.ui().Timer1.enabled());
+    ASSERT_TRUE(h.state().blnChecking);
+    ASSERT_EQ(h.ui().cmdStart.caption(), u"&Stop");
+  }
   EXPECT_EQ(h.logCount(u"Started Checking..."), 1);
+  EXPECT_EQ(h.logCount(u"Stopped Checking..."), 0);
 }
 
 TEST(About, LinksOpenTheirAddressesAndOkCloses) {
