@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/qt/ProcessLauncher.h"
 #include "platform/qt/ShellCommands.h"
@@ -29,7 +31,8 @@ class ShellCommandsTest : public ::testing::Test {
     // Each stand-in appends one record, then renames it into place, so that a reader
     // never sees half of it.
     Script("wall", "/bin/cat > \"$0.part\"; /bin/mv \"$0.part\" \"$0.got\"\n");
-    Script("xdg-open", "for a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$0.log\"; printf '\\n' >> \"$0.log\"\n");
+    // Openers may run at once: each record, newline included, goes out in one append.
+    Script("xdg-open", "r=; for a in \"$@\"; do r=\"$r[$a]\"; done; printf '%s\\n' \"$r\" >> \"$0.log\"\n");
     const char* old = std::getenv("PATH");
     oldPath_ = old != nullptr ? old : "";
     setenv("PATH", (dir_ / "bin").c_str(), 1);
@@ -52,6 +55,20 @@ class ShellCommandsTest : public ::testing::Test {
         std::stringstream content;
         content << std::ifstream(path).rdbuf();
         if (content.str().ends_with(endsWith)) return content.str();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+  }
+  // The file's lines once it holds count of them, sorted; empty after ten seconds without.
+  std::vector<std::string> WaitForLines(const fs::path& path, size_t count) const {
+    for (int i = 0; i < 1000; ++i) {
+      std::vector<std::string> lines;
+      std::ifstream in(path);
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+      if (lines.size() >= count) {
+        std::sort(lines.begin(), lines.end());
+        return lines;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -81,9 +98,10 @@ TEST_F(ShellCommandsTest, WebAndMailAddressesGoToTheOpenerAsOneArgument) {
   EXPECT_GT(ShellCommands::Execute("http://127.0.0.1/out age.asp?a=1&b=$HOME", std::nullopt), 32);
   EXPECT_GT(ShellCommands::Execute("HTTPS://127.0.0.1/", std::nullopt), 32);
   EXPECT_GT(ShellCommands::Execute("mailto:someone@example.org?Subject=Brownhorn", std::nullopt), 32);
-  const std::string log = WaitFor(Record("xdg-open", ".log"), "Brownhorn]\n");
-  EXPECT_NE(log.find("[http://127.0.0.1/out age.asp?a=1&b=$HOME]\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("[HTTPS://127.0.0.1/]\n"), std::string::npos) << log;
+  // The openers run side by side, so their records come in any order.
+  EXPECT_EQ(WaitForLines(Record("xdg-open", ".log"), 3),
+            (std::vector<std::string>{"[HTTPS://127.0.0.1/]", "[http://127.0.0.1/out age.asp?a=1&b=$HOME]",
+                                      "[mailto:someone@example.org?Subject=Brownhorn]"}));
 }
 
 TEST_F(ShellCommandsTest, AnythingElseIsRefusedAndStartsNothing) {
