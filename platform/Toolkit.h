@@ -20,6 +20,10 @@ class Toolkit {
   virtual Text executableFolder() = 0;
 };
 
+#ifdef _WIN32
+inline constexpr char16_t kPathSeparator[] = u"\\";
+#else
 inline constexpr char16_t kPathSeparator[] = u"/";
+#endif
 
 }  // namespace bh

@@ -11,8 +11,16 @@ using nlohmann::json;
 
 namespace {
 
+bool IsSeparator(char c) {
+#ifdef _WIN32
+  return c == '/' || c == '\\';
+#else
+  return c == '/';
+#endif
+}
+
 std::string TrimTrailingSlashes(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  while (folder.size() > 1 && IsSeparator(folder.back())) folder.pop_back();
   return folder;
 }
 
@@ -69,7 +77,7 @@ size_t LastCharLength(const Text& text) {
 
 ScenarioDriver::ScenarioDriver(const std::string& folder, std::ostream& out)
     : out_(out),
-      sim_(realFiles_, FromUtf8(TrimTrailingSlashes(folder)),
+      sim_(*realFiles_, FromUtf8(TrimTrailingSlashes(folder)),
            [this](const std::string& line) { print(line); },
            [this](const std::vector<std::string>& commands) {
              for (const auto& c : commands) {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/posix/PosixFileSystem.h"
+#include "platform/LocalFileSystem.h"
 #include "platform/sim/SimPlatform.h"
 #include "shell/frmBrownhorn.h"
 
@@ -38,7 +38,7 @@ class ScenarioDriver final {
   void print(const std::string& line);
 
   std::ostream& out_;
-  PosixFileSystem realFiles_;
+  std::unique_ptr<FileSystem> realFiles_ = MakeLocalFileSystem();
   SimPlatform sim_;
   std::unique_ptr<frmBrownhorn> form_;
   bool unloaded_ = false;

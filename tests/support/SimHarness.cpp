@@ -1,18 +1,42 @@
 #include "tests/support/SimHarness.h"
 
-#include <unistd.h>
-
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace bh::test {
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "brownhorn-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+namespace {
+
+// Paths as UTF-8 on every system: a plain string() is the ANSI code page on Windows.
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
+
+std::filesystem::path PathFromUtf8(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  const auto base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto candidate = base / ("brownhorn-test-" + std::to_string(random()));
+    // create_directory is false when the name is taken, so no two tests share a folder.
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = std::move(candidate);
+      return;
+    }
+  }
+  throw std::runtime_error("no fresh temporary folder");
+}
+
+std::string TempFolder::file(const std::string& name) const { return Utf8(path_ / PathFromUtf8(name)); }
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
@@ -20,27 +44,27 @@ TempFolder::~TempFolder() {
 }
 
 void TempFolder::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(path_ / name, std::ios::binary) << bytes;
+  std::ofstream(path_ / PathFromUtf8(name), std::ios::binary) << bytes;
 }
 
 std::string TempFolder::read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
+  std::ifstream in(path_ / PathFromUtf8(name), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-bool TempFolder::has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+bool TempFolder::has(const std::string& name) const { return std::filesystem::exists(path_ / PathFromUtf8(name)); }
 
 std::vector<std::string> TempFolder::names() const {
   std::vector<std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(Utf8(e.path().filename()));
   return out;
 }
 
 SimHarness::SimHarness()
-    : counting(realFiles),
-      simulated(counting, FromUtf8(folder.path().string()),
+    : counting(*realFiles),
+      simulated(counting, FromUtf8(Utf8(folder.path())),
           [this](const std::string& line) { events.push_back(line); }, nullptr),
       engine(simulated.engine),
       boxes(simulated.boxes),

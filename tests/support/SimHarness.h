@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/PosixFileSystem.h"
+#include "platform/LocalFileSystem.h"
 #include "platform/sim/SimPlatform.h"
 #include "shell/frmBrownhorn.h"
 
@@ -20,7 +20,8 @@ class TempFolder final {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // The UTF-8 path of a file in the folder, as the file layer takes it.
+  std::string file(const std::string& name) const;
   void write(const std::string& name, const std::string& bytes) const;
   std::string read(const std::string& name) const;
   bool has(const std::string& name) const;
@@ -81,7 +82,7 @@ class SimHarness {
 
   TempFolder folder;
   std::vector<std::string> events;
-  PosixFileSystem realFiles;
+  std::unique_ptr<FileSystem> realFiles = MakeLocalFileSystem();
   CountingFileSystem counting;
   sim::SimPlatform simulated;
   // Short names for the parts of simulated that the tests drive.

@@ -82,7 +82,7 @@ TEST(BroadcastOption, UnreadableFileEndsStartUpWithItsBox) {
   SimHarness h;
   h.folder.write("Settings.ini", SettingsBytes({"http://x.example/", "30 seconds", "off", "B7"}));
   h.folder.write("NetSend.ini", "x");
-  UnreadableFile files(h.realFiles, h.folder.file("NetSend.ini"));
+  UnreadableFile files(*h.realFiles, h.folder.file("NetSend.ini"));
   Platform platform{h.toolkit, h.boxes, h.engine, h.os, files, h.clock, h.regional};
   frmBrownhorn form(platform);
   EXPECT_EQ(h.eventsWith("msgbox").at(0),

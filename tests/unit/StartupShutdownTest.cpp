@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/sim/Json.h"
 #include "tests/support/SimHarness.h"
 
 namespace bh::test {
@@ -11,7 +12,7 @@ TEST(Startup, FirstRunShowsTheWindowWithStartDisabled) {
   SimHarness h;
   h.load();
   EXPECT_EQ(h.takeEvents(), (std::vector<std::string>{
-                                "{\"event\":\"helpfile\",\"path\":\"" + h.folder.file("Brownhorn.hlp") + "\"}",
+                                "{\"event\":\"helpfile\",\"path\":" + sim::JsonString(h.folder.file("Brownhorn.hlp")) + "}",
                                 R"({"event":"window","visible":true})"}));
   EXPECT_TRUE(h.ui().window.visible());
   EXPECT_FALSE(h.ui().cmdStart.enabled());

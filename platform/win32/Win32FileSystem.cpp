@@ -1,0 +1,160 @@
+#include "platform/win32/Win32FileSystem.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/win32/Win32Errors.h"
+
+namespace bh {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  const Text text = FromUtf8(utf8);
+  return std::wstring(text.begin(), text.end());
+}
+
+bool EndsInSeparator(const std::string& path) {
+  return !path.empty() && (path.back() == '\\' || path.back() == '/');
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() { reset(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return h_; }
+  void reset() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    h_ = INVALID_HANDLE_VALUE;
+  }
+  void close(const std::wstring& path) {
+    const HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(h)) throw FailureFromWin32(GetLastError(), path);
+  }
+
+ private:
+  HANDLE h_;
+};
+
+class Win32Writer final : public FileWriter {
+ public:
+  Win32Writer(std::wstring path, std::wstring tempPath, HANDLE h)
+      : path_(std::move(path)), tempPath_(std::move(tempPath)), file_(h) {}
+  ~Win32Writer() override {
+    // An open file cannot be deleted.
+    file_.reset();
+    if (!committed_) DeleteFileW(tempPath_.c_str());
+  }
+
+  void write(const std::string& bytes) override {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+      DWORD written = 0;
+      if (!WriteFile(file_.get(), bytes.data() + done, chunk, &written, nullptr))
+        throw FailureFromWin32(GetLastError(), path_);
+      done += written;
+    }
+  }
+
+  void commit() override {
+    // The data must be on disk before the name points at it, or a power cut could
+    // leave an empty settings file behind.
+    if (!FlushFileBuffers(file_.get())) throw FailureFromWin32(GetLastError(), path_);
+    file_.close(path_);
+    // WRITE_THROUGH returns only once the rename itself is on disk.
+    if (!MoveFileExW(tempPath_.c_str(), path_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      throw FailureFromWin32(GetLastError(), path_);
+    committed_ = true;
+  }
+
+ private:
+  std::wstring path_;
+  std::wstring tempPath_;
+  Handle file_;
+  bool committed_ = false;
+};
+
+class Win32Reader final : public FileReader {
+ public:
+  Win32Reader(HANDLE h, std::wstring path) : file_(h), path_(std::move(path)) {}
+
+  int64_t length() override {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file_.get(), &size)) throw FailureFromWin32(GetLastError(), path_);
+    return size.QuadPart;
+  }
+
+  std::string readFromStart(int64_t count) override {
+    std::string out(static_cast<size_t>(count), '\0');
+    size_t done = 0;
+    while (done < out.size()) {
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(done & 0xFFFFFFFFu);
+      at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(done) >> 32);
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(out.size() - done, 1u << 30));
+      DWORD got = 0;
+      if (!ReadFile(file_.get(), out.data() + done, chunk, &got, &at)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_HANDLE_EOF) break;
+        throw FailureFromWin32(error, path_);
+      }
+      if (got == 0) break;
+      done += got;
+    }
+    out.resize(done);
+    return out;
+  }
+
+ private:
+  Handle file_;
+  std::wstring path_;
+};
+
+}  // namespace
+
+bool Win32FileSystem::exists(const std::string& path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void Win32FileSystem::remove(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (!DeleteFileW(wide.c_str())) throw FailureFromWin32(GetLastError(), wide);
+}
+
+std::unique_ptr<FileWriter> Win32FileSystem::create(const std::string& path) {
+  if (path.empty() || EndsInSeparator(path)) throw FailureFromWin32(ERROR_PATH_NOT_FOUND);
+  const std::wstring wide = Wide(path);
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring temp = wide + L".tmp" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(counter.fetch_add(1));
+    const HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return std::make_unique<Win32Writer>(wide, temp, h);
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+      throw FailureFromWin32(error, wide);
+  }
+  throw FailureFromWin32(ERROR_FILE_EXISTS);
+}
+
+std::unique_ptr<FileReader> Win32FileSystem::openRead(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  // Sharing delete as well, so a save can replace the file while it is being read, as on Linux.
+  const HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw FailureFromWin32(GetLastError(), wide);
+  return std::make_unique<Win32Reader>(h, wide);
+}
+
+}  // namespace bh
