@@ -1,12 +1,9 @@
 #include "platform/posix/PosixFileSystem.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 
 #include "platform/Failure.h"
 
@@ -14,11 +11,15 @@ namespace bh {
 
 namespace {
 
+constexpr char kTempMark[] = ".tmp";
+// As the system resolves a path: more links than this is a loop.
+constexpr int kMaxLinks = 40;
+
 class Fd {
  public:
-  explicit Fd(int fd) : fd_(fd) {}
+  Fd(PosixCalls& calls, int fd) : calls_(calls), fd_(fd) {}
   ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) calls_.close(fd_);
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
@@ -26,10 +27,11 @@ class Fd {
   void close() {
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) throw Failure::FromErrno(errno);
+    if (calls_.close(fd) != 0) throw Failure::FromErrno(errno);
   }
 
  private:
+  PosixCalls& calls_;
   int fd_;
 };
 
@@ -39,18 +41,41 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool AllDigits(const std::string& s, size_t from, size_t to) {
+  if (from >= to) return false;
+  for (size_t i = from; i < to; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// The process number in a temporary name of create() for the file base, or -1.
+long long TempOwner(const std::string& name, const std::string& base) {
+  const std::string prefix = base + kTempMark;
+  if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+  const size_t dash = name.find('-', prefix.size());
+  if (dash == std::string::npos || !AllDigits(name, prefix.size(), dash) ||
+      !AllDigits(name, dash + 1, name.size()) || dash - prefix.size() > 9)
+    return -1;
+  return std::stoll(name.substr(prefix.size(), dash - prefix.size()));
+}
+
 class PosixWriter final : public FileWriter {
  public:
-  PosixWriter(std::string path, std::string tempPath, int fd)
-      : path_(std::move(path)), tempPath_(std::move(tempPath)), fd_(fd) {}
+  PosixWriter(PosixCalls& calls, std::string path, std::string tempPath, int fd)
+      : calls_(calls), path_(std::move(path)), tempPath_(std::move(tempPath)), fd_(calls, fd) {}
   ~PosixWriter() override {
-    if (!committed_) ::unlink(tempPath_.c_str());
+    if (!committed_) calls_.unlink(tempPath_.c_str());
   }
 
   void write(const std::string& bytes) override {
     size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
+      const ssize_t n = calls_.write(fd_.get(), bytes.data() + done, bytes.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
         throw Failure::FromErrno(errno);
@@ -62,15 +87,19 @@ class PosixWriter final : public FileWriter {
   void commit() override {
     // The data must be on disk before the name points at it, or a power cut could
     // leave an empty settings file behind.
-    if (::fsync(fd_.get()) != 0) throw Failure::FromErrno(errno);
+    if (calls_.fsync(fd_.get()) != 0) throw Failure::FromErrno(errno);
     fd_.close();
-    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) throw Failure::FromErrno(errno);
+    if (calls_.rename(tempPath_.c_str(), path_.c_str()) != 0) throw Failure::FromErrno(errno);
     committed_ = true;
-    Fd dir(::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    // Until the folder is on disk, a power cut can bring the old name back.
+    Fd dir(calls_, calls_.open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (dir.get() < 0) throw Failure::FromErrno(errno);
+    // Some file systems cannot sync a folder and say so with EINVAL.
+    if (calls_.fsync(dir.get()) != 0 && errno != EINVAL) throw Failure::FromErrno(errno);
   }
 
  private:
+  PosixCalls& calls_;
   std::string path_;
   std::string tempPath_;
   Fd fd_;
@@ -79,20 +108,20 @@ class PosixWriter final : public FileWriter {
 
 class PosixReader final : public FileReader {
  public:
-  explicit PosixReader(int fd) : fd_(fd) {}
+  PosixReader(PosixCalls& calls, int fd) : calls_(calls), fd_(calls, fd) {}
 
   int64_t length() override {
     struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0) throw Failure::FromErrno(errno);
+    if (calls_.fstat(fd_.get(), &st) != 0) throw Failure::FromErrno(errno);
     return st.st_size;
   }
 
   std::string readFromStart(int64_t count) override {
-    std::string out(static_cast<size_t>(count), '\0');
+    std::string out(static_cast<size_t>(count < 0 ? 0 : count), '\0');
     size_t done = 0;
     while (done < out.size()) {
-      const ssize_t n = ::pread(fd_.get(), out.data() + done, out.size() - done,
-                                static_cast<off_t>(done));
+      const ssize_t n = calls_.pread(fd_.get(), out.data() + done, out.size() - done,
+                                     static_cast<off_t>(done));
       if (n < 0) {
         if (errno == EINTR) continue;
         throw Failure::FromErrno(errno);
@@ -105,37 +134,83 @@ class PosixReader final : public FileReader {
   }
 
  private:
+  PosixCalls& calls_;
   Fd fd_;
 };
 
 }  // namespace
 
+std::string PosixFileSystem::resolveLinks(const std::string& path) {
+  std::string p = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st {};
+    if (calls_.lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::string target;
+    if (calls_.readlink(p.c_str(), target) != 0) throw Failure::FromErrno(errno);
+    p = !target.empty() && target[0] == '/' ? target : FolderOf(p) + "/" + target;
+  }
+  throw Failure::FromErrno(ELOOP);
+}
+
 bool PosixFileSystem::exists(const std::string& path) {
   struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return !path.empty() && calls_.stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void PosixFileSystem::remove(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) throw Failure::FromErrno(errno);
+  if (calls_.unlink(path.c_str()) != 0) throw Failure::FromErrno(errno);
+}
+
+void PosixFileSystem::checkWritable(const std::string& path) {
+  if (path.empty()) return;
+  if (calls_.accessWrite(resolveLinks(path).c_str()) != 0 && errno != ENOENT)
+    throw Failure::FromErrno(errno);
 }
 
 std::unique_ptr<FileWriter> PosixFileSystem::create(const std::string& path) {
   if (path.empty() || path.back() == '/') throw Failure::FromErrno(ENOENT);
+  const std::string target = resolveLinks(path);
+  // The new file keeps the old one's permissions, as a file written in place would.
+  struct stat old {};
+  const bool replacing = calls_.stat(target.c_str(), &old) == 0;
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" +
+    const std::string temp = target + kTempMark + std::to_string(calls_.getpid()) + "-" +
                              std::to_string(counter.fetch_add(1));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return std::make_unique<PosixWriter>(path, temp, fd);
+    const int fd = calls_.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      auto writer = std::make_unique<PosixWriter>(calls_, target, temp, fd);
+      if (replacing && calls_.fchmod(fd, old.st_mode & 07777) != 0) throw Failure::FromErrno(errno);
+      return writer;
+    }
     if (errno != EEXIST) throw Failure::FromErrno(errno);
   }
   throw Failure::FromErrno(EEXIST);
 }
 
 std::unique_ptr<FileReader> PosixFileSystem::openRead(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = calls_.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) throw Failure::FromErrno(errno);
-  return std::make_unique<PosixReader>(fd);
+  return std::make_unique<PosixReader>(calls_, fd);
+}
+
+void PosixFileSystem::removeStaleTemporaries(const std::string& path) {
+  std::string target;
+  try {
+    target = resolveLinks(path);
+  } catch (const Failure&) {
+    return;
+  }
+  const std::string folder = FolderOf(target);
+  std::vector<std::string> names;
+  if (calls_.listFolder(folder.c_str(), names) != 0) return;
+  const pid_t self = calls_.getpid();
+  for (const auto& name : names) {
+    const long long owner = TempOwner(name, NameOf(target));
+    // Our own number at start can only be a dead process's, reused.
+    if (owner >= 0 && (owner == self || !calls_.processRuns(static_cast<pid_t>(owner))))
+      calls_.unlink((folder + "/" + name).c_str());
+  }
 }
 
 }  // namespace bh

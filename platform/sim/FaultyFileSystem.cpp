@@ -33,9 +33,20 @@ void FaultyFileSystem::remove(const std::string& path) {
   real_.remove(path);
 }
 
+int FaultyFileSystem::created(const std::string& path) const {
+  const auto it = created_.find(path);
+  return it == created_.end() ? 0 : it->second;
+}
+
 std::unique_ptr<FileWriter> FaultyFileSystem::create(const std::string& path) {
+  ++created_[path];
   if (writesFail_) throw Failure::FromErrno(EACCES);
   return std::make_unique<FaultyWriter>(real_.create(path), writesFail_);
+}
+
+std::unique_ptr<FileReader> FaultyFileSystem::openRead(const std::string& path) {
+  if (unreadable_.count(path) != 0) throw Failure::FromErrno(EIO);
+  return real_.openRead(path);
 }
 
 }  // namespace bh::sim

@@ -117,6 +117,32 @@ class Win32Reader final : public FileReader {
   std::wstring path_;
 };
 
+bool AllDigits(const std::wstring& s, size_t from, size_t to) {
+  if (from >= to || to - from > 10) return false;
+  for (size_t i = from; i < to; ++i)
+    if (s[i] < L'0' || s[i] > L'9') return false;
+  return true;
+}
+
+// The process number in a temporary name of create() for the file base, or 0.
+DWORD TempOwner(const std::wstring& name, const std::wstring& base) {
+  const std::wstring prefix = base + L".tmp";
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  const size_t dash = name.find(L'-', prefix.size());
+  if (dash == std::wstring::npos || !AllDigits(name, prefix.size(), dash) ||
+      !AllDigits(name, dash + 1, name.size()))
+    return 0;
+  return static_cast<DWORD>(std::stoull(name.substr(prefix.size(), dash - prefix.size())));
+}
+
+bool ProcessRuns(DWORD pid) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return runs;
+}
+
 }  // namespace
 
 bool Win32FileSystem::exists(const std::string& path) {
@@ -128,6 +154,14 @@ bool Win32FileSystem::exists(const std::string& path) {
 void Win32FileSystem::remove(const std::string& path) {
   const std::wstring wide = Wide(path);
   if (!DeleteFileW(wide.c_str())) throw FailureFromWin32(GetLastError(), wide);
+}
+
+void Win32FileSystem::checkWritable(const std::string& path) {
+  if (path.empty()) return;
+  const std::wstring wide = Wide(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    throw FailureFromWin32(ERROR_ACCESS_DENIED, wide);
 }
 
 std::unique_ptr<FileWriter> Win32FileSystem::create(const std::string& path) {
@@ -155,6 +189,25 @@ std::unique_ptr<FileReader> Win32FileSystem::openRead(const std::string& path) {
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) throw FailureFromWin32(GetLastError(), wide);
   return std::make_unique<Win32Reader>(h, wide);
+}
+
+void Win32FileSystem::removeStaleTemporaries(const std::string& path) {
+  if (path.empty() || EndsInSeparator(path)) return;
+  const std::wstring wide = Wide(path);
+  const size_t slash = wide.find_last_of(L"\\/");
+  const std::wstring folder = slash == std::wstring::npos ? L"" : wide.substr(0, slash + 1);
+  const std::wstring base = wide.substr(folder.size());
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((wide + L".tmp*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  const DWORD self = GetCurrentProcessId();
+  do {
+    const std::wstring name = found.cFileName;
+    const DWORD owner = TempOwner(name, base);
+    // Our own number at start can only be a dead process's, reused.
+    if (owner != 0 && (owner == self || !ProcessRuns(owner))) DeleteFileW((folder + name).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 }  // namespace bh

@@ -63,8 +63,7 @@ std::vector<std::string> TempFolder::names() const {
 }
 
 SimHarness::SimHarness()
-    : counting(*realFiles),
-      simulated(counting, FromUtf8(Utf8(folder.path())),
+    : simulated(*realFiles, FromUtf8(Utf8(folder.path())),
           [this](const std::string& line) { events.push_back(line); }, nullptr),
       engine(simulated.engine),
       boxes(simulated.boxes),

@@ -2,7 +2,6 @@
 // The window logic on the simulated platform, in a fresh folder, with every event it
 // causes recorded as a JSON line.
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,27 +31,6 @@ class TempFolder final {
   std::filesystem::path path_;
 };
 
-// Counts the files created through it, by path.
-class CountingFileSystem final : public FileSystem {
- public:
-  explicit CountingFileSystem(FileSystem& real) : real_(real) {}
-  bool exists(const std::string& p) override { return real_.exists(p); }
-  void remove(const std::string& p) override { real_.remove(p); }
-  std::unique_ptr<FileWriter> create(const std::string& p) override {
-    ++created_[p];
-    return real_.create(p);
-  }
-  std::unique_ptr<FileReader> openRead(const std::string& p) override { return real_.openRead(p); }
-  int created(const std::string& p) const {
-    const auto it = created_.find(p);
-    return it == created_.end() ? 0 : it->second;
-  }
-
- private:
-  FileSystem& real_;
-  std::map<std::string, int> created_;
-};
-
 class SimHarness {
  public:
   SimHarness();
@@ -69,7 +47,7 @@ class SimHarness {
   // The recorded events that contain fragment.
   std::vector<std::string> eventsWith(const std::string& fragment) const;
   // How many times the settings file has been written.
-  int settingsSaves() const { return counting.created(folder.file("Settings.ini")); }
+  int settingsSaves() const { return files.created(folder.file("Settings.ini")); }
   // How many times line stands in the status log.
   int logCount(const std::u16string& line) const;
   std::vector<std::u16string> logLines() const;
@@ -83,7 +61,6 @@ class SimHarness {
   TempFolder folder;
   std::vector<std::string> events;
   std::unique_ptr<FileSystem> realFiles = MakeLocalFileSystem();
-  CountingFileSystem counting;
   sim::SimPlatform simulated;
   // Short names for the parts of simulated that the tests drive.
   sim::SimPageEngine& engine;

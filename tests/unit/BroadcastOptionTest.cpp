@@ -61,30 +61,12 @@ TEST(BroadcastOption, FailingQueryShowsItsOwnBox) {
             R"({"event":"msgbox","text":"Error Getting Windows Version Information","title":"Error!","buttons":"ok","icon":"critical","answer":"ok"})");
 }
 
-// A file layer whose reads of one file fail, as an unreadable file would.
-class UnreadableFile final : public FileSystem {
- public:
-  UnreadableFile(FileSystem& real, std::string path) : real_(real), path_(std::move(path)) {}
-  bool exists(const std::string& p) override { return real_.exists(p); }
-  void remove(const std::string& p) override { real_.remove(p); }
-  std::unique_ptr<FileWriter> create(const std::string& p) override { return real_.create(p); }
-  std::unique_ptr<FileReader> openRead(const std::string& p) override {
-    if (p == path_) throw Failure(5, u"Input/output error");
-    return real_.openRead(p);
-  }
-
- private:
-  FileSystem& real_;
-  std::string path_;
-};
-
 TEST(BroadcastOption, UnreadableFileEndsStartUpWithItsBox) {
   SimHarness h;
   h.folder.write("Settings.ini", SettingsBytes({"http://x.example/", "30 seconds", "off", "B7"}));
   h.folder.write("NetSend.ini", "x");
-  UnreadableFile files(*h.realFiles, h.folder.file("NetSend.ini"));
-  Platform platform{h.toolkit, h.boxes, h.engine, h.os, files, h.clock, h.regional};
-  frmBrownhorn form(platform);
+  h.files.setReadFails(h.folder.file("NetSend.ini"));
+  frmBrownhorn& form = h.load();
   EXPECT_EQ(h.eventsWith("msgbox").at(0),
             R"({"event":"msgbox","text":"--Form Load--\r\nNetSend.ini file Error!\r\n5 - Input/output error","title":"Brownhorn","buttons":"ok","icon":"none","answer":"ok"})");
   EXPECT_TRUE(h.eventsWith("helpfile").empty());
