@@ -1,4 +1,5 @@
 #include "monitor/FailureBox.h"
+#include "persist/CaughtFailure.h"
 #include "persist/NetSendFormat.h"
 #include "persist/Persistence.h"
 
@@ -25,12 +26,20 @@ bool Persistence::LoadBroadcastOption() {
     ui_.txtNetSend.setText(DefaultBroadcastText());
     return true;
   }
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(path);
+  } catch (...) {
+    netSendRead_.failure = CaughtFailure();
+    ShowFailureBox(platform_.messageBoxes, u"--Form Load--", *netSendRead_.failure, u"NetSend.ini file Error!");
+    return false;
+  }
   Text message;
   try {
-    const auto file = platform_.files.openRead(path);
-    message = DecodeNetSend(file->readFromStart(file->length()));
-  } catch (const Failure& failure) {
-    ShowFailureBox(platform_.messageBoxes, u"--Form Load--", failure, u"NetSend.ini file Error!");
+    message = DecodeNetSend(bytes);
+  } catch (...) {
+    netSendRead_.damagedBytes = std::move(bytes);
+    ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(), u"NetSend.ini file Error!");
     return false;
   }
   ui_.txtNetSend.setText(message);

@@ -1,8 +1,12 @@
 #pragma once
 // The two settings files, the broadcast option and the restore at start.
+#include <optional>
+#include <string>
+
 #include "monitor/MainWindowControls.h"
 #include "monitor/MonitorState.h"
 #include "monitor/OutageMonitor.h"
+#include "platform/Failure.h"
 #include "platform/Platform.h"
 #include "monitor/SettingsSaver.h"
 
@@ -26,7 +30,17 @@ class Persistence final : public SettingsSaver {
   static const Text& DefaultBroadcastText();
 
  private:
+  // What the start-up learnt of one settings file, which decides how a save may replace it.
+  struct StartupRead {
+    // Reading failed: the file holds what the user saved, unseen, so it is never replaced.
+    std::optional<Failure> failure;
+    // Read but not understood: kept beside the file as NAME.bad before the first replace.
+    std::optional<std::string> damagedBytes;
+  };
+
   Text FileInFolder(const char16_t* name);
+  std::string ReadWholeFile(const std::string& path);
+  void PrepareReplace(const Text& file, StartupRead& read, const char16_t* fileLine);
 
   MainWindowControls& ui_;
   MonitorState& state_;
@@ -34,6 +48,8 @@ class Persistence final : public SettingsSaver {
   OutageMonitor* monitor_ = nullptr;
   // While the restore holds the settings file, a save writes nothing.
   bool restoreHoldsSettingsFile_ = false;
+  StartupRead settingsRead_;
+  StartupRead netSendRead_;
 };
 
 }  // namespace bh

@@ -1,9 +1,25 @@
+#include <cerrno>
+
 #include "monitor/FailureBox.h"
+#include "persist/CaughtFailure.h"
 #include "persist/NetSendFormat.h"
 #include "persist/Persistence.h"
 #include "persist/SettingsFormat.h"
 
 namespace bh {
+
+namespace {
+
+// Far beyond any file that the program writes; a larger one is not ours to load whole.
+constexpr int64_t kMaxFileBytes = 1 << 20;
+
+// A save that must not replace a file: its box names the file.
+struct Refusal {
+  Failure failure;
+  const char16_t* fileLine;
+};
+
+}  // namespace
 
 Persistence::Persistence(MainWindowControls& ui, MonitorState& state, Platform& platform)
     : ui_(ui), state_(state), platform_(platform) {}
@@ -12,27 +28,57 @@ Text Persistence::FileInFolder(const char16_t* name) {
   return platform_.toolkit.executableFolder() + kPathSeparator + name;
 }
 
+std::string Persistence::ReadWholeFile(const std::string& path) {
+  const auto file = platform_.files.openRead(path);
+  const int64_t length = file->length();
+  if (length > kMaxFileBytes) throw Failure::FromErrno(EFBIG);
+  return file->readFromStart(length);
+}
+
+void Persistence::PrepareReplace(const Text& file, StartupRead& read, const char16_t* fileLine) {
+  const std::string path = ToUtf8(file);
+  if (read.failure) throw Refusal{*read.failure, fileLine};
+  try {
+    platform_.files.checkWritable(path);
+  } catch (const Failure& failure) {
+    throw Refusal{failure, fileLine};
+  }
+  if (read.damagedBytes) {
+    const auto copy = platform_.files.create(path + ".bad");
+    copy->write(*read.damagedBytes);
+    copy->commit();
+    read.damagedBytes.reset();
+  }
+}
+
 void Persistence::SaveSettingsFile() {
   if (restoreHoldsSettingsFile_) return;
   std::unique_ptr<FileWriter> file;
   try {
-    file = platform_.files.create(ToUtf8(state_.strSettingsFile));
-    file->write(EncodeSettingsLine(ui_.txtURL.text()));
-    file->write(EncodeSettingsLine(state_.strInterval));
-    file->write(EncodeSettingsLine(state_.strNetSend));
+    PrepareReplace(state_.strSettingsFile, settingsRead_, u"Settings.ini file Error!");
+    std::vector<Text> values = {ui_.txtURL.text(), state_.strInterval, state_.strNetSend};
     for (int16_t i = 0; i < ui_.txtGroupCount(); ++i)
-      if (ui_.txtGroup(i).tag() == u"1") file->write(EncodeSettingsLine(ui_.txtGroup(i).text()));
+      if (ui_.txtGroup(i).tag() == u"1") values.push_back(ui_.txtGroup(i).text());
+    file = platform_.files.create(ToUtf8(state_.strSettingsFile));
+    file->write(WriteSettingsValues(values));
     file->commit();
     // The broadcast file is replaced in one step at commit, so nothing of an earlier,
     // longer text survives and no moment passes without the file.
+    PrepareReplace(state_.strNetSendFile, netSendRead_, u"NetSend.ini file Error!");
     file = platform_.files.create(ToUtf8(state_.strNetSendFile));
     file->write(EncodeNetSend(ui_.txtNetSend.text()));
     file->commit();
-  } catch (const Failure& failure) {
+  } catch (...) {
     file.reset();
     state_.blnChecking = false;
     ui_.Timer1.setEnabled(false);
-    ShowFailureBox(platform_.messageBoxes, u"--SaveSettingsFile--", failure);
+    try {
+      throw;
+    } catch (const Refusal& refusal) {
+      ShowFailureBox(platform_.messageBoxes, u"--SaveSettingsFile--", refusal.failure, refusal.fileLine);
+    } catch (...) {
+      ShowFailureBox(platform_.messageBoxes, u"--SaveSettingsFile--", CaughtFailure());
+    }
   }
 }
 

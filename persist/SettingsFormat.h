@@ -1,7 +1,8 @@
 #pragma once
 // Settings.ini: one double-quoted value per line, each line ending in CR LF. Values are
 // written as UTF-8, which is byte for byte the old format for every ASCII value; a file
-// that is not valid UTF-8 comes from the old edition and is read as Windows-1252.
+// that is not valid UTF-8 comes from the old edition and is read as Windows-1252; one
+// that starts with a UTF-16 byte-order mark was saved so by a text editor.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,17 @@
 namespace bh {
 
 std::string EncodeSettingsLine(const Text& value);
+
+// Lines 1 to 3 hold the URL, the interval and the broadcast option; the codes follow.
+constexpr size_t kSettingsFirstCode = 3;
+constexpr size_t kSettingsMaxCodes = 14;
+
+// The values of a settings file in order, as far as the restore reads them: fewer than
+// kSettingsFirstCode when the file ends early, and no more than 14 codes. Throws nothing
+// but std::bad_alloc.
+std::vector<Text> ReadSettingsValues(const std::string& fileBytes);
+// One quoted line for each value.
+std::string WriteSettingsValues(const std::vector<Text>& values);
 
 class QuotedValueReader final {
  public:

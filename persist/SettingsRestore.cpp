@@ -1,5 +1,6 @@
 #include "monitor/FailureBox.h"
 #include "monitor/IntervalTable.h"
+#include "persist/CaughtFailure.h"
 #include "persist/Persistence.h"
 #include "persist/SettingsFormat.h"
 
@@ -18,27 +19,46 @@ class HoldFlag {
   bool& flag_;
 };
 
+const Text& ValueAt(const std::vector<Text>& values, size_t index) {
+  if (index >= values.size()) throw Failure(Failure::kInputPastEnd, u"Input past end of file");
+  return values[index];
+}
+
 }  // namespace
 
 bool Persistence::RestoreSettings() {
   state_.strSettingsFile = FileInFolder(u"Settings.ini");
   state_.blnAutoStart = false;
   const std::string path = ToUtf8(state_.strSettingsFile);
+  // Saves cut off by a kill or a power cut leave their temporaries; only a start can
+  // tell that nobody is writing them any more.
+  platform_.files.removeStaleTemporaries(path);
+  platform_.files.removeStaleTemporaries(ToUtf8(FileInFolder(u"NetSend.ini")));
   if (platform_.files.exists(path)) {
+    std::string bytes;
     try {
-      const auto file = platform_.files.openRead(path);
       const HoldFlag holding(restoreHoldsSettingsFile_);
-      QuotedValueReader values(file->readFromStart(file->length()));
-      ui_.txtURL.setText(values.next());
-      state_.strInterval = values.next();
+      bytes = ReadWholeFile(path);
+    } catch (...) {
+      settingsRead_.failure = CaughtFailure();
+      ShowFailureBox(platform_.messageBoxes, u"--Form Load--", *settingsRead_.failure,
+                     u"Settings.ini file Error!");
+      return false;
+    }
+    try {
+      const HoldFlag holding(restoreHoldsSettingsFile_);
+      const std::vector<Text> values = ReadSettingsValues(bytes);
+      ui_.txtURL.setText(ValueAt(values, 0));
+      state_.strInterval = ValueAt(values, 1);
       if (const auto index = IntervalIndex(state_.strInterval)) monitor_->mnuInt_Click(*index);
-      state_.strNetSend = values.next();
-      for (int16_t i = 0; !values.atEnd() && i < ui_.txtGroupCount(); ++i) {
-        ui_.txtGroup(i).setText(values.next());
+      state_.strNetSend = ValueAt(values, 2);
+      for (size_t i = kSettingsFirstCode; i < values.size(); ++i) {
+        ui_.txtGroup(static_cast<int16_t>(i - kSettingsFirstCode)).setText(values[i]);
         state_.blnAutoStart = true;
       }
-    } catch (const Failure& failure) {
-      ShowFailureBox(platform_.messageBoxes, u"--Form Load--", failure, u"Settings.ini file Error!");
+    } catch (...) {
+      settingsRead_.damagedBytes = std::move(bytes);
+      ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(), u"Settings.ini file Error!");
       return false;
     }
   } else {

@@ -1,0 +1,22 @@
+#include "persist/CaughtFailure.h"
+
+#include <cerrno>
+#include <new>
+
+namespace bh {
+
+Failure CaughtFailure() {
+  try {
+    throw;
+  } catch (const Failure& failure) {
+    return failure;
+  } catch (const std::bad_alloc&) {
+    return Failure::FromErrno(ENOMEM);
+  } catch (const std::exception& e) {
+    return Failure(Failure::kUnspecified, FromUtf8(e.what()));
+  } catch (...) {
+    return Failure(Failure::kUnspecified, u"Unknown failure");
+  }
+}
+
+}  // namespace bh
