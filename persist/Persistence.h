@@ -14,9 +14,10 @@ namespace bh {
 
 class Persistence final : public SettingsSaver {
  public:
-  Persistence(MainWindowControls& ui, MonitorState& state, Platform& platform);
-  // The monitor and the persistence call each other; the window links them once.
-  void setMonitor(OutageMonitor& monitor) { monitor_ = &monitor; }
+  // The monitor and the persistence call each other: the window may pass its monitor
+  // before constructing it, as nothing here calls it until the restore.
+  Persistence(MainWindowControls& ui, MonitorState& state, Platform& platform,
+              OutageMonitor& monitor);
 
   void SaveSettingsFile() override;
 
@@ -45,7 +46,7 @@ class Persistence final : public SettingsSaver {
   MainWindowControls& ui_;
   MonitorState& state_;
   Platform& platform_;
-  OutageMonitor* monitor_ = nullptr;
+  OutageMonitor& monitor_;
   // While the restore holds the settings file, a save writes nothing.
   bool restoreHoldsSettingsFile_ = false;
   StartupRead settingsRead_;

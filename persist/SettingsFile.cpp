@@ -21,8 +21,9 @@ struct Refusal {
 
 }  // namespace
 
-Persistence::Persistence(MainWindowControls& ui, MonitorState& state, Platform& platform)
-    : ui_(ui), state_(state), platform_(platform) {}
+Persistence::Persistence(MainWindowControls& ui, MonitorState& state, Platform& platform,
+                         OutageMonitor& monitor)
+    : ui_(ui), state_(state), platform_(platform), monitor_(monitor) {}
 
 Text Persistence::FileInFolder(const char16_t* name) {
   return platform_.toolkit.executableFolder() + kPathSeparator + name;

@@ -50,7 +50,7 @@ bool Persistence::RestoreSettings() {
       const std::vector<Text> values = ReadSettingsValues(bytes);
       ui_.txtURL.setText(ValueAt(values, 0));
       state_.strInterval = ValueAt(values, 1);
-      if (const auto index = IntervalIndex(state_.strInterval)) monitor_->mnuInt_Click(*index);
+      if (const auto index = IntervalIndex(state_.strInterval)) monitor_.mnuInt_Click(*index);
       state_.strNetSend = ValueAt(values, 2);
       for (size_t i = kSettingsFirstCode; i < values.size(); ++i) {
         ui_.txtGroup(static_cast<int16_t>(i - kSettingsFirstCode)).setText(values[i]);

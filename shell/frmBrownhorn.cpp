@@ -6,10 +6,9 @@ namespace bh {
 
 frmBrownhorn::frmBrownhorn(Platform& platform)
     : ui(MainFormDesign()),
-      persist(ui, state, platform),
+      persist(ui, state, platform, monitor),
       monitor(ui, state, platform, persist),
       platform_(platform) {
-  persist.setMonitor(monitor);
   Wire();
   platform_.toolkit.formCreated(ui.window, MainFormDesign());
   Form_Load();

@@ -6,7 +6,6 @@
 #include "monitor/GeneralDate.h"
 #include "platform/html/PageTextDocument.h"
 #include "monitor/PageVerdict.h"
-#include "platform/posix/SystemClock.h"
 
 namespace bh::check {
 
@@ -66,7 +65,8 @@ std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args,
   return options;
 }
 
-int Report(const CheckOptions& options, PageEngine& engine, std::ostream& out, std::ostream& err) {
+int Report(const CheckOptions& options, PageEngine& engine, Clock& clock, RegionalFormat& regional,
+           std::ostream& out, std::ostream& err) {
   if (options.text) {
     const auto* page = dynamic_cast<const html::PageTextDocument*>(engine.Document());
     if (page == nullptr) {
@@ -82,8 +82,6 @@ int Report(const CheckOptions& options, PageEngine& engine, std::ostream& out, s
       Line(out, CircuitAlertLine(*options.codes[static_cast<size_t>(verdict.box)]));
       return kCodeListed;
     case VerdictOutcome::NoAlert: {
-      SystemClock clock;
-      SystemRegionalFormat regional;
       std::vector<Text> lines = NoAlertLines(NoAlertsText(GeneralDate(clock.now(), regional)),
                                              options.interval.value_or(Text()));
       // Without an interval there is no next check to announce.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/PageEngine.h"
 #include "platform/Text.h"
 
@@ -22,7 +23,8 @@ inline constexpr int kNoCode = 0, kCodeListed = 1, kError = 2;
 std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args, std::ostream& err);
 
 // Prints what the window would log for the page the engine holds, or its text, and gives
-// the exit status.
-int Report(const CheckOptions& options, PageEngine& engine, std::ostream& out, std::ostream& err);
+// the exit status. The clock and the regional format date the "No Alerts" line.
+int Report(const CheckOptions& options, PageEngine& engine, Clock& clock, RegionalFormat& regional,
+           std::ostream& out, std::ostream& err);
 
 }  // namespace bh::check

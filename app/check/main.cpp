@@ -4,6 +4,7 @@
 
 #include "app/check/CheckCommand.h"
 #include "platform/engines/static/QtPageEngine.h"
+#include "platform/posix/SystemClock.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
   engine.DownloadComplete = [&app] { app.quit(); };
   engine.Navigate(bh::FromUtf8(options->url), bh::PageEngine::kNavNoHistory);
   app.exec();
-  return bh::check::Report(*options, engine, std::cout, std::cerr);
+  bh::SystemClock clock;
+  bh::SystemRegionalFormat regional;
+  return bh::check::Report(*options, engine, clock, regional, std::cout, std::cerr);
 }

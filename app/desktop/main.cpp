@@ -1,6 +1,10 @@
 // brownhorn: the desktop program. Its settings files live beside this executable.
 #include <QApplication>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "platform/qt/DesignFonts.h"
 #include "platform/qt/LinuxOsCalls.h"
 #include "platform/posix/PosixFileSystem.h"
@@ -11,6 +15,22 @@
 #include "platform/posix/SystemClock.h"
 #include "shell/frmBrownhorn.h"
 
+namespace {
+
+// BROWNHORN_TEST_TIMER_MS, for tests only, shortens the tick so a test need not wait 30 s.
+std::optional<int> TestTimerPeriod() {
+  const char* value = std::getenv("BROWNHORN_TEST_TIMER_MS");
+  if (value == nullptr) return std::nullopt;
+  try {
+    const int ms = std::stoi(value);
+    if (ms >= 10) return ms;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
@@ -20,7 +40,7 @@ int main(int argc, char** argv) {
   // Closing the window only hides it; the program ends through Exit alone.
   app.setQuitOnLastWindowClosed(false);
 
-  bh::QtToolkit toolkit;
+  bh::QtToolkit toolkit(TestTimerPeriod());
   bh::QtMessageBoxes boxes;
   bh::QtPageEngine engine;
   bh::LinuxOsCalls os;

@@ -114,7 +114,7 @@ void QtFormBuilder::build() {
 
 void QtFormBuilder::makeComponent(const ControlDesign& c) {
   if (auto* timer = Model<Timer>(form_, c.name))
-    window_.adopt(std::make_unique<QtTimerPeer>(*timer, &window_));
+    window_.adopt(std::make_unique<QtTimerPeer>(*timer, &window_, window_.testTimerPeriodMs()));
   else if (auto* tray = Model<TrayIcon>(form_, c.name))
     window_.adopt(std::make_unique<QtTrayIconPeer>(*tray, &window_));
 }

@@ -24,8 +24,12 @@ bool HasTrayIcon(const FormDesign& design) {
 
 }  // namespace
 
-QtFormWindow::QtFormWindow(Form& form, const FormDesign& design)
-    : form_(&form), hidesToTray_(HasTrayIcon(design)), client_(new QWidget(this)) {
+QtFormWindow::QtFormWindow(Form& form, const FormDesign& design,
+                           std::optional<int> testTimerPeriodMs)
+    : form_(&form),
+      testTimerPeriodMs_(testTimerPeriodMs),
+      hidesToTray_(HasTrayIcon(design)),
+      client_(new QWidget(this)) {
   Qt::WindowFlags flags = Qt::Window;
   // Without a taskbar button only while a notification area can stand for the window.
   if (!design.showInTaskbar && trayAvailable()) flags = Qt::Tool;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/controls/Control.h"
@@ -14,7 +15,8 @@ namespace bh {
 // which decides; only the form's unload takes the window away.
 class QtFormWindow final : public QMainWindow, public ControlPeer {
  public:
-  QtFormWindow(Form& form, const FormDesign& design);
+  // testTimerPeriodMs, for tests only, replaces the period of the form's timers.
+  QtFormWindow(Form& form, const FormDesign& design, std::optional<int> testTimerPeriodMs);
   ~QtFormWindow() override;
 
   void refresh() override;
@@ -23,6 +25,7 @@ class QtFormWindow final : public QMainWindow, public ControlPeer {
 
   QWidget* client() const { return client_; }
   void adopt(std::unique_ptr<QtControlPeer> peer) { peers_.push_back(std::move(peer)); }
+  std::optional<int> testTimerPeriodMs() const { return testTimerPeriodMs_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -36,6 +39,7 @@ class QtFormWindow final : public QMainWindow, public ControlPeer {
   bool trayAvailable() const;
 
   Form* form_;
+  std::optional<int> testTimerPeriodMs_;
   // The window that lives in the tray while it is hidden.
   bool hidesToTray_;
   QWidget* client_;

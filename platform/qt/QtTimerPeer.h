@@ -9,13 +9,12 @@ class QTimer;
 
 namespace bh {
 
-// The tick timer. BROWNHORN_TEST_TIMER_MS, for tests only, shortens its period so
-// that a test need not wait 30 s per tick; the logic never sees the difference.
+// The tick timer. A test period, for tests only, replaces the model's so that a test
+// need not wait 30 s per tick; the logic never sees the difference.
 class QtTimerPeer final : public QtControlPeer {
  public:
-  QtTimerPeer(Timer& timer, QObject* parent);
+  QtTimerPeer(Timer& timer, QObject* parent, std::optional<int> testPeriodMs);
   void refresh() override;
-  static std::optional<int> TestPeriod();
 
  private:
   void detached() override;

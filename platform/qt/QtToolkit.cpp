@@ -10,7 +10,7 @@ QtToolkit::~QtToolkit() {
 }
 
 void QtToolkit::formCreated(Form& form, const FormDesign& design) {
-  windows_[&form] = new QtFormWindow(form, design);
+  windows_[&form] = new QtFormWindow(form, design, testTimerPeriodMs_);
 }
 
 void QtToolkit::formDestroyed(Form& form) {

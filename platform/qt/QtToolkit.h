@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 
 #include "platform/Toolkit.h"
 
@@ -9,21 +10,22 @@ class QtFormWindow;
 
 class QtToolkit final : public Toolkit {
  public:
-  QtToolkit() = default;
+  // testTimerPeriodMs, for tests only, replaces the period of every timer.
+  explicit QtToolkit(std::optional<int> testTimerPeriodMs = std::nullopt)
+      : testTimerPeriodMs_(testTimerPeriodMs) {}
   ~QtToolkit() override;
   QtToolkit(const QtToolkit&) = delete;
   QtToolkit& operator=(const QtToolkit&) = delete;
 
   void formCreated(Form& form, const FormDesign& design) override;
   void formDestroyed(Form& form) override;
-  void setHelpFile(const Text& path) override { helpFile_ = path; }
+  // Context help comes from the built-in topics: no help file is read.
+  void setHelpFile(const Text&) override {}
   Text executableFolder() override;
-
-  const Text& helpFile() const { return helpFile_; }
 
  private:
   std::map<Form*, QtFormWindow*> windows_;
-  Text helpFile_;
+  std::optional<int> testTimerPeriodMs_;
 };
 
 }  // namespace bh
