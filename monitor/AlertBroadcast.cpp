@@ -1,6 +1,5 @@
 #include "monitor/AlertBroadcast.h"
 
-#include "platform/Failure.h"
 #include "monitor/OutageMonitor.h"
 
 namespace bh {
@@ -24,50 +23,37 @@ bool IsWebAddress(const Text& address) {
   const auto startsWith = [&](std::u16string_view prefix) {
     if (address.size() <= prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-      if (FoldCaseSimple(address[i]) != prefix[i]) return false;
+      if ((address[i] >= u'A' && address[i] <= u'Z' ? address[i] + 32 : address[i]) != prefix[i])
+        return false;
     return true;
   };
   return startsWith(u"http://") || startsWith(u"https://");
 }
 
 void OutageMonitor::RaiseAlert(int16_t index) {
-  // Each step is skipped on a failure and the alert goes on with the next.
-  const auto step = [](auto&& action) {
-    try {
-      action();
-    } catch (const Failure&) {
-    }
-  };
+  // No step here can fail: the message box never does, and the shell's failures come
+  // back as results, which are not looked at.
   const Text code = ui_.txtGroup(index).text();
   // An address typed without a scheme was loaded as the engine completed it.
   Text address = ui_.txtURL.text();
   if (!IsWebAddress(address)) {
-    step([&] {
-      Text loaded = platform_.pageEngine.LocationURL();
-      if (IsWebAddress(loaded)) address = std::move(loaded);
-    });
+    Text loaded = platform_.pageEngine.LocationURL();
+    if (IsWebAddress(loaded)) address = std::move(loaded);
   }
-  step([&] { txtURL_Change(); });
-  MsgAnswer answer = MsgAnswer::No;
-  step([&] {
-    answer = platform_.messageBoxes.MsgBox(
-        u"Attention! Attention!\r\nCircuit " + code +
-            u" may soon have power curtailed!\r\nTo automatically access the HLU website, click "
-            u"the Yes button.",
-        MsgButtons::YesNo, MsgIcon::Critical, Text(u"Brownhorn Alert!"));
-  });
-  step([&] {
-    const Text& message = ui_.txtNetSend.text();
-    if (state_.strNetSend != u"on" || message.size() > kMaxBroadcastChars) return;
+  txtURL_Change();
+  const MsgAnswer answer = platform_.messageBoxes.MsgBox(
+      u"Attention! Attention!\r\nCircuit " + code +
+          u" may soon have power curtailed!\r\nTo automatically access the HLU website, click "
+          u"the Yes button.",
+      MsgButtons::YesNo, MsgIcon::Critical, Text(u"Brownhorn Alert!"));
+  const Text& message = ui_.txtNetSend.text();
+  if (state_.strNetSend == u"on" && message.size() <= kMaxBroadcastChars)
     platform_.os.ShellExecuteA(0, std::nullopt, "Net.exe",
                                ToUtf8(u" Send * " + WrapBroadcastText(message)), std::nullopt,
                                kSwShowNormal);
-  });
-  step([&] {
-    if (answer != MsgAnswer::Yes || !IsWebAddress(address)) return;
+  if (answer == MsgAnswer::Yes && IsWebAddress(address))
     platform_.os.ShellExecuteA(0, std::nullopt, ToUtf8(address), std::nullopt, std::nullopt,
                                kSwShowNormal);
-  });
 }
 
 }  // namespace bh

@@ -80,11 +80,7 @@ void OutageMonitor::mnuInt_Click(int16_t index) {
   state_.strInterval = ui_.mnuInt(index).caption();
   ui_.mnuInt(index).setChecked(true);
   state_.intTicks = 0;
-  try {
-    AddStatus(u"Check interval now " + state_.strInterval, true);
-  } catch (const Failure&) {
-    // This handler has no failure box; the choice stands without its line.
-  }
+  AddStatus(u"Check interval now " + state_.strInterval, true);
 }
 
 void OutageMonitor::txtURL_Change() {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/Failure.h"
 #include "monitor/GeneralDate.h"
 #include "monitor/OutageMonitor.h"
+#include "monitor/SkipOnFailure.h"
 
 namespace bh {
 
@@ -14,22 +14,19 @@ namespace {
 enum class Search { Found, Missed, Failed };
 
 Search Find(TextRange* range, const Text& text) {
-  if (range == nullptr) return Search::Failed;
-  try {
-    return range->findText(text) ? Search::Found : Search::Missed;
-  } catch (const Failure&) {
+  bool found = false;
+  if (range == nullptr || !SkipOnFailure([&] { found = range->findText(text); }))
     return Search::Failed;
-  }
+  return found ? Search::Found : Search::Missed;
 }
 
+// Null when the engine holds no document or its document offers no selection.
 std::unique_ptr<TextRange> PageTextRange(PageEngine& engine) {
-  try {
-    HtmlDocument* document = engine.Document();
-    if (document == nullptr) return nullptr;
-    return document->selection().createRange();
-  } catch (const Failure&) {
-    return nullptr;
-  }
+  std::unique_ptr<TextRange> range;
+  SkipOnFailure([&] {
+    if (HtmlDocument* document = engine.Document()) range = document->selection().createRange();
+  });
+  return range;
 }
 
 }  // namespace
@@ -79,23 +76,16 @@ void OutageMonitor::WebBrowser1_DownloadComplete() {
     codes.push_back(box.tag() == u"1" ? std::optional<Text>(box.text()) : std::nullopt);
   }
   const Verdict verdict = JudgePage(platform_.pageEngine, codes);
-  // Every line is its own step: one that cannot be appended is skipped.
-  const auto log = [this](const Text& line, bool counted) {
-    try {
-      AddStatus(line, counted);
-    } catch (const Failure&) {
-    }
-  };
   switch (verdict.outcome) {
     case VerdictOutcome::CircuitAlert:
-      log(CircuitAlertLine(*codes[static_cast<size_t>(verdict.box)]), false);
+      AddStatus(CircuitAlertLine(*codes[static_cast<size_t>(verdict.box)]), false);
       RaiseAlert(verdict.box);
       return;
     case VerdictOutcome::NoAlert:
       LogNoAlert();
       return;
     default:
-      for (const Text& line : ErrorOutcomeLines(verdict.outcome)) log(line, false);
+      for (const Text& line : ErrorOutcomeLines(verdict.outcome)) AddStatus(line, false);
       return;
   }
 }
@@ -103,18 +93,10 @@ void OutageMonitor::WebBrowser1_DownloadComplete() {
 void OutageMonitor::LogNoAlert() {
   const Text noAlerts = NoAlertsText(GeneralDate(platform_.clock.now(), platform_.regional));
   if (noAlerts != state_.strLastNoAlert) {
-    for (const Text& line : NoAlertLines(noAlerts, state_.strInterval)) {
-      try {
-        AddStatus(line, true);
-      } catch (const Failure&) {
-      }
-    }
+    for (const Text& line : NoAlertLines(noAlerts, state_.strInterval)) AddStatus(line, true);
     state_.strLastNoAlert = noAlerts;
   }
-  try {
-    ui_.cSysTray1.setTip(u"Last checked " + GeneralDate(platform_.clock.now(), platform_.regional));
-  } catch (const Failure&) {
-  }
+  ui_.cSysTray1.setTip(u"Last checked " + GeneralDate(platform_.clock.now(), platform_.regional));
 }
 
 }  // namespace bh
