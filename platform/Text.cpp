@@ -25,39 +25,40 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one sequence at i; returns its length, or 0 when it is not valid UTF-8.
-size_t DecodeUtf8At(std::string_view s, size_t i, char32_t& cp) {
-  const auto b0 = static_cast<uint8_t>(s[i]);
-  size_t len;
-  char32_t min;
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<uint8_t>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
-
 constexpr std::array<char16_t, 32> kCp1252High = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 }  // namespace
+
+int Utf8SequenceAt(std::string_view s, size_t i, size_t& bad) {
+  bad = 1;
+  const auto b0 = static_cast<uint8_t>(s[i]);
+  int len;
+  uint8_t lo = 0x80, hi = 0xBF;
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
+    if (b0 == 0xED) hi = 0x9F;  // no surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  for (int k = 1; k < len; ++k) {
+    if (i + static_cast<size_t>(k) >= s.size()) return -1;
+    const auto b = static_cast<uint8_t>(s[i + static_cast<size_t>(k)]);
+    if (b < lo || b > hi) return bad = static_cast<size_t>(k), 0;
+    lo = 0x80, hi = 0xBF;
+  }
+  return len;
+}
 
 std::string ToUtf8(std::u16string_view text) {
   std::string out;
@@ -87,19 +88,22 @@ Text FromUtf8(std::string_view bytes) {
       *o++ = p[i++];
       continue;
     }
-    char32_t cp;
-    const size_t len = DecodeUtf8At(bytes, i, cp);
-    if (len == 0) {
+    size_t bad;
+    const int len = Utf8SequenceAt(bytes, i, bad);
+    if (len <= 0) {
       *o++ = 0xFFFD;
-      ++i;
-    } else if (cp < 0x10000) {
+      i = len < 0 ? bytes.size() : i + bad;
+      continue;
+    }
+    char32_t cp = p[i] & (0x7F >> len);
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (p[i + static_cast<size_t>(k)] & 0x3F);
+    i += static_cast<size_t>(len);
+    if (cp < 0x10000) {
       *o++ = static_cast<char16_t>(cp);
-      i += len;
     } else {
       cp -= 0x10000;
       *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
       *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-      i += len;
     }
   }
   out.resize(static_cast<size_t>(o - begin));
@@ -108,10 +112,10 @@ Text FromUtf8(std::string_view bytes) {
 
 bool IsValidUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
-    char32_t cp;
-    const size_t len = DecodeUtf8At(bytes, i, cp);
-    if (len == 0) return false;
-    i += len;
+    size_t bad;
+    const int len = Utf8SequenceAt(bytes, i, bad);
+    if (len <= 0) return false;
+    i += static_cast<size_t>(len);
   }
   return true;
 }

@@ -79,6 +79,7 @@ void DocumentBuilder::begin() {
     charset = CanonicalCharset(MetaCharset(head_));
     // A page that reads its own declaration in an ASCII-compatible charset cannot be UTF-16.
     if (charset == kUtf16Le || charset == kUtf16Be) charset = kUtf8;
+    if (charset == kUserDefined) charset = kWindows1252;
   }
   if (charset.empty()) charset = kWindows1252;
   decoder_ = std::make_unique<Utf8Decoder>(charset);

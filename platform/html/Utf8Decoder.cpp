@@ -1,6 +1,7 @@
 #include "platform/html/Utf8Decoder.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/utf16.h>
 
 #include <array>
 #include <cstdint>
@@ -14,36 +15,6 @@ namespace bh::html {
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
-
-// Length of the valid UTF-8 sequence at s[i]; 0 when it is invalid, with bad the length
-// of its maximal valid prefix (one U+FFFD for it, as browsers decode); -1 when the input
-// ends inside a sequence that may still be valid.
-int SequenceAt(std::string_view s, size_t i, size_t& bad) {
-  bad = 1;
-  const auto b0 = static_cast<uint8_t>(s[i]);
-  int len;
-  uint8_t lo = 0x80, hi = 0xBF;
-  if (b0 < 0x80) return 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
-  else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  for (int k = 1; k < len; ++k) {
-    if (i + static_cast<size_t>(k) >= s.size()) return -1;
-    const auto b = static_cast<uint8_t>(s[i + static_cast<size_t>(k)]);
-    if (b < lo || b > hi) return bad = static_cast<size_t>(k), 0;
-    lo = 0x80, hi = 0xBF;
-  }
-  return len;
-}
 
 const std::array<std::string, 256>& Windows1252Table() {
   static const std::array<std::string, 256> table = [] {
@@ -62,6 +33,10 @@ const std::array<std::string, 256>& Windows1252Table() {
 Utf8Decoder::Utf8Decoder(const std::string& charset) {
   if (charset == kUtf8) {
     kind_ = Kind::Utf8;
+    return;
+  }
+  if (charset == kUserDefined) {
+    kind_ = Kind::UserDefined;
     return;
   }
   if (charset != kWindows1252) {
@@ -92,6 +67,13 @@ void Utf8Decoder::decode(std::string_view bytes, std::string& out) {
       }
       break;
     }
+    case Kind::UserDefined:
+      for (const char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 0x80) out += c;
+        else out += ToUtf8(std::u16string(1, static_cast<char16_t>(0xF700 + b)));
+      }
+      break;
     case Kind::Icu: decodeIcu(bytes, false, out); break;
   }
 }
@@ -111,7 +93,7 @@ void Utf8Decoder::decodeUtf8(std::string_view bytes, std::string& out) {
     size_t i = 0;
     while (i < carried) {
       size_t bad;
-      const int len = SequenceAt(joined, i, bad);
+      const int len = Utf8SequenceAt(joined, i, bad);
       if (len < 0) {
         carry_ = joined.substr(i);
         return;
@@ -142,7 +124,7 @@ void Utf8Decoder::decodeUtf8(std::string_view bytes, std::string& out) {
       continue;
     }
     size_t bad;
-    const int len = SequenceAt(bytes, i, bad);
+    const int len = Utf8SequenceAt(bytes, i, bad);
     if (len > 0) {
       i += static_cast<size_t>(len);
       continue;
@@ -163,13 +145,22 @@ void Utf8Decoder::decodeIcu(std::string_view bytes, bool flush, std::string& out
   const char* source = bytes.data();
   const char* const sourceLimit = bytes.data() + bytes.size();
   for (;;) {
-    UChar* target = buffer.data();
+    // A lead surrogate held back from the last output goes first, to meet its trail.
+    UChar* const start = buffer.data() + (pendingLead_ != 0 ? 1 : 0);
+    if (pendingLead_ != 0) buffer[0] = pendingLead_;
+    pendingLead_ = 0;
+    UChar* target = start;
     UErrorCode status = U_ZERO_ERROR;
     ucnv_toUnicode(converter_, &target, buffer.data() + buffer.size(), &source, sourceLimit,
                    nullptr, flush, &status);
+    const bool more = status == U_BUFFER_OVERFLOW_ERROR;
+    if (target > buffer.data() && U16_IS_LEAD(target[-1]) && !(flush && !more)) {
+      pendingLead_ = target[-1];
+      --target;
+    }
     out += ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer.data()),
                                       static_cast<size_t>(target - buffer.data())));
-    if (status != U_BUFFER_OVERFLOW_ERROR) break;
+    if (!more) break;
   }
 }
 

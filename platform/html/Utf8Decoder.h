@@ -21,13 +21,14 @@ class Utf8Decoder final {
   void finish(std::string& out);
 
  private:
-  enum class Kind { Utf8, Windows1252, Icu };
+  enum class Kind { Utf8, Windows1252, UserDefined, Icu };
   void decodeUtf8(std::string_view bytes, std::string& out);
   void decodeIcu(std::string_view bytes, bool flush, std::string& out);
 
   Kind kind_;
   std::string carry_;
   UConverter* converter_ = nullptr;
+  char16_t pendingLead_ = 0;
 };
 
 }  // namespace bh::html

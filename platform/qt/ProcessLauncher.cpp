@@ -49,7 +49,8 @@ std::optional<std::string> ProcessLauncher::FindOnPath(const std::string& name) 
   std::istringstream folders(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
   std::string folder;
   while (std::getline(folders, folder, ':')) {
-    if (folder.empty()) continue;
+    // A relative entry names a folder under whatever the current one is: never searched.
+    if (folder.empty() || folder.front() != '/') continue;
     const std::string candidate = folder + "/" + name;
     struct stat st {};
     if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)

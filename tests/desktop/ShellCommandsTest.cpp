@@ -137,6 +137,15 @@ TEST_F(ShellCommandsTest, CurrentFolderIsNeverSearched) {
   setenv("PATH", ":/nonexistent:", 1);
   EXPECT_FALSE(ProcessLauncher::FindOnPath("wall").has_value());
   EXPECT_FALSE(ProcessLauncher::FindOnPath("bin/wall").has_value());
+  // Relative entries name folders under the current one, wherever that is.
+  fs::current_path(dir_);
+  for (const char* path : {"bin:/nonexistent", "./bin", "bin/."}) {
+    setenv("PATH", path, 1);
+    EXPECT_FALSE(ProcessLauncher::FindOnPath("wall").has_value()) << path;
+    EXPECT_LE(ShellCommands::Execute("http://127.0.0.1/", std::nullopt), 32) << path;
+  }
+  setenv("PATH", ("bin:" + (dir_ / "bin").string()).c_str(), 1);
+  EXPECT_EQ(ProcessLauncher::FindOnPath("wall"), (dir_ / "bin" / "wall").string());
   fs::current_path(cwd);
 }
 

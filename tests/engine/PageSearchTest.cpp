@@ -98,4 +98,63 @@ TEST(Utf8Decoding, SequencesCutBetweenPiecesAreCompleted) {
   EXPECT_EQ(out, "x\uFFFD");
 }
 
+// Characters beyond the first plane, in charsets that give them as two code units: a
+// pair cut by a piece, or by the converter's output buffer, stays one character.
+TEST(Utf8Decoding, CharactersBeyondTheFirstPlaneSurvivePiecesAndBufferEnds) {
+  const std::string expected = std::string(8191, 'a') + "\U00010400z";
+  struct Case {
+    const char* charset;
+    std::string bytes;
+  };
+  const auto units = [](const std::u16string& text, bool big) {
+    std::string out;
+    for (const char16_t u : text) {
+      const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+      out += big ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return out;
+  };
+  const std::u16string text = std::u16string(8191, u'a') + u"\U00010400z";
+  std::string utf32;
+  for (const char c : std::string(8191, 'a')) utf32 += std::string{c, 0, 0, 0};
+  utf32 += std::string("\x00\x04\x01\x00z\0\0\0", 8);
+  const Case cases[] = {
+      {bh::html::kUtf16Le, units(text, false)},
+      {bh::html::kUtf16Be, units(text, true)},
+      {"gb18030", std::string(8191, 'a') + "\x90\x30\xE7\x34z"},
+      {"utf-32le", utf32},
+  };
+  for (const auto& c : cases) {
+    for (const size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{4096}, c.bytes.size()}) {
+      SCOPED_TRACE(std::string(c.charset) + " " + std::to_string(piece));
+      bh::html::Utf8Decoder decoder(c.charset);
+      std::string out;
+      for (size_t at = 0; at < c.bytes.size(); at += piece) decoder.decode(c.bytes.substr(at, piece), out);
+      decoder.finish(out);
+      EXPECT_EQ(out, expected);
+    }
+  }
+  // A lead unit the input never completes is still replaced.
+  bh::html::Utf8Decoder cut(bh::html::kUtf16Le);
+  std::string out;
+  cut.decode(std::string("x\0\x01\xD8", 4), out);
+  cut.finish(out);
+  EXPECT_EQ(out, "x\uFFFD");
+}
+
+// The page decoder and the settings decoder replace bad bytes by the same rule.
+TEST(Utf8Decoding, BadBytesAreReplacedAsTheTextCodecReplacesThem) {
+  for (const std::string bytes : {"a\xF0\x90\x80z", "\xE2\x82\xE2\x82\xAC", "\xC0\xAF\xED\xA0\x80",
+                                  "\xF4\x90\x80\x80\xE0\x80", "\xF1\x80\x80\xE1\x80\xC2x\xE2\x82"}) {
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+      bh::html::Utf8Decoder decoder(bh::html::kUtf8);
+      std::string out;
+      decoder.decode(bytes.substr(0, cut), out);
+      decoder.decode(bytes.substr(cut), out);
+      decoder.finish(out);
+      EXPECT_EQ(bh::FromUtf8(out), bh::FromUtf8(bytes)) << bytes << " " << cut;
+    }
+  }
+}
+
 }  // namespace

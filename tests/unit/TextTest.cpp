@@ -27,6 +27,25 @@ TEST(TextCodec, InvalidUtf8IsDetectedAndReplaced) {
   EXPECT_EQ(FromUtf8("a\xe9z"), u"a\uFFFDz");
 }
 
+// One U+FFFD for each maximal subpart of an ill-formed sequence, as browsers decode.
+TEST(TextCodec, BadUtf8GivesOneReplacementPerMaximalSubpart) {
+  const struct {
+    std::string bytes;
+    Text text;
+  } cases[] = {
+      {"a\xF0\x90\x80z", u"a\uFFFDz"},             // a four-byte sequence cut short
+      {"\xE2\x82", u"\uFFFD"},                      // cut by the end
+      {"\xE2\x82\xE2\x82\xAC", u"\uFFFD\u20AC"},     // cut by the next sequence
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                // never a lead byte
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},         // a surrogate: the second byte is out of range
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+      {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},         // overlong
+      {"\xF1\x80\x80\xE1\x80\xC2x", u"\uFFFD\uFFFD\uFFFDx"},
+      {"\xFF\xF0\x9F\x94\x8C", u"\uFFFD\U0001F50C"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FromUtf8(c.bytes), c.text) << c.bytes;
+}
+
 TEST(TextCodec, Windows1252MapsTheHighRange) {
   EXPECT_EQ(FromWindows1252("\x80\x93\x94\xe9\x81"), u"\u20ac\u201c\u201d\u00e9\u0081");
 }
