@@ -9,7 +9,7 @@ build=(build-essential cmake ninja-build pkg-config
        libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
        python3 xdg-utils)
 test=(xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
-      python3-pil bsdutils)
+      python3-pil bsdutils openssl)
 bench=(curl urlwatch chromium hyperfine time valgrind)
 
 pkgs=("${build[@]}")

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -81,6 +83,8 @@ TEST_F(QtPageEngineTest, EachPageGetsItsVerdict) {
       {"/cp1252-undeclared", {u"zürich"}, VerdictOutcome::CircuitAlert, 0, "Zürich"},
       {"/utf8-meta", {u"ΩΜΈΓΑ жуков"}, VerdictOutcome::CircuitAlert, 0, "Ωμέγα Жуков"},
       {"/pdf", {u"B7"}, VerdictOutcome::ServerError, -1, "<no text>"},
+      // Some 4 MB, well within the default limits; the code stands at its very end.
+      {"/large", {u"q9"}, VerdictOutcome::CircuitAlert, 0, "Circuit 0079999\tno outage"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -138,9 +142,42 @@ TEST_F(QtPageEngineTest, UnreachableServersGiveTheServerErrorDocument) {
 }
 
 TEST_F(QtPageEngineTest, TlsThatCannotBeVerifiedIsAnUnreachableServer) {
-  // A plain HTTP server spoken to in TLS: the handshake fails.
-  ASSERT_TRUE(load(url("/outage").replace("http:", "https:")));
-  EXPECT_EQ(judge().outcome, VerdictOutcome::ServerError);
+  // A plain HTTP server spoken to in TLS: the handshake fails. A certificate from an
+  // authority this process does not trust.
+  for (const QString& address : {url("/outage").replace("http:", "https:"), server_->tlsUrl("/outage")}) {
+    SCOPED_TRACE(address.toStdString());
+    ASSERT_TRUE(load(address));
+    EXPECT_EQ(judge().outcome, VerdictOutcome::ServerError);
+  }
+}
+
+TEST_F(QtPageEngineTest, TlsPagesNeverLeadToPlainHttp) {
+  // The server's authority is trusted in this process only, and only for this test.
+  const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+  QSslConfiguration trusting = before;
+  trusting.addCaCertificates(QSslCertificate::fromData(server_->authority(), QSsl::Pem));
+  QSslConfiguration::setDefaultConfiguration(trusting);
+  struct Restore {
+    const QSslConfiguration& config;
+    ~Restore() { QSslConfiguration::setDefaultConfiguration(config); }
+  } restore{before};
+
+  const struct {
+    QString address;
+    VerdictOutcome outcome;
+    const char* textHolds;
+  } cases[] = {
+      {server_->tlsUrl("/outage"), VerdictOutcome::CircuitAlert, "A1\tB7"},
+      {server_->tlsUrl("/redirect"), VerdictOutcome::CircuitAlert, "A1\tB7"},
+      // The page that http would bring could hide or fake a code.
+      {server_->tlsUrl("/to-http"), VerdictOutcome::WrongPage, "HTTP 302"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address.toStdString());
+    ASSERT_TRUE(load(c.address));
+    EXPECT_EQ(judge().outcome, c.outcome);
+    EXPECT_NE(text().find(c.textHolds), std::string::npos) << text();
+  }
 }
 
 TEST_F(QtPageEngineTest, ServersThatNeverFinishAreCutOffByTheLimits) {

@@ -1,8 +1,16 @@
-"""Serves the engine tests' pages on 127.0.0.1; prints its port, then serves until killed."""
+"""Serves the engine tests' pages on 127.0.0.1, over HTTP and over TLS.
+
+Prints the HTTP port, then the TLS port, then the PEM certificate of the throw-away
+authority that signed the TLS server's certificate; then serves until killed.
+"""
 import gzip
 import http.server
 import json
+import os
+import ssl
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -12,6 +20,11 @@ OUTAGE = (b"<!DOCTYPE html><html><head><title>Outages</title>"
           b"<h1>Rotating <span>Out</span><b>ages</b>\n Information</h1>"
           b"<table><tr><td>A1</td><td>B7</td></tr><tr><td>C3</td><td>D12</td></tr></table>"
           b"</body></html>")
+
+# Every repetition differs from the last, so nothing along the way can shrink it.
+LARGE = (b"<h1>Rotating Outages Information</h1><table>"
+         + b"".join(b"<tr><td>Circuit %07d</td><td>no outage</td></tr>\n" % i for i in range(80000))
+         + b"</table><p>Last: Q9</p>")
 
 state = {"version": 1, "not_modified": 0, "if_modified_since": "", "if_none_match": ""}
 lock = threading.Lock()
@@ -43,6 +56,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == "/redirect":
             self.send_response(302)
             self.send_header("Location", "/outage")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if path == "/large":
+            return self.send(200, LARGE)
+        if path == "/to-http":
+            self.send_response(302)
+            self.send_header("Location", "http://127.0.0.1:%d/outage" % server.server_address[1])
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
@@ -123,7 +144,50 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send(200, b"<h1>Rotating Outages Information</h1><p>" + code + b"</p>", headers=headers)
 
 
+def tls_context():
+    """A certificate for 127.0.0.1 from a new authority; the keys live only in memory."""
+    with tempfile.TemporaryDirectory(prefix="brownhorn-tls-") as folder:
+        def run(*args):
+            subprocess.run(["openssl", *args], cwd=folder, check=True, capture_output=True)
+        key = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+        run("req", "-x509", *key, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
+            "-subj", "/CN=Brownhorn test authority",
+            "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign")
+        run("req", *key, "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1")
+        with open(os.path.join(folder, "server.ext"), "w") as ext:
+            ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+                      "extendedKeyUsage=serverAuth\n")
+        run("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+            "-CAcreateserial", "-days", "2", "-extfile", "server.ext", "-out", "server.pem")
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
+        with open(os.path.join(folder, "ca.pem")) as ca:
+            return context, ca.read()
+
+
+class TlsServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, context):
+        super().__init__(("127.0.0.1", 0), Handler)
+        self.context = context
+
+    # The handshake runs in the request's thread, so a client that never sends one
+    # holds up no one else.
+    def finish_request(self, request, client_address):
+        try:
+            request = self.context.wrap_socket(request, server_side=True)
+        except (OSError, ssl.SSLError):
+            return
+        super().finish_request(request, client_address)
+
+
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
+context, authority = tls_context()
+tls = TlsServer(context)
 print(server.server_address[1], flush=True)
+print(tls.server_address[1], flush=True)
+print(authority.strip(), flush=True)
+threading.Thread(target=tls.serve_forever, daemon=True).start()
 server.serve_forever()
