@@ -11,6 +11,11 @@ the driver skips:
   #file NAME "JSON text"       after the run the file holds exactly this text (UTF-8)
   #filehex NAME HEX            ... exactly these bytes
   #exit N                      the driver's exit status (0 unless given)
+
+Usage: run_scenario.py [--wine] [--output FILE] DRIVER SCENARIO
+  --wine         DRIVER is a Windows .exe, run under wine with the folder as a Z: path
+  --output FILE  the driver's output, byte for byte, with the folder written as <DIR>
+                 and the separator after it as "/", to compare one build with another
 """
 import json
 import subprocess
@@ -29,8 +34,33 @@ def holds(actual, expected):
     return actual == expected and type(actual) == type(expected)
 
 
+def folder_as_driver_sees_it(folder, wine):
+    # wine maps the Unix root to drive Z:.
+    return "Z:" + folder.replace("/", "\\") if wine else folder
+
+
+def without_folder(output, folder):
+    shown = json.dumps(folder, ensure_ascii=False)[1:-1].encode("utf-8")
+    return (output.replace(shown + b"\\\\", b"<DIR>/")
+                  .replace(shown + b"/", b"<DIR>/")
+                  .replace(shown, b"<DIR>"))
+
+
 def main():
-    driver, scenario = sys.argv[1], Path(sys.argv[2])
+    args = sys.argv[1:]
+    wine, output_file = False, None
+    while args and args[0].startswith("--"):
+        option = args.pop(0)
+        if option == "--wine":
+            wine = True
+        elif option == "--output":
+            output_file = Path(args.pop(0))
+        else:
+            sys.exit(f"unknown option {option}")
+    driver, scenario = args[0], Path(args[1])
+    if wine and not driver.endswith(".exe"):
+        # wine runs a Unix program too, and reports success whatever it did.
+        sys.exit(f"--wine runs only a .exe, not {driver}")
     text = scenario.read_text(encoding="utf-8")
     checks, never, files, setup, want_exit = [], [], [], [], 0
     for number, line in enumerate(text.splitlines(), 1):
@@ -49,11 +79,16 @@ def main():
             want_exit = int(rest)
 
     failures = []
-    with tempfile.TemporaryDirectory(prefix="brownhorn-scenario-") as folder:
+    # A folder name beyond ASCII, so each build shows that any folder works.
+    with tempfile.TemporaryDirectory(prefix="brownhorn-sc\u00e9nario-") as folder:
         for name, data, _ in setup:
             Path(folder, name).write_bytes(data)
-        run = subprocess.run([driver, folder], input=text.encode("utf-8"),
-                             capture_output=True, timeout=60)
+        shown = folder_as_driver_sees_it(folder, wine)
+        command = ["wine", driver, shown] if wine else [driver, shown]
+        run = subprocess.run(command, input=text.encode("utf-8"),
+                             capture_output=True, timeout=120 if wine else 60)
+        if output_file:
+            output_file.write_bytes(without_folder(run.stdout, shown))
         out = run.stdout.decode("utf-8").splitlines()
         parsed = []
         for line in out:

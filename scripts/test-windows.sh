@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the Windows programs and runs the Qt-free suite under wine: every test program,
+# every scenario file (compared with the Linux build's output when build/ has the Linux
+# driver) and the import check of the .exe files.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${BROWNHORN_WINDOWS_BUILD:-$root/build-windows}
+linux_driver=${BROWNHORN_LINUX_DRIVER:-$root/build/app/scenario/brownhorn-scenario}
+BROWNHORN_WINDOWS_BUILD=$build scripts/build-windows.sh
+
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
+# No prompts to install the .NET and HTML runtimes into the prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+results=$build/test-results
+rm -rf "$results"
+mkdir -p "$results/scenarios"
+
+# wine's services keep the standard handles of the first wine process open; started
+# here, with a persistent server, they hold no pipe that a test reads to its end.
+wineserver -p
+trap 'wineserver -k || true' EXIT
+wine cmd /c exit </dev/null >"$results/wine-start.log" 2>&1
+
+scripts/check-windows-imports.sh --only KERNEL32.dll,msvcrt.dll "$build/app/scenario/brownhorn-scenario.exe"
+
+status=0
+mapfile -t programs < <(find "$build/tests" -name '*_tests.exe' | sort)
+if [ ${#programs[@]} -eq 0 ]; then
+  echo "no test programs in $build/tests"
+  exit 1
+fi
+for exe in "${programs[@]}"; do
+  name=$(basename "$exe" .exe)
+  set +e
+  report=$results/$name.xml
+  wine "$exe" --gtest_output="xml:Z:${report//\//\\}" >"$results/$name.log" 2>&1
+  code=$?
+  set -e
+  # Counted from the report, so a run that never started the tests cannot pass.
+  if ! python3 - "$report" "$name" "$code" <<'PY'
+import sys, xml.etree.ElementTree as ET
+path, name, code = sys.argv[1], sys.argv[2], int(sys.argv[3])
+try:
+    suites = ET.parse(path).getroot()
+except (OSError, ET.ParseError) as e:
+    sys.exit(f"{name}: no test report ({e}), exit status {code}")
+tests, failures, errors = (int(suites.get(k, 0)) for k in ("tests", "failures", "errors"))
+print(f"{name}: {tests} tests, {failures} failed, {errors} errors, exit status {code}")
+sys.exit(0 if tests > 0 and failures == 0 and errors == 0 and code == 0 else 1)
+PY
+  then
+    tail -n 60 "$results/$name.log"
+    status=1
+  fi
+done
+
+scenarios=(tests/scenarios/*.scn)
+passed=0 same=0
+for scn in "${scenarios[@]}"; do
+  name=$(basename "$scn" .scn)
+  if python3 tests/scenarios/run_scenario.py --wine --output "$results/scenarios/$name.windows" \
+       "$build/app/scenario/brownhorn-scenario.exe" "$scn"; then
+    passed=$((passed + 1))
+  else
+    echo "scenario $name failed under wine"
+    status=1
+    continue
+  fi
+  if [ -x "$linux_driver" ]; then
+    python3 tests/scenarios/run_scenario.py --output "$results/scenarios/$name.linux" "$linux_driver" "$scn" ||
+      { echo "scenario $name failed on Linux"; status=1; continue; }
+    if cmp -s "$results/scenarios/$name.linux" "$results/scenarios/$name.windows"; then
+      same=$((same + 1))
+    else
+      echo "scenario $name: the Windows output differs from the Linux output"
+      diff "$results/scenarios/$name.linux" "$results/scenarios/$name.windows" | head -20 || true
+      status=1
+    fi
+  fi
+done
+echo "scenarios: $passed of ${#scenarios[@]} passed under wine"
+if [ -x "$linux_driver" ]; then
+  echo "scenarios: $same of ${#scenarios[@]} gave the Linux build's output byte for byte"
+else
+  echo "scenarios: no Linux driver at $linux_driver, outputs not compared"
+fi
+exit $status

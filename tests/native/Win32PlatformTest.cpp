@@ -1,0 +1,52 @@
+// The Windows clock formats and error texts.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32Errors.h"
+
+namespace bh {
+namespace {
+
+TEST(Win32RegionalFormat, ShortDateAndLongTimeWithSecondsOfTheLocale) {
+  const LocalTime t{2001, 6, 14, 15, 45, 12};
+  const struct {
+    const wchar_t* locale;
+    std::u16string date, time;
+  } cases[] = {
+      {L"en-US", u"6/14/2001", u"3:45:12 PM"},
+      {L"en-GB", u"14/06/2001", u"15:45:12"},
+  };
+  for (const auto& c : cases) {
+    Win32RegionalFormat format(c.locale);
+    EXPECT_EQ(format.shortDate(t), c.date) << c.locale;
+    EXPECT_EQ(format.longTime(t), c.time) << c.locale;
+  }
+}
+
+TEST(Win32Errors, ReadAsOnLinuxOrKeepTheSystemsOwn) {
+  const struct {
+    DWORD error;
+    int32_t number;
+    std::u16string description;
+  } cases[] = {
+      {ERROR_ACCESS_DENIED, 13, u"Permission denied"},
+      {ERROR_SHARING_VIOLATION, 13, u"Permission denied"},
+      {ERROR_PATH_NOT_FOUND, 2, u"No such file or directory"},
+      {ERROR_DISK_FULL, 28, u"No space left on device"},
+      {ERROR_WRITE_PROTECT, 30, u"Read-only file system"},
+  };
+  for (const auto& c : cases) {
+    const Failure f = FailureFromWin32(c.error);
+    EXPECT_EQ(f.number(), c.number) << c.error;
+    EXPECT_EQ(f.description(), c.description) << c.error;
+  }
+  const Failure unknown = FailureFromWin32(ERROR_NOT_SUPPORTED);
+  EXPECT_EQ(unknown.number(), ERROR_NOT_SUPPORTED);
+  EXPECT_FALSE(unknown.description().empty());
+  EXPECT_NE(unknown.description().back(), u'\n');
+}
+
+}  // namespace
+}  // namespace bh
