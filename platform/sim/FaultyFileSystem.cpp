@@ -44,8 +44,18 @@ std::unique_ptr<FileWriter> FaultyFileSystem::create(const std::string& path) {
   return std::make_unique<FaultyWriter>(real_.create(path), writesFail_);
 }
 
+void FaultyFileSystem::setReadFails(const std::string& path, std::exception_ptr failure) {
+  unreadable_[path] = failure ? failure : std::make_exception_ptr(Failure(EIO, u"Input/output error"));
+}
+
+void FaultyFileSystem::checkWritable(const std::string& path) {
+  if (protected_.count(path) != 0) throw Failure(EACCES, u"Permission denied");
+  real_.checkWritable(path);
+}
+
 std::unique_ptr<FileReader> FaultyFileSystem::openRead(const std::string& path) {
-  if (unreadable_.count(path) != 0) throw Failure::FromErrno(EIO);
+  const auto it = unreadable_.find(path);
+  if (it != unreadable_.end()) std::rethrow_exception(it->second);
   return real_.openRead(path);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <map>
 #include <set>
 
@@ -13,14 +14,16 @@ class FaultyFileSystem final : public FileSystem {
   explicit FaultyFileSystem(FileSystem& real) : real_(real) {}
   // Every creation, write, commit and deletion fails while this is on.
   void setWritesFail(bool fail) { writesFail_ = fail; }
-  // Opening path for reading fails with an input/output error.
-  void setReadFails(const std::string& path) { unreadable_.insert(path); }
+  // Opening path for reading throws failure, by default an input/output error.
+  void setReadFails(const std::string& path, std::exception_ptr failure = nullptr);
+  // path is protected against writing, as a file that this process may not write.
+  void setWriteProtected(const std::string& path) { protected_.insert(path); }
   // How many times create has been asked for path, failed attempts included.
   int created(const std::string& path) const;
 
   bool exists(const std::string& path) override { return real_.exists(path); }
   void remove(const std::string& path) override;
-  void checkWritable(const std::string& path) override { real_.checkWritable(path); }
+  void checkWritable(const std::string& path) override;
   std::unique_ptr<FileWriter> create(const std::string& path) override;
   std::unique_ptr<FileReader> openRead(const std::string& path) override;
   void removeStaleTemporaries(const std::string& path) override {
@@ -30,7 +33,8 @@ class FaultyFileSystem final : public FileSystem {
  private:
   FileSystem& real_;
   bool writesFail_ = false;
-  std::set<std::string> unreadable_;
+  std::map<std::string, std::exception_ptr> unreadable_;
+  std::set<std::string> protected_;
   std::map<std::string, int> created_;
 };
 

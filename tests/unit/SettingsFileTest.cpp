@@ -114,6 +114,10 @@ TEST(SettingsFormat, FilesOfTheOldEditionAndHandEditsAreRead) {
       {"blank lines between and after", "\"a\"\r\n\r\n  \r\n\"b\"\r\n\r\n", {u"a", u"b"}},
       {"no final line end", "\"a\"\r\n\"b\"", {u"a", u"b"}},
       {"UTF-8 byte-order mark", "\xef\xbb\xbf\"a\"\r\n", {u"a"}},
+      {"UTF-16 LE with its mark", std::string("\xff\xfe\"\0\xe9\0\"\0\r\0\n\0B\0""7\0", 16), {u"\u00e9", u"B7"}},
+      {"UTF-16 BE with its mark", std::string("\xfe\xff\0\"\x20\xac\0\"\0\n\0B", 12), {u"\u20ac", u"B"}},
+      {"UTF-16 pair, lone surrogate, odd end", std::string("\xff\xfe\x3d\xd8\x00\xde\x00\xdc\n\0x", 11),
+       {u"\U0001F600\uFFFD", u"\uFFFD"}},
   };
   for (const auto& c : cases) {
     QuotedValueReader reader(c.bytes);

@@ -84,12 +84,22 @@ TEST(SettingsRestore, CodesFillBoxesFromZeroAndOnlyFourteenAreRead) {
   EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes(values));
 }
 
-TEST(SettingsRestore, AnEmptyCodeLineStaysUnmarkedButStartsTheWatch) {
-  RestoreHarness h(SettingsBytes({kDefaultUrl, "30 seconds", "off", "", " C3 , x "}));
-  EXPECT_EQ(h.ui().txtGroup(0).tag(), u"0");
-  EXPECT_EQ(h.ui().txtGroup(1).text(), u"C3 , x");
-  EXPECT_EQ(h.ui().txtGroup(1).tag(), u"1");
-  EXPECT_TRUE(h.state().blnAutoStart);
+TEST(SettingsRestore, AnEmptyCodeLineStaysUnmarkedButArmsTheUnattendedStart) {
+  struct Case {
+    std::vector<std::string> codes;
+    std::vector<std::u16string> tags;
+  };
+  // The first case holds nothing but the empty line, so nothing else can arm the start.
+  for (const auto& c : std::vector<Case>{{{""}, {u"0"}}, {{"", " C3 , x "}, {u"0", u"1"}}}) {
+    std::vector<std::string> values = {kDefaultUrl, "30 seconds", "off"};
+    values.insert(values.end(), c.codes.begin(), c.codes.end());
+    RestoreHarness h(SettingsBytes(values));
+    SCOPED_TRACE(c.codes.size());
+    for (size_t i = 0; i < c.tags.size(); ++i) EXPECT_EQ(h.ui().txtGroup(static_cast<int16_t>(i)).tag(), c.tags[i]);
+    EXPECT_TRUE(h.state().blnAutoStart);
+    EXPECT_FALSE(h.ui().window.visible());
+    EXPECT_TRUE(h.ui().Timer1.enabled());
+  }
 }
 
 TEST(SettingsRestore, AFileEndingEarlyShowsTheBoxAndEndsStartUp) {
@@ -111,6 +121,7 @@ TEST(SettingsRestore, SaveAfterAnEarlyEndWritesTheSettingsThenFailsAtTheBroadcas
   h.takeEvents();
   h.form().persist.SaveSettingsFile();
   EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes({kDefaultUrl, "30 seconds", ""}));
+  EXPECT_EQ(h.folder.read("Settings.ini.bad"), SettingsBytes({kDefaultUrl, "30 seconds"}));
   EXPECT_FALSE(h.folder.has("NetSend.ini"));
   EXPECT_EQ(h.eventsWith("--SaveSettingsFile--\\r\\n2 - No such file or directory").size(), 1u);
 }
