@@ -92,7 +92,7 @@ class Win32Reader final : public FileReader {
   }
 
   std::string readFromStart(int64_t count) override {
-    std::string out(static_cast<size_t>(count), '\0');
+    std::string out(static_cast<size_t>(count < 0 ? 0 : count), '\0');
     size_t done = 0;
     while (done < out.size()) {
       OVERLAPPED at{};
@@ -135,6 +135,29 @@ DWORD TempOwner(const std::wstring& name, const std::wstring& base) {
   return static_cast<DWORD>(std::stoull(name.substr(prefix.size(), dash - prefix.size())));
 }
 
+// Where a symbolic link finally points, so that a save replaces the target and keeps the
+// link, as on Linux. A link to nothing is replaced itself: the system cannot name its target.
+std::wstring FinalPath(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    return path;
+  Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) return path;
+  std::wstring target(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD n = GetFinalPathNameByHandleW(file.get(), target.data(),
+                                              static_cast<DWORD>(target.size()), VOLUME_NAME_DOS);
+    if (n == 0) return path;
+    if (n < target.size()) {
+      target.resize(n);
+      return target;
+    }
+    target.resize(n);
+  }
+  return path;
+}
+
 bool ProcessRuns(DWORD pid) {
   const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
   if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
@@ -158,15 +181,23 @@ void Win32FileSystem::remove(const std::string& path) {
 
 void Win32FileSystem::checkWritable(const std::string& path) {
   if (path.empty()) return;
-  const std::wstring wide = Wide(path);
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-    throw FailureFromWin32(ERROR_ACCESS_DENIED, wide);
+  const std::wstring wide = FinalPath(Wide(path));
+  // Opening for writing, and nothing more, asks what a direct write would meet: the
+  // read-only attribute, the file's access list and other programs' sharing modes.
+  const HANDLE h = CreateFileW(wide.c_str(), FILE_WRITE_DATA,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return;
+  }
+  const DWORD error = GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) throw FailureFromWin32(error, wide);
 }
 
 std::unique_ptr<FileWriter> Win32FileSystem::create(const std::string& path) {
   if (path.empty() || EndsInSeparator(path)) throw FailureFromWin32(ERROR_PATH_NOT_FOUND);
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = FinalPath(Wide(path));
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring temp = wide + L".tmp" + std::to_wstring(GetCurrentProcessId()) + L"-" +
@@ -193,7 +224,7 @@ std::unique_ptr<FileReader> Win32FileSystem::openRead(const std::string& path) {
 
 void Win32FileSystem::removeStaleTemporaries(const std::string& path) {
   if (path.empty() || EndsInSeparator(path)) return;
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = FinalPath(Wide(path));
   const size_t slash = wide.find_last_of(L"\\/");
   const std::wstring folder = slash == std::wstring::npos ? L"" : wide.substr(0, slash + 1);
   const std::wstring base = wide.substr(folder.size());

@@ -3,6 +3,8 @@
 // failure reads the same on Linux and on Windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "platform/Failure.h"
@@ -99,6 +101,64 @@ TYPED_TEST(FileSystemContract, NamesBeyondAsciiWork) {
   EXPECT_TRUE(this->fs.exists(this->folder.file(name)));
   EXPECT_EQ(this->folder.names(), std::vector<std::string>{name});
   EXPECT_EQ(this->fs.openRead(this->folder.file(name))->readFromStart(1), "x");
+}
+
+TYPED_TEST(FileSystemContract, ASaveThroughALinkReplacesItsTarget) {
+  this->folder.write("real.ini", "old");
+  try {
+    std::filesystem::create_symlink("real.ini", this->folder.path() / "Settings.ini");
+  } catch (const std::filesystem::filesystem_error& e) {
+    GTEST_SKIP() << "no symbolic links here: " << e.what();
+  }
+  this->save("Settings.ini", "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(this->folder.path() / "Settings.ini"));
+  EXPECT_EQ(this->folder.read("real.ini"), "new");
+  auto names = this->folder.names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Settings.ini", "real.ini"}));
+}
+
+// As a direct write would: refused where the file may not be written, whoever asks.
+TYPED_TEST(FileSystemContract, ChecksWritableAsADirectWriteWould) {
+  EXPECT_NO_THROW(this->fs.checkWritable(this->folder.file("missing.ini")));
+  this->folder.write("Settings.ini", "x");
+  EXPECT_NO_THROW(this->fs.checkWritable(this->folder.file("Settings.ini")));
+
+  const auto path = this->folder.path() / "Settings.ini";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  // An administrator may write a read-only file on Linux; the check must agree with that.
+  const bool writable = std::ofstream(path, std::ios::binary | std::ios::app).is_open();
+  if (writable) {
+    EXPECT_NO_THROW(this->fs.checkWritable(this->folder.file("Settings.ini")));
+  } else {
+    try {
+      this->fs.checkWritable(this->folder.file("Settings.ini"));
+      ADD_FAILURE() << "a read-only file passed";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.number(), 13);
+      EXPECT_EQ(failure.description(), u"Permission denied");
+    }
+  }
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+}
+
+TYPED_TEST(FileSystemContract, RemovesOnlyTheTemporariesOfDeadRuns) {
+  // No process has a number this high on either system.
+  const std::vector<std::string> kept = {"Settings.ini", "Settings.ini.bad", "Settings.ini.tmp",
+                                         "Settings.ini.tmpx-1", "Settings.ini.tmp999999998-",
+                                         "NetSend.ini.tmp999999998-0"};
+  for (const auto& name : kept) this->folder.write(name, "x");
+  this->folder.write("Settings.ini.tmp999999998-0", "left by a killed run");
+  this->folder.write("Settings.ini.tmp999999998-17", "left by a killed run");
+  this->fs.removeStaleTemporaries(this->folder.file("Settings.ini"));
+  auto names = this->folder.names();
+  std::sort(names.begin(), names.end());
+  auto expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
 }
 
 // The failure box shows the number and text: the same on both systems.
