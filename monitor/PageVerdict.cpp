@@ -44,6 +44,19 @@ Verdict JudgePage(PageEngine& engine, const std::vector<std::optional<Text>>& co
   return {VerdictOutcome::NoAlert};
 }
 
+bool ShowsCode(PageEngine& engine, const std::vector<std::optional<Text>>& codes) {
+  return JudgePage(engine, codes).outcome == VerdictOutcome::CircuitAlert;
+}
+
+std::vector<std::optional<Text>> MarkedCodes(MainWindowControls& ui) {
+  std::vector<std::optional<Text>> codes;
+  for (int16_t i = 0; i < ui.txtGroupCount(); ++i) {
+    TextBox& box = ui.txtGroup(i);
+    codes.push_back(box.tag() == u"1" ? std::optional<Text>(box.text()) : std::nullopt);
+  }
+  return codes;
+}
+
 const std::vector<Text>& ErrorOutcomeLines(VerdictOutcome outcome) {
   static const std::vector<Text> server = {u"Server not found, or DNS", u"   error! Check your HLU",
                                            u"   URL for accuracy.", u"   Trying again..."};
@@ -70,11 +83,7 @@ std::vector<Text> NoAlertLines(const Text& noAlertsText, const Text& interval) {
 
 void OutageMonitor::WebBrowser1_DownloadComplete() {
   if (!state_.blnChecking) return;
-  std::vector<std::optional<Text>> codes;
-  for (int16_t i = 0; i < ui_.txtGroupCount(); ++i) {
-    TextBox& box = ui_.txtGroup(i);
-    codes.push_back(box.tag() == u"1" ? std::optional<Text>(box.text()) : std::nullopt);
-  }
+  const std::vector<std::optional<Text>> codes = MarkedCodes(ui_);
   const Verdict verdict = JudgePage(platform_.pageEngine, codes);
   switch (verdict.outcome) {
     case VerdictOutcome::CircuitAlert:

@@ -10,6 +10,8 @@
 
 namespace bh {
 
+class MainWindowControls;
+
 enum class VerdictOutcome { ServerError, MissingPage, WrongPage, CircuitAlert, NoAlert };
 
 struct Verdict {
@@ -20,6 +22,10 @@ struct Verdict {
 // codes[i] is the code of box i when that box is marked. A failing step is skipped; a
 // failing test counts as held, so a page without a text range is a server error.
 Verdict JudgePage(PageEngine& engine, const std::vector<std::optional<Text>>& codes);
+// Whether the verdict on the engine's page would raise an alert.
+bool ShowsCode(PageEngine& engine, const std::vector<std::optional<Text>>& codes);
+// The code of each box that is marked, in index order.
+std::vector<std::optional<Text>> MarkedCodes(MainWindowControls& ui);
 
 // The uncounted lines of the server error, missing page and wrong page outcomes.
 const std::vector<Text>& ErrorOutcomeLines(VerdictOutcome outcome);

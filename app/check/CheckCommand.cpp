@@ -14,11 +14,13 @@ namespace {
 constexpr size_t kBoxes = 14;
 
 constexpr char kUsage[] =
-    "usage: brownhorn-check [--interval CAPTION] URL CODE...\n"
-    "       brownhorn-check --text URL\n"
+    "usage: brownhorn-check [--engine auto|static|script] [--interval CAPTION] URL CODE...\n"
+    "       brownhorn-check [--engine auto|static|script] --text URL\n"
     "Loads URL once and prints the status lines the window would log for it.\n"
     "Exit status: 0 no code listed, 1 a code listed, 2 the page could not be judged.\n"
-    "--text prints the page's displayed text instead.\n";
+    "--text prints the page's displayed text instead.\n"
+    "--engine auto (the default) runs the page's scripts only when its HTML has no code\n"
+    "but has a script or a frame; static never runs them; script always does.\n";
 
 Text TrimSpaces(const Text& text) {
   const auto first = text.find_first_not_of(u' ');
@@ -36,6 +38,13 @@ std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args,
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--text") {
       options.text = true;
+    } else if (args[i] == "--engine" && i + 1 < args.size()) {
+      const auto mode = ParseEngineMode(args[++i]);
+      if (!mode) {
+        err << "brownhorn-check: the engine is auto, static or script\n" << kUsage;
+        return std::nullopt;
+      }
+      options.engine = *mode;
     } else if (args[i] == "--interval" && i + 1 < args.size()) {
       options.interval = FromUtf8(args[++i]);
     } else if (args[i] == "--help" || args[i] == "-h" ||

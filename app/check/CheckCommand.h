@@ -6,12 +6,14 @@
 
 #include "platform/Clock.h"
 #include "platform/PageEngine.h"
+#include "platform/engines/render/EngineMode.h"
 #include "platform/Text.h"
 
 namespace bh::check {
 
 struct CheckOptions {
   bool text = false;
+  EngineMode engine = EngineMode::Auto;
   std::optional<Text> interval;
   std::string url;
   std::vector<std::optional<Text>> codes;  // as the code boxes hold them: none for an empty box

@@ -3,7 +3,8 @@
 #include <iostream>
 
 #include "app/check/CheckCommand.h"
-#include "platform/engines/static/QtPageEngine.h"
+#include "monitor/PageVerdict.h"
+#include "platform/engines/render/AutoPageEngine.h"
 #include "platform/posix/SystemClock.h"
 
 int main(int argc, char** argv) {
@@ -11,11 +12,17 @@ int main(int argc, char** argv) {
   const auto options = bh::check::ParseArguments(
       std::vector<std::string>(argv + 1, argv + argc), std::cerr);
   if (!options) return bh::check::kError;
-  bh::QtPageEngine engine;
+  bh::AutoPageEngine engine(options->engine, bh::RenderProcess::DefaultSettings());
+  engine.MarkedCodes = [&options] { return options->codes; };
+  engine.ShowsCode = bh::ShowsCode;
   engine.DownloadComplete = [&app] { app.quit(); };
   engine.Navigate(bh::FromUtf8(options->url), bh::PageEngine::kNavNoHistory);
   app.exec();
   bh::SystemClock clock;
   bh::SystemRegionalFormat regional;
-  return bh::check::Report(*options, engine, clock, regional, std::cout, std::cerr);
+  const int status = bh::check::Report(*options, engine, clock, regional, std::cout, std::cerr);
+  if (!engine.renderProblem().empty())
+    std::cerr << "brownhorn-check: the page was not rendered with its scripts: "
+              << engine.renderProblem() << '\n';
+  return status;
 }

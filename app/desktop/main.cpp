@@ -10,7 +10,8 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QtMessageBoxes.h"
-#include "platform/engines/static/QtPageEngine.h"
+#include "monitor/PageVerdict.h"
+#include "platform/engines/render/AutoPageEngine.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/posix/SystemClock.h"
 #include "shell/frmBrownhorn.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
 
   bh::QtToolkit toolkit(TestTimerPeriod());
   bh::QtMessageBoxes boxes;
-  bh::QtPageEngine engine;
+  bh::AutoPageEngine engine(bh::EngineMode::Auto, bh::RenderProcess::DefaultSettings());
   bh::LinuxOsCalls os;
   bh::PosixFileSystem files;
   bh::SystemClock clock;
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
 
   bh::frmBrownhorn window(platform);
   if (!window.ui.window.loaded()) return 0;
+  engine.MarkedCodes = [&window] { return bh::MarkedCodes(window.ui); };
+  engine.ShowsCode = bh::ShowsCode;
   window.Unloaded = [] { QCoreApplication::quit(); };
   return app.exec();
 }

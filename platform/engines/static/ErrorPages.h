@@ -5,7 +5,7 @@
 
 namespace bh {
 
-enum class LoadFailure { Unreachable, TimedOut, TooLarge, BadAddress };
+enum class LoadFailure { Unreachable, TimedOut, TooLarge, BadAddress, NotRendered };
 
 Text LoadFailureText(LoadFailure failure);
 // 404 holds "HTTP 404"; every other status "HTTP " and the status.

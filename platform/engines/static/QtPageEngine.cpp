@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "platform/AppInfo.h"
 #include "platform/html/DocumentBuilder.h"
 #include "platform/engines/static/ErrorPages.h"
+#include "platform/engines/static/PageUserAgent.h"
 #include "platform/html/PageTextDocument.h"
 
 namespace bh {
@@ -19,10 +19,6 @@ namespace {
 
 std::shared_ptr<HtmlDocument> TextDocument(Text text) {
   return std::make_shared<html::PageTextDocument>(std::move(text));
-}
-
-QByteArray UserAgent() {
-  return QByteArray(app::kName) + '/' + app::kVersion + " (" + app::kEdition + ')';
 }
 
 }  // namespace
@@ -56,7 +52,7 @@ class QtPageEngine::Loader final : public QObject {
     request.setMaximumRedirectsAllowed(limits_.maxRedirects);
     request.setTransferTimeout(static_cast<int>(limits_.timeout.count()));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
+    request.setHeader(QNetworkRequest::UserAgentHeader, PageUserAgent());
     request.setRawHeader("Accept", "text/html,application/xhtml+xml,text/plain;q=0.9,*/*;q=0.8");
     if (url == validatedUrl_ && lastGood_) {
       // The server's own validators, sent back as they came: no local clock takes part.

@@ -1,0 +1,107 @@
+#include "platform/engines/render/AutoPageEngine.h"
+
+#include "platform/engines/static/ErrorPages.h"
+#include "platform/engines/static/PageUserAgent.h"
+#include "platform/html/PageTextDocument.h"
+
+namespace bh {
+
+namespace {
+
+std::unique_ptr<HtmlDocument> TextDocument(Text text) {
+  return std::make_unique<html::PageTextDocument>(std::move(text));
+}
+
+RenderProcess::Settings WithUserAgent(RenderProcess::Settings settings) {
+  if (settings.userAgent.isEmpty()) settings.userAgent = QString::fromLatin1(PageUserAgent());
+  return settings;
+}
+
+}  // namespace
+
+AutoPageEngine::AutoPageEngine(EngineMode mode, RenderProcess::Settings settings)
+    : mode_(mode), render_(WithUserAgent(std::move(settings))) {
+  static_.DownloadComplete = [this] { staticEnded(); };
+}
+
+AutoPageEngine::~AutoPageEngine() {
+  static_.DownloadComplete = nullptr;
+  render_.stop();
+}
+
+void AutoPageEngine::Stop() {
+  awaitingStatic_ = false;  // the static engine's halt is ours to report
+  static_.Stop();
+  render_.stop();
+  if (!busy_) return;
+  busy_ = false;
+  if (DownloadComplete) DownloadComplete();
+}
+
+void AutoPageEngine::Navigate(const Text& url, int flags) {
+  render_.stop();
+  url_ = url;
+  renderProblem_.clear();
+  lastRender_.reset();
+  busy_ = true;
+  if (mode_ == EngineMode::Script) return render();
+  awaitingStatic_ = true;
+  try {
+    static_.Navigate(url, flags);
+  } catch (...) {
+    awaitingStatic_ = false;
+    busy_ = false;
+    throw;
+  }
+}
+
+HtmlDocument* AutoPageEngine::Document() {
+  if (rendered_ && !judging_) return rendered_.get();
+  return static_.Document();
+}
+
+void AutoPageEngine::staticEnded() {
+  if (!awaitingStatic_) return;
+  awaitingStatic_ = false;
+  const auto* page = dynamic_cast<const html::PageTextDocument*>(static_.Document());
+  bool stands = mode_ == EngineMode::Static || page == nullptr || !page->runsScripts();
+  if (!stands && ShowsCode) {
+    judging_ = true;
+    stands = ShowsCode(*this, MarkedCodes ? MarkedCodes() : Codes());
+    judging_ = false;
+  }
+  if (stands) return end(nullptr);
+  render();
+}
+
+void AutoPageEngine::render() {
+  QStringList codes;
+  if (MarkedCodes)
+    for (const auto& code : MarkedCodes())
+      if (code) codes.push_back(QString::fromStdU16String(*code));
+  render_.start(QString::fromStdU16String(url_), codes,
+                [this](RenderResult result) { rendered(std::move(result)); });
+}
+
+void AutoPageEngine::rendered(RenderResult result) {
+  lastRender_ = result;
+  if (!result.done) {
+    renderProblem_ = result.problem;
+    return end(TextDocument(LoadFailureText(LoadFailure::NotRendered)));
+  }
+  if (result.ended == "failed" || result.status == 0) {
+    renderProblem_ = "the page could not be loaded for rendering" +
+                     (result.error.empty() ? std::string() : ": " + result.error);
+    return end(TextDocument(LoadFailureText(LoadFailure::Unreachable)));
+  }
+  if (result.status >= 300) return end(TextDocument(HttpStatusText(result.status)));
+  end(std::make_unique<html::PageTextDocument>(std::move(result.text)));
+}
+
+void AutoPageEngine::end(std::unique_ptr<HtmlDocument> document) {
+  rendered_ = std::move(document);
+  busy_ = false;
+  if (DownloadComplete) DownloadComplete();
+}
+
+}  // namespace bh

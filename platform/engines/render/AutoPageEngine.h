@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PageEngine.h"
+#include "platform/engines/render/EngineMode.h"
+#include "platform/engines/render/RenderProcess.h"
+#include "platform/engines/static/QtPageEngine.h"
+
+namespace bh {
+
+// Loads each page as its HTML stands and, where that can hide a list that script writes,
+// renders it with its scripts in the helper:
+// - a code found in the HTML's text, or HTML without a script to run or a frame, stands;
+// - otherwise the rendered page's text replaces it;
+// - a render that cannot be done gives the unreachable-server document, never an all-clear.
+// Busy lasts until the render has ended; Stop ends it at once.
+class AutoPageEngine final : public PageEngine {
+ public:
+  using Codes = std::vector<std::optional<Text>>;
+
+  AutoPageEngine(EngineMode mode, RenderProcess::Settings settings);
+  ~AutoPageEngine() override;
+
+  void Stop() override;
+  void Navigate(const Text& url, int flags) override;
+  bool Busy() const override { return busy_; }
+  HtmlDocument* Document() override;
+
+  // The codes of the marked boxes, in box order: the render stops as soon as one shows.
+  std::function<Codes()> MarkedCodes;
+  // Whether the engine's page already gives a code, judged as the verdict judges.
+  std::function<bool(PageEngine&, const Codes&)> ShowsCode;
+
+  // Why the last load's render could not be done; empty when it was, or none was needed.
+  const std::string& renderProblem() const { return renderProblem_; }
+  // Whether the last load was rendered, and how that render ended.
+  const std::optional<RenderResult>& lastRender() const { return lastRender_; }
+  QtPageEngine& staticEngine() { return static_; }
+
+ private:
+  void staticEnded();
+  void render();
+  void rendered(RenderResult result);
+  void end(std::unique_ptr<HtmlDocument> document);
+
+  EngineMode mode_;
+  QtPageEngine static_;
+  RenderProcess render_;
+  Text url_;
+  bool busy_ = false;
+  bool awaitingStatic_ = false;
+  bool judging_ = false;  // while the static page is judged, Document() gives it
+  std::unique_ptr<HtmlDocument> rendered_;  // null: the static engine's document stands
+  std::string renderProblem_;
+  std::optional<RenderResult> lastRender_;
+};
+
+}  // namespace bh

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "platform/Text.h"
+
+namespace bh {
+
+// What one render gave. When it could not be done, done is false and problem says why.
+struct RenderResult {
+  bool done = false;
+  std::string problem;
+  Text text;          // the rendered page's displayed text
+  std::string url;    // after redirects
+  int status = 0;     // HTTP status; 0 when the page could not be loaded at all
+  std::string ended;  // code, settled, cap or failed
+  std::string error;  // the browser's reason when the load failed
+};
+
+}  // namespace bh

@@ -1,0 +1,98 @@
+"""Serves the render tests' pages on 127.0.0.1: outage lists that scripts build in the ways
+real pages do. Prints its port, then serves until killed."""
+import http.server
+import json
+import sys
+import time
+import urllib.parse
+
+HEAD = "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Outages</title>"
+LIST_JS = """
+function draw(codes) {
+  const table = document.getElementById('list');
+  for (const code of codes) table.insertRow().insertCell().textContent = code;
+}
+"""
+
+
+def page(body, script=""):
+    return (HEAD + (f"<script>{LIST_JS}{script}</script>" if script else "") +
+            "</head><body><h1>Rotating Outages Information</h1><table id='list'></table>" +
+            body + "</body></html>")
+
+
+def fetch_list(delay_ms):
+    return f"fetch('/api/list?delay={delay_ms}').then(r => r.json()).then(draw);"
+
+
+PAGES = {
+    "/static": HEAD + "</head><body><h1>Rotating Outages Information</h1>"
+                      "<table><tr><td>A1</td><td>B7</td></tr></table></body></html>",
+    "/fetch-list": page("", fetch_list(500)),
+    "/timer-list": page("", f"setTimeout(() => {{ {fetch_list(0)} }}, 700);"),
+    "/raf-list": page("", "requestAnimationFrame(() => requestAnimationFrame(() => draw(['A1', 'B7'])));"),
+    "/slow-api": page("", fetch_list(2000)),
+    # The clock changes the text every second for ever; the list is in after 300 ms.
+    "/clock": page("<p id='clock'></p>",
+                   "setInterval(() => { document.getElementById('clock').textContent = "
+                   "new Date().toISOString(); }, 1000);" + fetch_list(300)),
+    # A request the server never answers, as a long poll does.
+    "/long-poll": page("", "fetch('/api/hold');" + fetch_list(0)),
+    # Lookups off this machine must fail at once: a script from an unreachable host and a
+    # request to an address outside 127.0.0.1 that would otherwise hang.
+    "/unreachable-script": (HEAD + "<script src='http://cdn.fixture.invalid/app.js'></script>"
+                            f"<script>{LIST_JS}fetch('http://192.0.2.1/api').catch(() => 0);"
+                            + fetch_list(0) + "</script></head><body><h1>Rotating Outages "
+                            "Information</h1><table id='list'></table></body></html>"),
+    "/renders-nothing": HEAD + "<script>document.addEventListener('DOMContentLoaded', () => "
+                               "{ /* an application that fails to start */ });</script>"
+                               "</head><body><div id='app'></div></body></html>",
+    "/noscript": page("<noscript>Please enable scripts. Rotating Outages Information B7</noscript>",
+                      "draw(['A1']);"),
+    "/frame": (HEAD + "</head><body><h1>Rotating Outages Information</h1>"
+               "<iframe src='/frame-list'></iframe></body></html>"),
+    "/frame-list": page("", fetch_list(200)).replace("<h1>Rotating Outages Information</h1>", ""),
+}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def send(self, status, body, content_type="text/html; charset=utf-8"):
+        data = body.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(data)
+
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(url.query)
+        if url.path in PAGES:
+            return self.send(200, PAGES[url.path])
+        if url.path == "/api/list":
+            time.sleep(int(query.get("delay", ["0"])[0]) / 1000)
+            return self.send(200, json.dumps(["A1", "B7", "C3"]), "application/json")
+        if url.path == "/api/hold":
+            time.sleep(120)
+            return self.send(200, "[]", "application/json")
+        return self.send(404, "<h1>Not Found</h1>")
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+
+def main():
+    server = Server(("127.0.0.1", 0), Handler)
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
