@@ -243,6 +243,22 @@ class E2E:
             program.kill()
             bare.stop()
 
+    def script_built_alert(self):
+        """A page whose list only its script writes: the helper renders it and the alert comes."""
+        if not self.args.render:
+            print("skip script_built_alert: no render helper in this build")
+            return
+        p, s, site = self.program, self.session, self.site
+        site.list_circuits("A01, K12, C22")
+        with open(p.file("Settings.ini"), "wb") as f:
+            f.write(settings(site.script_url, "30 seconds", "off", ["K12"]))
+        p.start()
+        alert = s.wait_window(ALERT)
+        s.activate(alert)
+        s.key("Escape")  # No
+        s.wait_gone(ALERT)
+        self.back_from_tray_and_exit()
+
     def close(self):
         self.program.kill()
         self.site.stop()
@@ -254,9 +270,13 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--icons", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--render", help="the render helper, for pages built by script")
     args = parser.parse_args()
     os.makedirs(args.artifacts, exist_ok=True)
-    steps = ["icons", "first_start", "watch_alert_and_tray", "unattended_start", "start_without_tray"]
+    if args.render:
+        os.environ.update(BROWNHORN_RENDER=args.render, BROWNHORN_RENDER_TEST_MODE="1")
+    steps = ["icons", "first_start", "watch_alert_and_tray", "unattended_start", "start_without_tray",
+             "script_built_alert"]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="brownhorn-e2e-") as work:
         problems = screens.check_icons(args.icons)

@@ -1,10 +1,21 @@
 """The utility's outage page, served on 127.0.0.1 from a thread of the test."""
 import http.server
+import json
 import threading
 
 PAGE = """<html><head><title>Outages</title></head><body>
 <h1>Rotating Outages Information</h1>
 <p>Circuits that may lose power today: {circuits}</p>
+</body></html>"""
+
+# The same page as a script application: its HTML names no circuit, the list comes later.
+SCRIPT_PAGE = """<html><head><title>Outages</title><script>
+fetch('/api/circuits').then(r => r.json()).then(list => {
+  document.getElementById('list').textContent = list.join(', ');
+});
+</script></head><body>
+<h1>Rotating Outages Information</h1>
+<p>Circuits that may lose power today: <span id="list"></span></p>
 </body></html>"""
 
 
@@ -20,8 +31,13 @@ class OutageSite:
                 with site.lock:
                     site.requests += 1
                     body = PAGE.format(circuits=site.circuits).encode()
+                    kind = "text/html; charset=utf-8"
+                    if self.path == "/script/outageinfo.asp":
+                        body = SCRIPT_PAGE.encode()
+                    elif self.path == "/api/circuits":
+                        body, kind = json.dumps(site.circuits.split(", ")).encode(), "application/json"
                 self.send_response(200)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
+                self.send_header("Content-Type", kind)
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
                 self.wfile.write(body)
@@ -31,6 +47,7 @@ class OutageSite:
 
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.url = f"http://127.0.0.1:{self.server.server_port}/waterandpower/outageinfo.asp"
+        self.script_url = f"http://127.0.0.1:{self.server.server_port}/script/outageinfo.asp"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
     def list_circuits(self, circuits):

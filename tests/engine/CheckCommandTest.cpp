@@ -40,14 +40,14 @@ TEST_F(CheckCommandTest, PrintsTheWindowsLinesWithTheirExitStatus) {
     std::string out;  // the whole output, or its start when it ends in "*"
   } cases[] = {
       {{server_->url("/outage"), "Q9", "b7"}, 1, "Group b7 alert!\n"},
-      {{server_->url("/outage"), "Z5", "  ", "A1B7"}, 0, "Successful...\nNo Alerts *"},
-      {{"--interval", "5 minutes", server_->url("/outage"), "X1"}, 0, "Successful...\nNo Alerts *"},
+      {{"--engine", "static", server_->url("/outage"), "Z5", "  ", "A1B7"}, 0, "Successful...\nNo Alerts *"},
+      {{"--engine", "static", "--interval", "5 minutes", server_->url("/outage"), "X1"}, 0, "Successful...\nNo Alerts *"},
       {{server_->url("/missing"), "B7"}, 2,
        "Web page cannot be found!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
       {{server_->url("/broken"), "B7"}, 2,
        "The HLU URL is incorrect!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
       {{server_->url("/pdf"), "B7"}, 2, serverError},
-      {{"--text", server_->url("/outage")}, 0,
+      {{"--engine", "static", "--text", server_->url("/outage")}, 0,
        "Codes above the heading: Z5\n\nRotating Outages Information\nA1\tB7\nC3\tD12\n"},
       {{server_->url("/outage")}, 2, ""},
       {{}, 2, ""},

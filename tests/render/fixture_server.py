@@ -48,7 +48,7 @@ PAGES = {
                                "{ /* an application that fails to start */ });</script>"
                                "</head><body><div id='app'></div></body></html>",
     "/noscript": page("<noscript>Please enable scripts. Rotating Outages Information B7</noscript>",
-                      "draw(['A1']);"),
+                      "document.addEventListener('DOMContentLoaded', () => draw(['A1']));"),
     "/frame": (HEAD + "</head><body><h1>Rotating Outages Information</h1>"
                "<iframe src='/frame-list'></iframe></body></html>"),
     "/frame-list": page("", fetch_list(200)).replace("<h1>Rotating Outages Information</h1>", ""),

@@ -60,6 +60,10 @@ HtmlDocument* AutoPageEngine::Document() {
   return static_.Document();
 }
 
+Text AutoPageEngine::LocationURL() const {
+  return rendered_ ? renderedUrl_ : static_.LocationURL();
+}
+
 void AutoPageEngine::staticEnded() {
   if (!awaitingStatic_) return;
   awaitingStatic_ = false;
@@ -79,7 +83,9 @@ void AutoPageEngine::render() {
   if (MarkedCodes)
     for (const auto& code : MarkedCodes())
       if (code) codes.push_back(QString::fromStdU16String(*code));
-  render_.start(QString::fromStdU16String(url_), codes,
+  // The address as the static pass resolved it, redirects followed.
+  const Text resolved = mode_ == EngineMode::Script ? Text() : static_.LocationURL();
+  render_.start(QString::fromStdU16String(resolved.empty() ? url_ : resolved), codes,
                 [this](RenderResult result) { rendered(std::move(result)); });
 }
 
@@ -95,11 +101,12 @@ void AutoPageEngine::rendered(RenderResult result) {
     return end(TextDocument(LoadFailureText(LoadFailure::Unreachable)));
   }
   if (result.status >= 300) return end(TextDocument(HttpStatusText(result.status)));
-  end(std::make_unique<html::PageTextDocument>(std::move(result.text)));
+  end(std::make_unique<html::PageTextDocument>(std::move(result.text)), FromUtf8(result.url));
 }
 
-void AutoPageEngine::end(std::unique_ptr<HtmlDocument> document) {
+void AutoPageEngine::end(std::unique_ptr<HtmlDocument> document, Text url) {
   rendered_ = std::move(document);
+  renderedUrl_ = std::move(url);
   busy_ = false;
   if (DownloadComplete) DownloadComplete();
 }

@@ -29,6 +29,7 @@ class AutoPageEngine final : public PageEngine {
   void Navigate(const Text& url, int flags) override;
   bool Busy() const override { return busy_; }
   HtmlDocument* Document() override;
+  Text LocationURL() const override;
 
   // The codes of the marked boxes, in box order: the render stops as soon as one shows.
   std::function<Codes()> MarkedCodes;
@@ -39,13 +40,14 @@ class AutoPageEngine final : public PageEngine {
   const std::string& renderProblem() const { return renderProblem_; }
   // Whether the last load was rendered, and how that render ended.
   const std::optional<RenderResult>& lastRender() const { return lastRender_; }
-  QtPageEngine& staticEngine() { return static_; }
+  const RenderProcess& renderer() const { return render_; }
 
  private:
   void staticEnded();
   void render();
   void rendered(RenderResult result);
-  void end(std::unique_ptr<HtmlDocument> document);
+  // Null keeps the static engine's document; url is the rendered page's address.
+  void end(std::unique_ptr<HtmlDocument> document, Text url = {});
 
   EngineMode mode_;
   QtPageEngine static_;
@@ -55,6 +57,7 @@ class AutoPageEngine final : public PageEngine {
   bool awaitingStatic_ = false;
   bool judging_ = false;  // while the static page is judged, Document() gives it
   std::unique_ptr<HtmlDocument> rendered_;  // null: the static engine's document stands
+  Text renderedUrl_;
   std::string renderProblem_;
   std::optional<RenderResult> lastRender_;
 };

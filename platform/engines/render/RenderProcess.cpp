@@ -47,6 +47,7 @@ RenderProcess::Settings RenderProcess::DefaultSettings() {
 
 RenderProcess::RenderProcess(Settings settings) : settings_(std::move(settings)) {
   deadline_.setSingleShot(true);
+  deadline_.setTimerType(Qt::PreciseTimer);
   connect(&deadline_, &QTimer::timeout, this, [this] {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
         settings_.cap + kGrace).count();

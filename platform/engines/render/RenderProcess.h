@@ -37,6 +37,8 @@ class RenderProcess final : public QObject {
   // Kills the render in progress, if any; its done never comes.
   void stop();
   bool running() const { return process_ != nullptr; }
+  // The process group of the render in progress; 0 when none runs.
+  qint64 processGroup() const { return group_; }
   const Settings& settings() const { return settings_; }
 
  private:

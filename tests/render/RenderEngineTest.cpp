@@ -1,0 +1,299 @@
+#include "platform/engines/render/AutoPageEngine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <memory>
+#include <optional>
+
+#include "monitor/PageVerdict.h"
+#include "platform/html/PageTextDocument.h"
+#include "tests/engine/LocalPageServer.h"
+
+namespace {
+
+using bh::AutoPageEngine;
+using bh::EngineMode;
+using bh::VerdictOutcome;
+
+constexpr std::chrono::milliseconds kTestCap{5000};
+
+bh::RenderProcess::Settings TestSettings(QString program = BROWNHORN_RENDER_PROGRAM) {
+  bh::RenderProcess::Settings settings;
+  settings.program = std::move(program);
+  settings.cap = kTestCap;
+  settings.testMode = true;
+  return settings;
+}
+
+AutoPageEngine::Codes CodesOf(std::initializer_list<const char16_t*> codes) {
+  AutoPageEngine::Codes out;
+  for (const char16_t* code : codes) out.emplace_back(code);
+  return out;
+}
+
+// The processes whose process group is group, the leader among them.
+int MembersOf(qint64 group) {
+  int members = 0;
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+    bool isPid = false;
+    entry.toInt(&isPid);
+    if (!isPid) continue;
+    QFile stat("/proc/" + entry + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // pid (comm) state ppid pgrp ...: comm may hold spaces, so count from its end.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() > 2 && fields[2].toLongLong() == group && fields[0] != "Z") ++members;
+  }
+  return members;
+}
+
+// Runs the event loop until done holds or the time is up.
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms) {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return done();
+}
+
+class RenderEngineTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = std::make_unique<LocalPageServer>(); }
+  static void TearDownTestSuite() { server_.reset(); }
+
+  void make(EngineMode mode, AutoPageEngine::Codes codes,
+            bh::RenderProcess::Settings settings = TestSettings()) {
+    codes_ = std::move(codes);
+    engine_ = std::make_unique<AutoPageEngine>(mode, std::move(settings));
+    engine_->MarkedCodes = [this] { return codes_; };
+    engine_->ShowsCode = bh::ShowsCode;
+    engine_->DownloadComplete = [this] { ++completions_; };
+  }
+
+  void navigate(const QString& path) {
+    completions_ = 0;
+    engine_->Navigate(server_->url(path).toStdU16String(), bh::PageEngine::kNavNoHistory);
+    EXPECT_TRUE(engine_->Busy());
+  }
+
+  // Loads path and gives the verdict on it, with the time the load took.
+  VerdictOutcome judge(const QString& path, int64_t& ms) {
+    QElapsedTimer clock;
+    clock.start();
+    navigate(path);
+    EXPECT_TRUE(WaitFor([this] { return completions_ > 0; }, 40000));
+    ms = clock.elapsed();
+    EXPECT_EQ(completions_, 1);
+    EXPECT_FALSE(engine_->Busy());
+    return bh::JudgePage(*engine_, codes_).outcome;
+  }
+
+  static std::unique_ptr<LocalPageServer> server_;
+  AutoPageEngine::Codes codes_;
+  std::unique_ptr<AutoPageEngine> engine_;
+  int completions_ = 0;
+};
+
+std::unique_ptr<LocalPageServer> RenderEngineTest::server_;
+
+// Lists that script writes in the ways real pages do; why each render ended, and loose
+// bounds on how long it took (the cap is lowered to 5 s).
+TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) {
+  struct Case {
+    const char* path;
+    EngineMode mode;
+    const char16_t* code;
+    VerdictOutcome outcome;
+    const char* ended;  // nullptr: the static page stood, nothing was rendered
+    int64_t minMs, maxMs;
+  } cases[] = {
+      {"/static", EngineMode::Auto, u"b7", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
+      {"/static", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, nullptr, 0, 3000},
+      {"/static", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      // What the static pass alone makes of a script-built list: the miss this is for.
+      {"/fetch-list", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
+      {"/fetch-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 500, 8000},
+      {"/fetch-list", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1500, 8000},
+      {"/timer-list", EngineMode::Auto, u"C3", VerdictOutcome::CircuitAlert, "code", 700, 8000},
+      {"/raf-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/slow-api", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 2000, 9000},
+      {"/slow-api", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 3000, 4900},
+      // A clock changes the text for ever, yet the network falls quiet.
+      {"/clock", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1000, 8000},
+      {"/long-poll", EngineMode::Auto, u"A1", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/long-poll", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000, 11000},
+      {"/unreachable-script", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0,
+       8000},
+      // Requests off this machine fail at once instead of holding the page open to the cap.
+      {"/unreachable-script", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1000,
+       4900},
+      {"/renders-nothing", EngineMode::Auto, u"B7", VerdictOutcome::WrongPage, "settled", 1000,
+       8000},
+      {"/noscript", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
+      {"/noscript", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 8000},
+      {"/frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 200, 8000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " mode " + std::to_string(static_cast<int>(c.mode)));
+    make(c.mode, CodesOf({c.code}));
+    int64_t ms = 0;
+    EXPECT_EQ(judge(c.path, ms), c.outcome);
+    EXPECT_EQ(engine_->renderProblem(), "");
+    const auto& render = engine_->lastRender();
+    if (c.ended == nullptr) {
+      EXPECT_FALSE(render.has_value());
+    } else {
+      EXPECT_TRUE(render.has_value());
+    }
+    if (c.ended != nullptr && render) {
+      EXPECT_EQ(render->ended, c.ended);
+      EXPECT_EQ(render->status, 200);
+      EXPECT_EQ(bh::ToUtf8(engine_->LocationURL()), server_->url(c.path).toStdString());
+    }
+    EXPECT_GE(ms, c.minMs);
+    EXPECT_LE(ms, c.maxMs);
+  }
+}
+
+TEST_F(RenderEngineTest, RenderedTextIsTheDocumentsInnerTextWithItsFrames) {
+  make(EngineMode::Script, {});
+  int64_t ms = 0;
+  judge("/frame", ms);
+  const auto* page = dynamic_cast<const bh::html::PageTextDocument*>(engine_->Document());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(bh::ToUtf8(page->text()), "Rotating Outages Information\nA1\nB7\nC3");
+}
+
+TEST_F(RenderEngineTest, MissingPagesAndUnreachableServersKeepTheirDocuments) {
+  make(EngineMode::Script, CodesOf({u"B7"}));
+  int64_t ms = 0;
+  EXPECT_EQ(judge("/no-such-page", ms), VerdictOutcome::MissingPage);
+  EXPECT_EQ(engine_->LocationURL(), u"");
+  completions_ = 0;
+  engine_->Navigate(u"http://127.0.0.1:9/", bh::PageEngine::kNavNoHistory);
+  ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 20000));
+  EXPECT_EQ(bh::JudgePage(*engine_, codes_).outcome, VerdictOutcome::ServerError);
+  EXPECT_NE(engine_->renderProblem(), "");
+}
+
+// Busy lasts the whole render, and Stop ends it at once with every browser process.
+TEST_F(RenderEngineTest, StopEndsARenderAndItsWholeProcessGroup) {
+  make(EngineMode::Auto, CodesOf({u"X9"}));
+  navigate("/slow-api");
+  ASSERT_TRUE(WaitFor([this] { return engine_->renderer().processGroup() > 0 &&
+                                   MembersOf(engine_->renderer().processGroup()) >= 3; },
+                      10000));
+  const qint64 group = engine_->renderer().processGroup();
+  EXPECT_TRUE(engine_->Busy());
+  EXPECT_EQ(completions_, 0);
+  engine_->Stop();
+  EXPECT_EQ(completions_, 1);
+  EXPECT_FALSE(engine_->Busy());
+  EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
+  // Nothing of the halted render arrives later.
+  WaitFor([] { return false; }, 2500);
+  EXPECT_EQ(completions_, 1);
+}
+
+TEST_F(RenderEngineTest, AHelperKilledMidLoadLeavesNoBrowserAndNoAllClear) {
+  make(EngineMode::Auto, CodesOf({u"X9"}));
+  navigate("/slow-api");
+  ASSERT_TRUE(WaitFor([this] { return engine_->renderer().processGroup() > 0 &&
+                                   MembersOf(engine_->renderer().processGroup()) >= 3; },
+                      10000));
+  const qint64 group = engine_->renderer().processGroup();
+  ASSERT_GT(group, 0);
+  ::kill(static_cast<pid_t>(group), SIGKILL);  // the helper alone, as a crash would end it
+  ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 10000));
+  EXPECT_EQ(bh::JudgePage(*engine_, codes_).outcome, VerdictOutcome::ServerError);
+  EXPECT_NE(engine_->renderProblem().find("crashed"), std::string::npos)
+      << engine_->renderProblem();
+  EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
+}
+
+TEST_F(RenderEngineTest, AHelperThatNeverAnswersIsKilledAfterTheCapAndTenSeconds) {
+  auto settings = TestSettings(BROWNHORN_HANGING_HELPER);
+  settings.cap = std::chrono::milliseconds(500);
+  make(EngineMode::Script, CodesOf({u"B7"}), settings);
+  QElapsedTimer clock;
+  clock.start();
+  navigate("/static");
+  ASSERT_TRUE(WaitFor([this] { return engine_->renderer().processGroup() > 0 &&
+                                   MembersOf(engine_->renderer().processGroup()) >= 2; },
+                      5000));
+  const qint64 group = engine_->renderer().processGroup();
+  ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 20000));
+  EXPECT_GE(clock.elapsed(), 10500);
+  EXPECT_EQ(bh::JudgePage(*engine_, codes_).outcome, VerdictOutcome::ServerError);
+  EXPECT_NE(engine_->renderProblem().find("did not end within 10 s"), std::string::npos)
+      << engine_->renderProblem();
+  EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
+}
+
+struct CheckRun {
+  int status;
+  std::string out, err;
+};
+
+CheckRun RunCheck(const QStringList& args, const QString& helper = BROWNHORN_RENDER_PROGRAM) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("BROWNHORN_RENDER", helper);
+  env.insert("BROWNHORN_RENDER_TEST_MODE", "1");
+  env.insert("BROWNHORN_RENDER_CAP_MS", "5000");
+  process.setProcessEnvironment(env);
+  process.start(BROWNHORN_CHECK, args);
+  EXPECT_TRUE(process.waitForFinished(60000));
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString()};
+}
+
+TEST_F(RenderEngineTest, CheckCommandTakesTheEngineAndSaysWhyARenderFailed) {
+  const QString list = server_->url("/fetch-list");
+  struct Case {
+    QStringList args;
+    QString helper;
+    int status;
+    std::string out;  // the start of standard output
+    std::string err;  // found in standard error
+  } cases[] = {
+      {{list, "B7"}, BROWNHORN_RENDER_PROGRAM, 1, "Group B7 alert!\n", ""},
+      {{"--engine", "auto", list, "B7"}, BROWNHORN_RENDER_PROGRAM, 1, "Group B7 alert!\n", ""},
+      {{"--engine", "static", list, "B7"}, BROWNHORN_RENDER_PROGRAM, 0, "Successful...\n", ""},
+      {{"--engine", "script", server_->url("/static"), "B7"}, BROWNHORN_RENDER_PROGRAM, 1,
+       "Group B7 alert!\n", ""},
+      {{"--engine", "script", "--text", list}, BROWNHORN_RENDER_PROGRAM, 0,
+       "Rotating Outages Information\nA1\nB7\nC3\n", ""},
+      {{"--engine", "chrome", list, "B7"}, BROWNHORN_RENDER_PROGRAM, 2, "",
+       "auto, static or script"},
+      {{list, "B7"}, "/nonexistent/brownhorn-render", 2, "Server not found, or DNS\n",
+       "could not be started"},
+      // A static page needs no helper at all.
+      {{server_->url("/static"), "X9"}, "/nonexistent/brownhorn-render", 0, "Successful...\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CheckRun run = RunCheck(c.args, c.helper);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << run.out;
+    if (c.err.empty()) EXPECT_EQ(run.err.find("not rendered"), std::string::npos) << run.err;
+    else EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
