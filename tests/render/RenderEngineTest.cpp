@@ -17,7 +17,7 @@
 
 #include "monitor/PageVerdict.h"
 #include "platform/html/PageTextDocument.h"
-#include "tests/engine/LocalPageServer.h"
+#include "tests/render/FixtureServer.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
 
 class RenderEngineTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { server_ = std::make_unique<LocalPageServer>(); }
+  static void SetUpTestSuite() { server_ = std::make_unique<FixtureServer>(); }
   static void TearDownTestSuite() { server_.reset(); }
 
   void make(EngineMode mode, AutoPageEngine::Codes codes,
@@ -102,13 +102,13 @@ class RenderEngineTest : public testing::Test {
     return bh::JudgePage(*engine_, codes_).outcome;
   }
 
-  static std::unique_ptr<LocalPageServer> server_;
+  static std::unique_ptr<FixtureServer> server_;
   AutoPageEngine::Codes codes_;
   std::unique_ptr<AutoPageEngine> engine_;
   int completions_ = 0;
 };
 
-std::unique_ptr<LocalPageServer> RenderEngineTest::server_;
+std::unique_ptr<FixtureServer> RenderEngineTest::server_;
 
 // Lists that script writes in the ways real pages do; why each render ended, and loose
 // bounds on how long it took (the cap is lowered to 5 s).
