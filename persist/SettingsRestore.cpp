@@ -32,8 +32,8 @@ bool Persistence::RestoreSettings() {
   const std::string path = ToUtf8(state_.strSettingsFile);
   // Saves cut off by a kill or a power cut leave their temporaries; only a start can
   // tell that nobody is writing them any more.
-  platform_.files.removeStaleTemporaries(path);
-  platform_.files.removeStaleTemporaries(ToUtf8(FileInFolder(u"NetSend.ini")));
+  for (const char16_t* name : {u"Settings.ini", u"Settings.ini.bad", u"NetSend.ini", u"NetSend.ini.bad"})
+    platform_.files.removeStaleTemporaries(ToUtf8(FileInFolder(name)));
   if (platform_.files.exists(path)) {
     std::string bytes;
     try {

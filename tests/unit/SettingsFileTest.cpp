@@ -127,6 +127,21 @@ TEST(SettingsFormat, FilesOfTheOldEditionAndHandEditsAreRead) {
   }
 }
 
+// What a restore reads, a save writes so that the next restore reads the same again.
+TEST(SettingsFormat, RestoreSaveRestoreReachesAFixedPoint) {
+  const std::vector<std::string> files = {
+      "\"a\"b\"\r\n\"\r\n x\" \r\n\"\"\"\r\n",
+      std::string("\xff\xfe\x00\xd8\"\0\n\0\x00\xdc", 10),
+      std::string("\xfe\xff\xd8\x3d\xde\x00\0\n\0\0", 10),
+      "\xef\xbb\xbf\xef\xbb\xbf\"v\"\r\n\x80\xff\r\n",
+      std::string("\"\0\"\r\n\t\r\n\"\t\"\r\n", 11),
+  };
+  for (const auto& bytes : files) {
+    const auto values = ReadSettingsValues(bytes);
+    EXPECT_EQ(ReadSettingsValues(WriteSettingsValues(values)), values) << testing::PrintToString(bytes);
+  }
+}
+
 TEST(NetSendFormat, AnOddLengthEndsInACharacterWithAZeroHighByte) {
   EXPECT_EQ(DecodeNetSend(std::string("a\0b\0c\0d", 7)), u"abcd");
   EXPECT_EQ(DecodeNetSend(std::string("\x01", 1)), u"\x0001");

@@ -104,7 +104,8 @@ TEST(SettingsKept, ADamagedFileIsKeptBesideItBeforeItIsReplaced) {
 TEST(SettingsKept, TheStartRemovesOnlyItsOwnStaleTemporaries) {
   SimHarness h;
   const std::string pid = std::to_string(getpid());
-  const std::vector<std::string> stale = {"Settings.ini.tmp" + pid + "-7", "NetSend.ini.tmp" + pid + "-0"};
+  const std::vector<std::string> stale = {"Settings.ini.tmp" + pid + "-7", "NetSend.ini.tmp" + pid + "-0",
+                                          "Settings.ini.bad.tmp" + pid + "-1"};
   const std::vector<std::string> others = {"Settings.ini.tmp", "Settings.ini.tmp" + pid + "-", "Settings.ini.tmpx-1",
                                            "Settings.ini.bad", "Other.ini.tmp" + pid + "-1"};
   for (const auto& name : stale) h.folder.write(name, "half a save");
