@@ -15,7 +15,7 @@ the driver skips:
 Usage: run_scenario.py [--wine] [--output FILE] DRIVER SCENARIO
   --wine         DRIVER is a Windows .exe, run under wine with the folder as a Z: path
   --output FILE  the driver's output, byte for byte, with the folder written as <DIR>
-                 and the separator after it as "/", to compare one build with another
+                 and the system's separator after it as <SEP>, to compare builds
 """
 import json
 import subprocess
@@ -39,11 +39,11 @@ def folder_as_driver_sees_it(folder, wine):
     return "Z:" + folder.replace("/", "\\") if wine else folder
 
 
-def without_folder(output, folder):
+def without_folder(output, folder, wine):
     shown = json.dumps(folder, ensure_ascii=False)[1:-1].encode("utf-8")
-    return (output.replace(shown + b"\\\\", b"<DIR>/")
-                  .replace(shown + b"/", b"<DIR>/")
-                  .replace(shown, b"<DIR>"))
+    # Only the system's own separator becomes <SEP>, so a wrong one still shows.
+    separator = b"\\\\" if wine else b"/"
+    return output.replace(shown + separator, b"<DIR><SEP>").replace(shown, b"<DIR>")
 
 
 def main():
@@ -88,7 +88,7 @@ def main():
         run = subprocess.run(command, input=text.encode("utf-8"),
                              capture_output=True, timeout=120 if wine else 60)
         if output_file:
-            output_file.write_bytes(without_folder(run.stdout, shown))
+            output_file.write_bytes(without_folder(run.stdout, shown, wine))
         out = run.stdout.decode("utf-8").splitlines()
         parsed = []
         for line in out:
