@@ -21,7 +21,4 @@ int Utf8SequenceAt(std::string_view bytes, size_t i, size_t& bad);
 // Every byte maps to one code unit; the five undefined bytes map to the C1 control of the same value.
 Text FromWindows1252(std::string_view bytes);
 
-// Simple case folding over the Latin, Greek and Cyrillic letters; enough for the simulated engine.
-char16_t FoldCaseSimple(char16_t c);
-
 }  // namespace bh

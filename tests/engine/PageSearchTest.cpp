@@ -1,13 +1,62 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/html/CaseFoldedText.h"
 #include "platform/html/Charset.h"
 #include "platform/html/PageTextDocument.h"
 #include "platform/html/Utf8Decoder.h"
+#include "platform/sim/SimPageEngine.h"
 
 namespace {
 
 using bh::Text;
+
+// The search contract, run against the real engine's document and the simulated
+// engine, so that the double cannot drift from what it stands for.
+class RealDocument {
+ public:
+  bh::HtmlDocument& load(const Text& page) {
+    document_ = std::make_unique<bh::html::PageTextDocument>(page);
+    return *document_;
+  }
+  void unload() { document_.reset(); }
+
+ private:
+  std::unique_ptr<bh::html::PageTextDocument> document_;
+};
+
+class SimulatedEngine {
+ public:
+  bh::HtmlDocument& load(const Text& page) {
+    engine_.setNextPage(bh::sim::SimPageEngine::PageKind::Html, page);
+    return loadNext();
+  }
+  void unload() {
+    engine_.setNextPage(bh::sim::SimPageEngine::PageKind::NonHtml);
+    loadNext();
+  }
+
+ private:
+  bh::HtmlDocument& loadNext() {
+    engine_.Navigate(u"http://127.0.0.1/", bh::PageEngine::kNavNoHistory);
+    engine_.complete();
+    return *engine_.Document();
+  }
+  bh::sim::SimEvents events_{[](const std::string&) {}};
+  bh::sim::SimPageEngine engine_{events_};
+};
+
+template <typename Engine>
+class PageSearch : public testing::Test {
+ protected:
+  Engine engine_;
+};
+
+using Engines = testing::Types<RealDocument, SimulatedEngine>;
+TYPED_TEST_SUITE(PageSearch, Engines);
 
 struct Find {
   const char16_t* needle;
@@ -19,7 +68,7 @@ struct SearchCase {
   std::vector<Find> finds;  // in order, on one range
 };
 
-TEST(PageSearch, FindTextIgnoresCaseMatchesInsideWordsAndMovesOnlyOnAMatch) {
+TYPED_TEST(PageSearch, FindTextIgnoresCaseMatchesInsideWordsAndMovesOnlyOnAMatch) {
   const SearchCase cases[] = {
       {u"Rotating Outages Information", {{u"rotating outages INFORMATION", true}}},
       {u"group 17 and A52", {{u"7", true}, {u"a5", true}, {u"17", false}}},
@@ -34,18 +83,17 @@ TEST(PageSearch, FindTextIgnoresCaseMatchesInsideWordsAndMovesOnlyOnAMatch) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(bh::ToUtf8(c.page));
-    bh::html::PageTextDocument document{Text(c.page)};
-    auto range = document.selection().createRange();
+    auto range = this->engine_.load(c.page).selection().createRange();
     for (const auto& f : c.finds) EXPECT_EQ(range->findText(f.needle), f.found) << bh::ToUtf8(f.needle);
   }
 }
 
-TEST(PageSearch, EachRangeStartsAtThePageStartAndOutlivesItsDocument) {
-  auto document = std::make_unique<bh::html::PageTextDocument>(u"one two one");
-  auto first = document->createRange();
+TYPED_TEST(PageSearch, EachRangeStartsAtThePageStartAndOutlivesItsDocument) {
+  bh::Selection& selection = this->engine_.load(u"one two one").selection();
+  auto first = selection.createRange();
   ASSERT_TRUE(first->findText(u"two"));
-  auto second = document->createRange();
-  document.reset();
+  auto second = selection.createRange();
+  this->engine_.unload();
   EXPECT_TRUE(second->findText(u"one"));
   EXPECT_FALSE(first->findText(u"one two"));
 }
