@@ -1,9 +1,10 @@
 #include "platform/html/CaseFoldedText.h"
 
-#include <unicode/uchar.h>
-
+#include <algorithm>
 #include <array>
 #include <memory>
+
+#include "platform/html/CaseFoldingTable.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,6 +14,16 @@ namespace bh::html {
 
 namespace {
 
+char32_t FoldCodePoint(char32_t c) {
+  const auto runs = FoldingRuns();
+  auto run = std::upper_bound(runs.begin(), runs.end(), c,
+                              [](char32_t v, const FoldingRun& r) { return v < r.first; });
+  if (run == runs.begin()) return c;
+  --run;
+  if (c > run->last || (c - run->first) % static_cast<char32_t>(run->step) != 0) return c;
+  return static_cast<char32_t>(static_cast<int32_t>(c) + run->offset);
+}
+
 // A table only for the first 2048 code points: building one for the whole BMP cost more
 // than folding a small page, and the scripts with case are mostly below U+0800.
 constexpr char16_t kTableEnd = 0x800;
@@ -20,8 +31,8 @@ constexpr char16_t kTableEnd = 0x800;
 const std::array<char16_t, kTableEnd>& LowFolding() {
   static const auto table = [] {
     std::array<char16_t, kTableEnd> t{};
-    for (UChar32 c = 0; c < kTableEnd; ++c) {
-      const UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+    for (char32_t c = 0; c < kTableEnd; ++c) {
+      const char32_t f = FoldCodePoint(c);
       t[static_cast<size_t>(c)] = static_cast<char16_t>(f < 0x10000 ? f : c);
     }
     t[0xA0] = u' ';
@@ -33,7 +44,7 @@ const std::array<char16_t, kTableEnd>& LowFolding() {
 // One BMP code unit that is not a surrogate.
 char16_t FoldUnit(char16_t c, const std::array<char16_t, kTableEnd>& low) {
   if (c < kTableEnd) return low[c];
-  const UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+  const char32_t f = FoldCodePoint(c);
   return static_cast<char16_t>(f < 0x10000 ? f : c);
 }
 
@@ -77,8 +88,8 @@ Text CaseFoldedText::Fold(std::u16string_view text) {
       out[i] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
     } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
-      const UChar32 cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      UChar32 f = u_foldCase(cp, U_FOLD_CASE_DEFAULT);
+      const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      char32_t f = FoldCodePoint(cp);
       if (f < 0x10000) f = cp;  // keeps one code unit for each original one
       out[i] = static_cast<char16_t>(0xD800 + ((f - 0x10000) >> 10));
       out[i + 1] = static_cast<char16_t>(0xDC00 + ((f - 0x10000) & 0x3FF));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <memory>
 #include <string>
@@ -96,6 +97,22 @@ TYPED_TEST(PageSearch, EachRangeStartsAtThePageStartAndOutlivesItsDocument) {
   this->engine_.unload();
   EXPECT_TRUE(second->findText(u"one"));
   EXPECT_FALSE(first->findText(u"one two"));
+}
+
+// The search carries its own folding table; on this machine it must fold as ICU does.
+TEST(CaseFolding, EveryCodePointFoldsAsIcuFoldsIt) {
+  const auto units = [](char32_t c) {
+    if (c < 0x10000) return Text(1, static_cast<char16_t>(c));
+    return Text{static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+                static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+  };
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const auto icu = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+    // One code unit for each original one, and a no-break space taken for a space.
+    const char32_t expected = c == 0xA0 ? U' ' : (icu < 0x10000) == (c < 0x10000) ? icu : c;
+    ASSERT_EQ(bh::html::CaseFoldedText::Fold(units(c)), units(expected)) << std::hex << static_cast<uint32_t>(c);
+  }
 }
 
 // A code at every place of pages around the search's block size, its first units also
