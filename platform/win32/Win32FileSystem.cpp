@@ -198,12 +198,15 @@ void Win32FileSystem::checkWritable(const std::string& path) {
 std::unique_ptr<FileWriter> Win32FileSystem::create(const std::string& path) {
   if (path.empty() || EndsInSeparator(path)) throw FailureFromWin32(ERROR_PATH_NOT_FOUND);
   const std::wstring wide = FinalPath(Wide(path));
+  // The new file keeps the old one's hidden and system marks, as a file written in place would.
+  const DWORD old = GetFileAttributesW(wide.c_str());
+  const DWORD kept = old == INVALID_FILE_ATTRIBUTES ? 0 : old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring temp = wide + L".tmp" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(counter.fetch_add(1));
     const HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+                                 kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) return std::make_unique<Win32Writer>(wide, temp, h);
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)

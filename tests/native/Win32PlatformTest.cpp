@@ -5,6 +5,8 @@
 
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Errors.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "tests/support/SimHarness.h"
 
 namespace bh {
 namespace {
@@ -46,6 +48,21 @@ TEST(Win32Errors, ReadAsOnLinuxOrKeepTheSystemsOwn) {
   EXPECT_EQ(unknown.number(), ERROR_NOT_SUPPORTED);
   EXPECT_FALSE(unknown.description().empty());
   EXPECT_NE(unknown.description().back(), u'\n');
+}
+
+TEST(Win32FileSystem, AReplacedFileKeepsItsHiddenMark) {
+  test::TempFolder folder;
+  folder.write("Settings.ini", "old");
+  const std::wstring path = folder.path().wstring() + L"\\Settings.ini";
+  if (!SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN) ||
+      (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN) == 0)
+    GTEST_SKIP() << "this file system keeps no hidden mark";
+  Win32FileSystem fs;
+  auto writer = fs.create(folder.file("Settings.ini"));
+  writer->write("new");
+  writer->commit();
+  EXPECT_EQ(folder.read("Settings.ini"), "new");
+  EXPECT_NE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
 }  // namespace
