@@ -51,6 +51,31 @@ std::string OutagePage(size_t bytes) {
   return page + footer;
 }
 
+namespace {
+
+std::string Repeated(std::string page, const std::string& unit, size_t bytes) {
+  page.reserve(bytes + unit.size());
+  while (page.size() + unit.size() <= bytes) page += unit;
+  return page;
+}
+
+std::string Nested(const char* start, size_t count) {
+  std::string page = start;
+  page += "<h1>Rotating Outages Information</h1>";
+  for (size_t i = 0; i < count; ++i) page += "<div>";
+  return page;
+}
+
+}  // namespace
+
+std::string NestedCellsPage(size_t bytes) {
+  return Repeated(Nested("<html><body><table><tr>", 100'000), "<td>", bytes);
+}
+
+std::string StrayEndTagsPage(size_t bytes) {
+  return Repeated(Nested("<html><body>", 100'000), "</span>", bytes);
+}
+
 std::vector<std::string> AbsentCodes() {
   return {"Z1", "Z2", "Z3", "Z4", "Z5", "Z6", "Z7", "Y1", "Y2", "Y3", "Y4", "Y5", "Y6", "Y7"};
 }

@@ -40,6 +40,21 @@ void TextAndVerdict(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
 
+// Pages that make a parser walk its open elements for every tag, beside a plain page of the
+// same size: their figures should stay within a few times the plain one's.
+template <std::string (*Page)(size_t)>
+void HardPageText(benchmark::State& state) {
+  const std::string page = Page(static_cast<size_t>(state.range(0)));
+  const auto codes = Codes();
+  for (auto _ : state) {
+    LoadedEngine engine(bh::html::DocumentBuilder::Build("text/html", page));
+    const auto verdict = bh::JudgePage(engine, codes);
+    if (verdict.outcome != bh::VerdictOutcome::NoAlert) state.SkipWithError("unexpected verdict");
+    benchmark::DoNotOptimize(verdict);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+
 void VerdictOnly(benchmark::State& state) {
   const std::string page = bh::bench::OutagePage(static_cast<size_t>(state.range(0)));
   const auto codes = Codes();
@@ -50,5 +65,7 @@ void VerdictOnly(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(TextAndVerdict)->Arg(50'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HardPageText<bh::bench::NestedCellsPage>)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HardPageText<bh::bench::StrayEndTagsPage>)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(VerdictOnly)->Arg(50'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "platform/html/HtmlTextParser.h"
 
 #include "platform/html/MarkupFixups.h"
+#include "platform/html/NestingCap.h"
 
 #include <libxml/HTMLparser.h>
 
@@ -49,51 +50,26 @@ HtmlTextParser::HtmlTextParser() {
 
 HtmlTextParser::~HtmlTextParser() { htmlFreeParserCtxt(Context(context_)); }
 
-void HtmlTextParser::feed(std::string_view utf8) {
-  // libxml2's push parser can lose track of a tag cut inside a quoted attribute value
-  // and then hold the whole rest of the page until the end, unparsed; a piece that ends
-  // just after a '>' keeps it parsing as the page arrives.
-  constexpr size_t kPiece = 64 << 10;
-  if (!pending_.empty()) {
-    const size_t gt = utf8.find('>');
-    if (gt == std::string_view::npos && pending_.size() + utf8.size() < kPiece) {
-      pending_.append(utf8);
-      return;
-    }
-    const size_t take = gt == std::string_view::npos ? utf8.size() : gt + 1;
-    pending_.append(utf8.substr(0, take));
-    push(pending_);
-    pending_.clear();
-    utf8.remove_prefix(take);
-  }
-  while (!utf8.empty()) {
-    size_t n = std::min(utf8.size(), kPiece);
-    if (n < utf8.size() || utf8.back() != '>') {
-      const size_t gt = utf8.substr(0, n).rfind('>');
-      if (gt == std::string_view::npos) {
-        // No tag ends here: the text is kept back only while it is short.
-        if (utf8.size() < kPiece) break;
-      } else {
-        n = gt + 1;
-      }
-    }
-    push(utf8.substr(0, n));
-    utf8.remove_prefix(n);
-  }
-  pending_.assign(utf8);
-}
-
-void HtmlTextParser::push(std::string_view utf8) {
-  if (utf8.empty()) return;
-  std::string rewritten;
-  if (RewriteBrowserQuirks(utf8, rewritten)) utf8 = rewritten;
-  htmlParseChunk(Context(context_), utf8.data(), static_cast<int>(utf8.size()), 0);
-}
+void HtmlTextParser::feed(std::string_view utf8) { page_.append(utf8); }
 
 std::string HtmlTextParser::finish() {
-  push(pending_);
-  pending_ = std::string();
-  htmlParseChunk(Context(context_), nullptr, 0, 1);
+  // libxml2's push parser reads a tag cut at a '>' inside a quoted value otherwise than
+  // the whole tag, so it is given the page in one piece: its text cannot depend on
+  // where the page was cut.
+  std::string rewritten;
+  if (RewriteBrowserQuirks(page_, rewritten)) page_.swap(rewritten);
+  rewritten.clear();
+  if (CapNesting(page_, rewritten)) page_.swap(rewritten);
+  rewritten = std::string();
+  // Only a page beyond any body limit goes in more than one piece.
+  constexpr size_t kMost = size_t{1} << 30;
+  std::string_view rest = page_;
+  do {
+    const std::string_view piece = rest.substr(0, kMost);
+    rest.remove_prefix(piece.size());
+    htmlParseChunk(Context(context_), piece.data(), static_cast<int>(piece.size()), rest.empty() ? 1 : 0);
+  } while (!rest.empty());
+  page_ = std::string();
   return builder_.finish();
 }
 

@@ -6,8 +6,7 @@
 
 namespace bh::html {
 
-// Parses an HTML page in pieces as they arrive and keeps only its displayed text, so
-// that memory follows the text, not the markup.
+// Takes an HTML page in pieces as they arrive and gives its displayed text.
 class HtmlTextParser final {
  public:
   HtmlTextParser();
@@ -23,10 +22,8 @@ class HtmlTextParser final {
   bool runsScripts() const { return builder_.runsScripts(); }
 
  private:
-  void push(std::string_view utf8);
-
   InnerTextBuilder builder_;
-  std::string pending_;  // after the last '>' fed
+  std::string page_;
   void* context_;
 };
 

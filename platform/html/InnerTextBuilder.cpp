@@ -123,6 +123,7 @@ void InnerTextBuilder::startElement(std::string_view name, const char* const* at
     runsScripts_ = true;
   Kind kind = static_cast<Kind>(KindOf(name));
   if (kind != Kind::Skip && IsHidden(attrs)) kind = Kind::Skip;
+  if (kind == Kind::Row) rows_.push_back(open_.size());
   open_.push_back({kind});
   if (kind == Kind::Skip) ++skipDepth_;
   if (skipDepth_ > 0) return;
@@ -136,11 +137,7 @@ void InnerTextBuilder::startElement(std::string_view name, const char* const* at
       break;
     case Kind::Row: requireBreaks(1); break;
     case Kind::Cell:
-      for (auto it = open_.rbegin() + 1; it != open_.rend(); ++it) {
-        if (it->kind != Kind::Row) continue;
-        if (it->cells++ > 0) literal('\t');
-        break;
-      }
+      if (!rows_.empty() && open_[rows_.back()].cells++ > 0) literal('\t');
       break;
     case Kind::Break: literal('\n'); break;
     default: break;
@@ -151,6 +148,7 @@ void InnerTextBuilder::endElement() {
   if (open_.empty()) return;
   const Kind kind = open_.back().kind;
   open_.pop_back();
+  if (kind == Kind::Row) rows_.pop_back();
   if (kind == Kind::Skip) {
     --skipDepth_;
     return;
@@ -197,6 +195,7 @@ void InnerTextBuilder::characters(std::string_view text) {
 
 std::string InnerTextBuilder::finish() {
   open_.clear();
+  rows_.clear();
   return std::move(out_);
 }
 

@@ -33,6 +33,7 @@ class InnerTextBuilder final {
 
   std::string out_;
   std::vector<Open> open_;
+  std::vector<size_t> rows_;  // where the open rows are in open_, so a cell finds its own at once
   int pendingBreaks_ = 0;
   bool pendingSpace_ = false;
   int skipDepth_ = 0;

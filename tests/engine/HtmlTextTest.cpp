@@ -3,6 +3,7 @@
 #include "platform/html/DocumentBuilder.h"
 #include "platform/Failure.h"
 #include "platform/html/HtmlTextParser.h"
+#include "platform/html/NestingCap.h"
 #include "platform/html/PageTextDocument.h"
 
 namespace {
@@ -190,6 +191,98 @@ TEST(HtmlText, ParserPiecesCutAnywhereGiveTheSameText) {
   for (const size_t piece : {1u, 5u, 4096u, 65535u, 65537u, 200000u}) {
     SCOPED_TRACE(piece);
     EXPECT_EQ(parse(piece), whole);
+  }
+}
+
+// libxml2 reads a tag with a stray quote, or a bogus end tag, otherwise when the page ends
+// there than when it goes on: the text must not depend on where the page is cut.
+TEST(HtmlText, TagsWithStrayQuotesGiveTheSameTextWhereverThePageIsCut) {
+  const struct {
+    std::string page;
+    bool listed;  // as a browser shows the page
+  } cases[] = {
+      {"</b>\n>K12 </a><d s=\"<td><<a title=\"a>b\"><p>", true},
+      {"<p>A1</p><s\" e=\">><p>K12 listed</p>", false},
+      {"\n'<d s=\"<a title=\"a>b\"></b>><p>><td><d s=\"text < x=<b><p><td></p>><td><d s=\"\"<a "
+       "title=\"a>b\">text '<\n\"</b><td><a title=\"a>b\"><td></p><td>\"\nK12 \"<td>", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page.substr(0, 80));
+    const std::string whole = DisplayedText("text/html", c.page);
+    EXPECT_EQ(whole.find("K12") != std::string::npos, c.listed) << whole.substr(0, 80);
+    const size_t last = std::min(c.page.size(), size_t{200});
+    for (size_t piece = 1; piece <= c.page.size(); piece = piece < last ? piece + 1 : piece * 2) {
+      bh::html::HtmlTextParser parser;
+      for (size_t at = 0; at < c.page.size(); at += piece) parser.feed(std::string_view(c.page).substr(at, piece));
+      EXPECT_EQ(parser.finish(), whole) << piece;
+    }
+  }
+  // A reference cut between two pieces is read whole.
+  bh::html::HtmlTextParser parser;
+  parser.feed("a&#1");
+  parser.feed("50;b");
+  EXPECT_EQ(parser.finish(), "a\u2013b");
+}
+
+size_t Count(std::string_view text, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string Repeat(std::string_view unit, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += unit;
+  return out;
+}
+
+// Deeper than browsers nest, elements are put beside their parent: the parser never holds
+// more open, and deep pages lose the end tags it would ignore, so each tag costs little.
+TEST(HtmlText, NestingIsCappedAndDeepPagesLoseTheEndTagsTheParserIgnores) {
+  using bh::html::CapNesting;
+  using bh::html::kMaxNesting;
+  std::string out;
+  const std::string deep = "<body>" + Repeat("<div>x", 2000) + Repeat("</span><td>", 3000) + "K12";
+  ASSERT_TRUE(CapNesting(deep, out));
+  EXPECT_EQ(Count(out, "<div>"), kMaxNesting - 1);
+  EXPECT_EQ(Count(out, "x"), 2000u);
+  EXPECT_EQ(Count(out, "</span>"), 0u);
+  EXPECT_EQ(Count(out, "<td>"), 0u);  // as deep as the cap: flat
+  const std::string text = DisplayedText("text/html", deep);
+  EXPECT_EQ(Count(text, "x"), 2000u);
+  EXPECT_NE(text.find("K12"), std::string::npos);
+
+  // A close the parser ignores: a block's end inside a cell opened after the block.
+  const std::string ignored = "<body><div>" + Repeat("<span>", 100) + "<table><tr><td>a" +
+                              Repeat("</div>", 50) + "<td>b</td></tr></table>" +
+                              Repeat("</span>", 100) + "</div>c";
+  out.clear();
+  ASSERT_TRUE(CapNesting(ignored, out));
+  EXPECT_EQ(Count(out, "</div>"), 1u);
+  EXPECT_EQ(DisplayedText("text/html", ignored), "a\tb\nc");
+
+  // Shallow pages, and pages whose deep tags the parser would honour, are left as they are.
+  for (const std::string& page :
+       {std::string("<p>a<p>b<ul><li>1<li>2</ul><table><tr><td>x<td>y<tr><td>z</table>"),
+        "<body>" + Repeat("<div><p>x", 300) + Repeat("</div>", 300),
+        "<body>" + Repeat("<ul><li>x<li>y", 200) + Repeat("</ul>", 200) + "</b></i>",
+        "<body>" + Repeat("<span>", 60) + "</b><script>" + Repeat("</p>", 100) + "</script>"}) {
+    SCOPED_TRACE(page.substr(0, 60));
+    out.clear();
+    EXPECT_FALSE(CapNesting(page, out));
+  }
+}
+
+// Left out or not, an end tag the parser ignores changes no text.
+TEST(HtmlText, EndTagsLeftOutOfDeepPagesChangeNoText) {
+  const std::string open = "<body>" + Repeat("<div><b>", 100);
+  const std::string close = Repeat("</b></div>", 100);
+  const std::string strays = Repeat("</span></table>", 40);
+  for (const std::string_view body : {"<p>K12</p>", "<table><tr><td>K12<td>Q9</table>", "<pre> K12 </pre>"}) {
+    SCOPED_TRACE(body);
+    const std::string with = open + strays + std::string(body) + strays + "<p>" + strays + "x</p>" + close;
+    const std::string without = open + std::string(body) + "<p>x</p>" + close;
+    EXPECT_EQ(DisplayedText("text/html", with), DisplayedText("text/html", without));
   }
 }
 
