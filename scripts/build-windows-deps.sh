@@ -98,7 +98,8 @@ if [ ! -f "$prefix/lib/libicuuc.a" ]; then
   make install >install.log
   # Static ICU on Windows carries an "s" prefix; the usual names let CMake's FindICU see them.
   for lib in "$prefix"/lib/libsicu*.a; do cp -f "$lib" "$prefix/lib/lib${lib##*/libs}"; done
-  [ -f "$prefix/lib/libicudt.a" ] || cp -f "$prefix"/lib/libsicudt.a "$prefix/lib/libicudt.a"
+  # The data library is left in the build as "sicudt.a"; the installed one is a stub.
+  cp -f "$deps/icu-win/lib/sicudt.a" "$prefix/lib/libicudt.a"
   sed -i '1i #ifndef U_STATIC_IMPLEMENTATION\n#define U_STATIC_IMPLEMENTATION\n#endif' "$prefix/include/unicode/uconfig.h"
 fi
 touch "$stamp"

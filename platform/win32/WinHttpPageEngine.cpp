@@ -1,0 +1,392 @@
+#include "platform/win32/WinHttpPageEngine.h"
+
+#include <windows.h>
+#include <winhttp.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/AppInfo.h"
+#include "platform/Failure.h"
+#include "platform/engines/static/ErrorPages.h"
+#include "platform/html/DocumentBuilder.h"
+#include "platform/html/PageTextDocument.h"
+
+#ifndef WINHTTP_OPTION_DECOMPRESSION
+#define WINHTTP_OPTION_DECOMPRESSION 118
+#define WINHTTP_DECOMPRESSION_FLAG_ALL 3
+#endif
+#ifndef WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY
+#define WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY 4
+#endif
+
+namespace bh {
+
+namespace {
+
+constexpr UINT kNotification = WM_APP + 1;
+constexpr UINT kEndLater = WM_APP + 2;
+constexpr UINT_PTR kDeadline = 1;
+constexpr wchar_t kWindowClass[] = L"BrownhornPageEngine";
+
+std::shared_ptr<HtmlDocument> TextDocument(Text text) {
+  return std::make_shared<html::PageTextDocument>(std::move(text));
+}
+
+std::wstring Widen(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+std::string Narrow(const std::wstring& ascii) {
+  std::string out;
+  for (const wchar_t c : ascii) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+std::wstring UserAgent() {
+  return Widen(std::string(app::kName) + '/' + app::kVersion + " (" + app::kEdition + ')');
+}
+
+// As a user types it: an address without a scheme is an http address.
+std::wstring WithScheme(const Text& address) {
+  std::wstring url(address.begin(), address.end());
+  while (!url.empty() && (url.front() == L' ' || url.front() == L'\t')) url.erase(0, 1);
+  while (!url.empty() && (url.back() == L' ' || url.back() == L'\t')) url.pop_back();
+  const size_t colon = url.find(L':');
+  const bool hasScheme = colon != std::wstring::npos && colon > 0 &&
+                         url.find_first_of(L"/?#") > colon;
+  return hasScheme || url.empty() ? url : L"http://" + url;
+}
+
+// One request, alive until WinHTTP reports its handle closed: a read may still be
+// filling its buffer after the engine has let go of it.
+struct Request {
+  HWND window = nullptr;
+  HINTERNET connection = nullptr;
+  HINTERNET handle = nullptr;
+  std::vector<char> buffer = std::vector<char>(1 << 16);
+};
+
+struct Notification {
+  Request* request;
+  DWORD status;
+  DWORD length;
+  DWORD error;
+};
+
+void CALLBACK OnNotification(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD length) {
+  auto* request = reinterpret_cast<Request*>(context);
+  if (request == nullptr) return;
+  auto* n = new Notification{request, status, length, 0};
+  if (status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR && info != nullptr)
+    n->error = static_cast<WINHTTP_ASYNC_RESULT*>(info)->dwError;
+  if (!PostMessageW(request->window, kNotification, 0, reinterpret_cast<LPARAM>(n))) {
+    delete n;
+    // The engine is gone; nobody else will free it.
+    if (status == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) delete request;
+  }
+}
+
+void Close(Request& request) {
+  // Closing the request first: it is the one that carries the context.
+  if (request.handle != nullptr) WinHttpCloseHandle(request.handle);
+  if (request.connection != nullptr) WinHttpCloseHandle(request.connection);
+}
+
+}  // namespace
+
+class WinHttpPageEngine::Loader final {
+ public:
+  explicit Loader(WinHttpPageEngine& engine) : engine_(engine) {
+    static const ATOM registered = [] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = &Loader::WindowProc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = kWindowClass;
+      return RegisterClassW(&wc);
+    }();
+    (void)registered;
+    window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleW(nullptr), this);
+    const std::wstring agent = UserAgent();
+    session_ = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
+                           WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
+    // Before Windows 8.1 the system's proxy settings are the default ones.
+    if (session_ == nullptr)
+      session_ = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                             WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
+    if (session_ != nullptr)
+      WinHttpSetStatusCallback(session_, &OnNotification,
+                               WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES, 0);
+  }
+
+  ~Loader() {
+    detach();
+    if (session_ != nullptr) WinHttpCloseHandle(session_);
+    if (window_ != nullptr) DestroyWindow(window_);
+  }
+
+  void navigate(const Text& address) {
+    if (session_ == nullptr || window_ == nullptr)
+      throw Failure(Failure::kUnspecified, u"The page engine could not be started.");
+    detach();
+    ++generation_;
+    busy_ = true;
+    const std::wstring url = WithScheme(address);
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof(parts);
+    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    if (url.empty() || !WinHttpCrackUrl(url.c_str(), 0, 0, &parts) ||
+        (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) ||
+        parts.dwHostNameLength == 0)
+      return endLater(LoadFailure::BadAddress);
+    const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+    std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
+    path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (path.empty() || path.front() == L'?') path.insert(0, 1, L'/');
+
+    auto* request = new Request{window_};
+    request->connection = WinHttpConnect(session_, host.c_str(), parts.nPort, 0);
+    const DWORD flags = WINHTTP_FLAG_REFRESH | (parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
+    if (request->connection != nullptr)
+      request->handle = WinHttpOpenRequest(request->connection, L"GET", path.c_str(), nullptr,
+                                           WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags);
+    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(request);
+    if (request->handle == nullptr ||
+        !WinHttpSetOption(request->handle, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context))) {
+      Close(*request);
+      delete request;
+      return endLater(LoadFailure::Unreachable);
+    }
+    configure(request->handle);
+    std::wstring headers = L"Accept: text/html,application/xhtml+xml,text/plain;q=0.9,*/*;q=0.8\r\n";
+    if (url == validatedUrl_ && lastGood_) {
+      // The server's own validators, sent back as they came: no local clock takes part.
+      if (!etag_.empty()) headers += L"If-None-Match: " + etag_ + L"\r\n";
+      if (!lastModified_.empty()) headers += L"If-Modified-Since: " + lastModified_ + L"\r\n";
+    }
+    url_ = url;
+    received_ = 0;
+    status_ = 0;
+    request_ = request;
+    SetTimer(window_, kDeadline, static_cast<UINT>(limits_.timeout.count()), nullptr);
+    if (!WinHttpSendRequest(request->handle, headers.c_str(), static_cast<DWORD>(-1), WINHTTP_NO_REQUEST_DATA,
+                            0, 0, context)) {
+      detach();
+      endLater(LoadFailure::Unreachable);
+    }
+  }
+
+  // Halts the load in progress; it ends, with the document as it was.
+  void stop() {
+    if (!busy_) return;
+    detach();
+    ++generation_;
+    busy_ = false;
+    raise();
+  }
+
+  WinHttpPageEngine& engine_;
+  Limits limits_;
+  bool busy_ = false;
+  std::shared_ptr<HtmlDocument> document_;
+  std::wstring documentUrl_;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Loader*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == kNotification) {
+      auto* n = reinterpret_cast<Notification*>(lParam);
+      const Notification copy = *n;
+      delete n;
+      if (self != nullptr) self->handle(copy);
+      else if (copy.status == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) delete copy.request;
+      return 0;
+    }
+    if (self != nullptr && message == kEndLater) {
+      if (static_cast<unsigned>(wParam) == self->generation_ && self->pendingEnd_)
+        self->end(std::move(self->pendingEnd_), {});
+      return 0;
+    }
+    if (self != nullptr && message == WM_TIMER && wParam == kDeadline) {
+      KillTimer(window, kDeadline);
+      if (self->request_ != nullptr) self->fail(LoadFailure::TimedOut);
+      return 0;
+    }
+    if (message == WM_DESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  void configure(HINTERNET handle) {
+    DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
+    WinHttpSetOption(handle, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof(policy));
+    DWORD redirects = static_cast<DWORD>(limits_.maxRedirects);
+    WinHttpSetOption(handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof(redirects));
+    DWORD decompression = WINHTTP_DECOMPRESSION_FLAG_ALL;
+    WinHttpSetOption(handle, WINHTTP_OPTION_DECOMPRESSION, &decompression, sizeof(decompression));
+    const int timeout = static_cast<int>(limits_.timeout.count());
+    WinHttpSetTimeouts(handle, timeout, timeout, timeout, timeout);
+  }
+
+  void handle(const Notification& n) {
+    if (n.status == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) {
+      delete n.request;
+      return;
+    }
+    if (n.request != request_ || request_ == nullptr) return;  // a load already let go of
+    switch (n.status) {
+      case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+        if (!WinHttpReceiveResponse(request_->handle, nullptr)) fail(LoadFailure::Unreachable);
+        break;
+      case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+        headersArrived();
+        break;
+      case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+        if (n.length == 0) return finish();
+        received_ += n.length;
+        if (received_ > limits_.maxBodyBytes) return fail(LoadFailure::TooLarge);
+        if (builder_) builder_->feed(std::string_view(request_->buffer.data(), n.length));
+        readNext();
+        break;
+      case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+        fail(n.error == ERROR_WINHTTP_TIMEOUT ? LoadFailure::TimedOut : LoadFailure::Unreachable);
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::wstring header(DWORD query) {
+    DWORD size = 0;
+    WinHttpQueryHeaders(request_->handle, query, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER,
+                        &size, WINHTTP_NO_HEADER_INDEX);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return {};
+    std::wstring value(size / sizeof(wchar_t), L'\0');
+    if (!WinHttpQueryHeaders(request_->handle, query, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size,
+                             WINHTTP_NO_HEADER_INDEX))
+      return {};
+    value.resize(size / sizeof(wchar_t));
+    return value;
+  }
+
+  void headersArrived() {
+    DWORD status = 0, size = sizeof(status);
+    WinHttpQueryHeaders(request_->handle, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                        WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+    status_ = static_cast<int>(status);
+    if (status_ == 304 && lastGood_ && url_ == validatedUrl_) return end(lastGood_, lastGoodUrl_);
+    // A 3xx here is a redirect not followed: to http from https, or one too many.
+    if (status_ >= 300) return end(TextDocument(HttpStatusText(status_)), {});
+    if (status_ == 0) return fail(LoadFailure::Unreachable);
+    const std::wstring length = header(WINHTTP_QUERY_CONTENT_LENGTH);
+    if (!length.empty() && _wtoi64(length.c_str()) > limits_.maxBodyBytes) return fail(LoadFailure::TooLarge);
+    builder_ = std::make_unique<html::DocumentBuilder>(Narrow(header(WINHTTP_QUERY_CONTENT_TYPE)));
+    readNext();
+  }
+
+  void readNext() {
+    if (!WinHttpReadData(request_->handle, request_->buffer.data(), static_cast<DWORD>(request_->buffer.size()),
+                         nullptr))
+      fail(LoadFailure::Unreachable);
+  }
+
+  void finish() {
+    std::shared_ptr<HtmlDocument> document = builder_->finish();
+    builder_.reset();
+    const std::wstring finalUrl = location();
+    if (status_ == 200) {
+      etag_ = header(WINHTTP_QUERY_ETAG);
+      lastModified_ = header(WINHTTP_QUERY_LAST_MODIFIED);
+      validatedUrl_ = url_;
+      lastGood_ = document;
+      lastGoodUrl_ = finalUrl;
+    }
+    end(std::move(document), finalUrl);
+  }
+
+  void fail(LoadFailure failure) { end(TextDocument(LoadFailureText(failure)), {}); }
+
+  // Where the request ended up, redirects followed.
+  std::wstring location() {
+    DWORD size = 0;
+    WinHttpQueryOption(request_->handle, WINHTTP_OPTION_URL, nullptr, &size);
+    if (size == 0) return url_;
+    std::wstring value(size / sizeof(wchar_t), L'\0');
+    if (!WinHttpQueryOption(request_->handle, WINHTTP_OPTION_URL, value.data(), &size)) return url_;
+    value.resize(wcsnlen(value.c_str(), value.size()));
+    return value;
+  }
+
+  // The load must end after Navigate has returned, as every other load does.
+  void endLater(LoadFailure failure) {
+    pendingEnd_ = TextDocument(LoadFailureText(failure));
+    PostMessageW(window_, kEndLater, generation_, 0);
+  }
+
+  void end(std::shared_ptr<HtmlDocument> document, std::wstring address) {
+    detach();
+    document_ = std::move(document);
+    documentUrl_ = std::move(address);
+    busy_ = false;
+    raise();
+  }
+
+  void raise() {
+    if (engine_.DownloadComplete) engine_.DownloadComplete();
+  }
+
+  void detach() {
+    if (window_ != nullptr) KillTimer(window_, kDeadline);
+    builder_.reset();
+    pendingEnd_.reset();
+    if (request_ == nullptr) return;
+    Request* request = request_;
+    request_ = nullptr;
+    Close(*request);
+  }
+
+  HWND window_ = nullptr;
+  HINTERNET session_ = nullptr;
+  Request* request_ = nullptr;
+  unsigned generation_ = 0;
+  std::wstring url_;
+  int64_t received_ = 0;
+  int status_ = 0;
+  std::unique_ptr<html::DocumentBuilder> builder_;
+  std::shared_ptr<HtmlDocument> pendingEnd_;
+  // The last page delivered whole, with the validators its server gave for it.
+  std::wstring validatedUrl_, etag_, lastModified_, lastGoodUrl_;
+  std::shared_ptr<HtmlDocument> lastGood_;
+};
+
+WinHttpPageEngine::WinHttpPageEngine() : loader_(std::make_unique<Loader>(*this)) {}
+
+WinHttpPageEngine::~WinHttpPageEngine() = default;
+
+void WinHttpPageEngine::Stop() { loader_->stop(); }
+
+void WinHttpPageEngine::Navigate(const Text& url, int) { loader_->navigate(url); }
+
+bool WinHttpPageEngine::Busy() const { return loader_->busy_; }
+
+HtmlDocument* WinHttpPageEngine::Document() { return loader_->document_.get(); }
+
+Text WinHttpPageEngine::LocationURL() const {
+  if (!loader_->document_) return {};
+  return Text(loader_->documentUrl_.begin(), loader_->documentUrl_.end());
+}
+
+void WinHttpPageEngine::setLimits(const Limits& limits) { loader_->limits_ = limits; }
+
+bool WinHttpPageEngine::Decompresses() {
+  HINTERNET session = WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+  if (session == nullptr) return false;
+  DWORD flags = WINHTTP_DECOMPRESSION_FLAG_ALL;
+  const bool supported = WinHttpSetOption(session, WINHTTP_OPTION_DECOMPRESSION, &flags, sizeof(flags));
+  WinHttpCloseHandle(session);
+  return supported;
+}
+
+}  // namespace bh
