@@ -10,7 +10,7 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=${JOBS:-$(nproc)}
 
 pkgs=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-      googletest nlohmann-json3-dev cmake ninja-build python3)
+      googletest nlohmann-json3-dev cmake ninja-build python3 dpkg-dev make)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -39,8 +39,15 @@ if [ ! -f "$deps/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
   cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
 fi
 
+# libxml2 and ICU for the page-text layer, cross-built from Debian's sources.
+"$root/scripts/build-windows-deps.sh" "$build/page-libs"
+libs=$build/page-libs/prefix
+
 cmake -S . -B "$build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DLIBXML2_INCLUDE_DIR="$libs/include/libxml2" -DLIBXML2_LIBRARY="$libs/lib/libxml2.a" \
+      -DICU_INCLUDE_DIR="$libs/include" -DICU_UC_LIBRARY_RELEASE="$libs/lib/libicuuc.a" \
+      -DICU_DATA_LIBRARY_RELEASE="$libs/lib/libicudt.a" \
       -DBROWNHORN_DESKTOP=OFF -DBROWNHORN_BENCHMARKS=OFF \
       -DGTest_DIR="$deps/lib/cmake/GTest" \
       -Dnlohmann_json_DIR="$deps/share/cmake/nlohmann_json" \

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ void CALLBACK OnNotification(HINTERNET, DWORD_PTR context, DWORD status, LPVOID 
   auto* n = new Notification{request, status, length, 0};
   if (status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR && info != nullptr)
     n->error = static_cast<WINHTTP_ASYNC_RESULT*>(info)->dwError;
+  if (status == WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE && info != nullptr)
+    n->length = *static_cast<DWORD*>(info);
   if (!PostMessageW(request->window, kNotification, 0, reinterpret_cast<LPARAM>(n))) {
     delete n;
     // The engine is gone; nobody else will free it.
@@ -243,6 +246,10 @@ class WinHttpPageEngine::Loader final {
       case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
         headersArrived();
         break;
+      case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+        if (n.length == 0) return finish();
+        read(n.length);
+        break;
       case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
         if (n.length == 0) return finish();
         received_ += n.length;
@@ -286,10 +293,15 @@ class WinHttpPageEngine::Loader final {
     readNext();
   }
 
+  // Asks what has arrived before reading it: a read of more than that may wait on
+  // this thread for the rest (wine does), and a trickling server would hold it.
   void readNext() {
-    if (!WinHttpReadData(request_->handle, request_->buffer.data(), static_cast<DWORD>(request_->buffer.size()),
-                         nullptr))
-      fail(LoadFailure::Unreachable);
+    if (!WinHttpQueryDataAvailable(request_->handle, nullptr)) fail(LoadFailure::Unreachable);
+  }
+
+  void read(DWORD available) {
+    const DWORD size = std::min(available, static_cast<DWORD>(request_->buffer.size()));
+    if (!WinHttpReadData(request_->handle, request_->buffer.data(), size, nullptr)) fail(LoadFailure::Unreachable);
   }
 
   void finish() {
