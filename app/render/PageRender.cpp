@@ -69,6 +69,11 @@ PageRender::PageRender(RenderOptions options, std::function<void(const QJsonObje
             if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
               loaded_ = true;
               if (status_ == 0) status_ = 200;
+              if (options_.fixedWait.count() > 0)
+                QTimer::singleShot(options_.fixedWait, Qt::PreciseTimer, this, [this] {
+                  waitOver_ = true;
+                  if (!pollPending_) poll();
+                });
             } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
               if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
                 status_ = info.errorCode();
@@ -120,6 +125,10 @@ void PageRender::polled(const QVariant& result) {
   if (map.contains("text")) lastText_ = map.value("text").toString();
   if (showsCode(lastText_)) return finish("code", lastText_);
   if (capped_) return finish("cap", lastText_);
+  if (options_.fixedWait.count() > 0) {
+    if (waitOver_) finish("waited", lastText_);
+    return;
+  }
   const double last = map.value("last").toDouble();
   const int64_t scriptQuiet =
       last > 0 ? QDateTime::currentMSecsSinceEpoch() - static_cast<int64_t>(last) : 0;

@@ -35,6 +35,7 @@ class PageRender final : public QObject {
   std::unique_ptr<QWebEnginePage> page_;
   QTimer pollTimer_, capTimer_, lastWordTimer_;
   bool loaded_ = false, pollPending_ = false, capped_ = false, finished_ = false;
+  bool waitOver_ = false;
   int status_ = 0;
   QString error_, lastText_;
 };

@@ -8,6 +8,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: brownhorn-render [--cap-ms N] [--user-agent TEXT] [--test-mode] URL [CODE...]\n"
+    "       brownhorn-render --fixed-wait-ms N [--test-mode] URL   (for comparisons)\n"
     "Renders URL with its scripts and prints one JSON object: the displayed text, the final\n"
     "URL, the HTTP status and why the render ended (code, settled, cap or failed).\n";
 
@@ -28,6 +29,11 @@ std::optional<RenderOptions> ParseRenderArguments(const QStringList& args) {
       const int ms = args[++i].toInt(&ok);
       if (!ok || ms <= 0) return Usage();
       options.cap = std::chrono::milliseconds(ms);
+    } else if (arg == "--fixed-wait-ms" && i + 1 < args.size()) {
+      bool ok = false;
+      const int ms = args[++i].toInt(&ok);
+      if (!ok || ms <= 0) return Usage();
+      options.fixedWait = std::chrono::milliseconds(ms);
     } else if (arg == "--user-agent" && i + 1 < args.size()) {
       options.userAgent = args[++i];
     } else if (arg == "--test-mode") {

@@ -12,6 +12,8 @@ struct RenderOptions {
   QStringList codes;  // the marked codes; the render ends as soon as the verdict finds one
   std::chrono::milliseconds cap{20000};
   std::chrono::milliseconds quiet{1000};
+  // For comparison only: instead of the settle rule, a fixed wait after the load.
+  std::chrono::milliseconds fixedWait{0};
   QString userAgent;
   bool testMode = false;  // only 127.0.0.1 may be reached
 };

@@ -61,7 +61,8 @@ TEST_F(CheckCommandTest, PrintsTheWindowsLinesWithTheirExitStatus) {
     else
       EXPECT_EQ(run.out, c.out);
   }
-  EXPECT_NE(RunCheck(BROWNHORN_CHECK, {"--interval", "5 minutes", server_->url("/outage"), "X1"})
+  EXPECT_NE(RunCheck(BROWNHORN_CHECK, {"--engine", "static", "--interval", "5 minutes",
+                                       server_->url("/outage"), "X1"})
                 .out.find("\nNext Check in 5 minutes\n"),
             std::string::npos);
 }

@@ -49,6 +49,11 @@ PAGES = {
                                "</head><body><div id='app'></div></body></html>",
     "/noscript": page("<noscript>Please enable scripts. Rotating Outages Information B7</noscript>",
                       "document.addEventListener('DOMContentLoaded', () => draw(['A1']));"),
+    # About 1 MB of table and no script: a page that costs no render.
+    "/static-large": HEAD + "</head><body><h1>Rotating Outages Information</h1><table>" +
+                     "".join(f"<tr><td>G{i % 997}</td><td>Block {i}</td><td>District {i % 300}"
+                             "</td><td>Scheduled</td></tr>" for i in range(16000)) +
+                     "</table></body></html>",
     "/frame": (HEAD + "</head><body><h1>Rotating Outages Information</h1>"
                "<iframe src='/frame-list'></iframe></body></html>"),
     "/frame-list": page("", fetch_list(200)).replace("<h1>Rotating Outages Information</h1>", ""),
