@@ -93,6 +93,7 @@ PageRender::PageRender(RenderOptions options, std::function<void(const QJsonObje
   pollTimer_.setInterval(kPollMs);
   connect(&pollTimer_, &QTimer::timeout, this, [this] { poll(); });
   capTimer_.setSingleShot(true);
+  capTimer_.setTimerType(Qt::PreciseTimer);
   connect(&capTimer_, &QTimer::timeout, this, [this] {
     capped_ = true;
     pollTimer_.stop();
