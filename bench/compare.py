@@ -87,6 +87,7 @@ def chromium_command(url, profile):
 
 
 def urlwatch_files(work, url):
+    """The command for one urlwatch run, given the path of its cache."""
     urls = os.path.join(work, "urls.yaml")
     with open(urls, "w") as f:
         f.write(f"name: outage\nurl: {url}\nfilter:\n  - html2text\n  - grep: '(?i){CODE}'\n")
@@ -94,8 +95,18 @@ def urlwatch_files(work, url):
     with open(config, "w") as f:
         f.write("report:\n  stdout:\n    enabled: true\n    color: false\n"
                 "  text:\n    details: false\n")
-    return ["urlwatch", "--urls", urls, "--config", config,
-            "--cache", os.path.join(work, "cache.db")]
+    return lambda cache: ["urlwatch", "--urls", urls, "--config", config, "--cache", cache]
+
+
+def fresh_runs(commands_for, runs, work):
+    """Each run starts from nothing kept by the one before: with a kept cache the server
+    answers 304 and the tool neither downloads nor reads the page."""
+    results = []
+    for _ in range(runs):
+        state = tempfile.mkdtemp(prefix="state-", dir=work)
+        results.append(run_pipeline(commands_for(state)))
+        shutil.rmtree(state, ignore_errors=True)
+    return statistics.median(r[0] for r in results), max(r[1] for r in results)
 
 
 def main():
@@ -133,15 +144,12 @@ def main():
                 "curl | grep": measure([["curl", "-s", url], ["grep", "-ci", CODE]], args.runs),
             }
             watch = urlwatch_files(work, url)
-            run_pipeline([watch])  # the first run only fills the cache
-            tools["urlwatch"] = measure([watch], args.runs)
+            tools["urlwatch"] = fresh_runs(
+                lambda state: [watch(os.path.join(state, "cache.db"))], args.runs, work)
             if have_chromium:
-                profile = tempfile.mkdtemp(prefix="profile-", dir=work)
-                results = []
-                for _ in range(args.chromium_runs):
-                    shutil.rmtree(profile, ignore_errors=True)
-                    results.append(run_pipeline([chromium_command(url, profile), ["grep", "-ci", CODE]]))
-                tools["chromium"] = (statistics.median(r[0] for r in results), max(r[1] for r in results))
+                tools["chromium"] = fresh_runs(
+                    lambda state: [chromium_command(url, os.path.join(state, "profile")),
+                                   ["grep", "-ci", CODE]], args.chromium_runs, work)
             rows.append((actual, tools))
         server.shutdown()
     finally:

@@ -5,5 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
 cmake -S . -B build -G Ninja
-cmake --build build -j "$(nproc)" --target brownhorn
+# Every program the README names, not only the one started here.
+cmake --build build -j "$(nproc)"
 exec build/app/desktop/brownhorn "$@"

@@ -1,6 +1,9 @@
 #include "platform/qt/QtMessageBoxes.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <QTimer>
 
@@ -10,6 +13,25 @@
 #include "platform/qt/QtText.h"
 
 namespace bh {
+
+namespace {
+
+// A short text leaves a box narrower than its title bar needs: window managers then cut
+// the title. The width allows a bold title in a larger font than the box's own, the
+// window menu and three title buttons.
+void FitTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  QFont font = box.font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.25);
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(box.windowTitle()) + 6 * metrics.height() + 24;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
 
 MsgAnswer QtMessageBoxes::MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon,
                                  const std::optional<Text>& title) {
@@ -27,6 +49,7 @@ MsgAnswer QtMessageBoxes::MsgBox(const Text& text, MsgButtons buttons, MsgIcon i
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
   }
+  FitTitle(box);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   QTimer::singleShot(0, &box, [&box] {
