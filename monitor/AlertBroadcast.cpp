@@ -31,8 +31,8 @@ bool IsWebAddress(const Text& address) {
 }
 
 void OutageMonitor::RaiseAlert(int16_t index) {
-  // No step here can fail: the message box never does, and the shell's failures come
-  // back as results, which are not looked at.
+  // No step here can fail: the message box never does, the shell's failures come back
+  // as results, which are not looked at, and the signs beyond the box catch their own.
   const Text code = ui_.txtGroup(index).text();
   // An address typed without a scheme was loaded as the engine completed it.
   Text address = ui_.txtURL.text();
@@ -41,6 +41,7 @@ void OutageMonitor::RaiseAlert(int16_t index) {
     if (IsWebAddress(loaded)) address = std::move(loaded);
   }
   txtURL_Change();
+  ReachUser(code, address);
   const MsgAnswer answer = platform_.messageBoxes.MsgBox(
       u"Attention! Attention!\r\nCircuit " + code +
           u" may soon have power curtailed!\r\nTo automatically access the HLU website, click "

@@ -26,6 +26,7 @@ void OutageMonitor::cmdStart_Click() {
 }
 
 void OutageMonitor::StartBranch() {
+  ClearAlertSigns();
   state_.intTicks = 0;
   ui_.cmdStart.setCaption(kStopCaption);
   ui_.cmdStart.setBackColor(kWatchingColor);

@@ -35,6 +35,12 @@ class OutageMonitor final {
 
   // Alert and broadcast, for the box whose code the verdict found.
   void RaiseAlert(int16_t index);
+  // The alert's signs beyond the box: tray icon, notification, sound, attention.
+  void ReachUser(const Text& code, const Text& address);
+  // The notification's action: the alert's page, as Yes in the box opens it.
+  void OpenAlertPage();
+  // The user has seen the window again, or started a new watch.
+  void ClearAlertSigns();
 
  private:
   void StartBranch();
@@ -46,6 +52,7 @@ class OutageMonitor final {
   MonitorState& state_;
   Platform& platform_;
   SettingsSaver& saver_;
+  Text alertAddress_;
 };
 
 }  // namespace bh

@@ -1,5 +1,6 @@
 #pragma once
 // Every outside component that the window logic reaches, passed in at creation.
+#include "platform/AlertSignals.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBoxes.h"
@@ -17,6 +18,8 @@ struct Platform {
   FileSystem& files;
   Clock& clock;
   RegionalFormat& regional;
+  // None: an alert reaches the user through its box alone.
+  AlertSignals* alerts = nullptr;
 };
 
 }  // namespace bh

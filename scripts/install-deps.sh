@@ -7,9 +7,9 @@ what=${1:-test}
 build=(build-essential cmake ninja-build pkg-config
        qt6-base-dev qt6-webengine-dev libxml2-dev libicu-dev
        libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
-       python3 xdg-utils)
+       python3 xdg-utils libcanberra-dev libxcb1-dev sound-theme-freedesktop)
 test=(xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
-      python3-pil bsdutils openssl)
+      python3-pil bsdutils openssl dbus-daemon dbus-bin notification-daemon)
 bench=(curl urlwatch chromium hyperfine time valgrind)
 
 pkgs=("${build[@]}")

@@ -7,6 +7,7 @@ void frmBrownhorn::mnuShow_Click() {
   ui.window.setVisible(!ui.window.visible());
   ui.mnuShow.setCaption(ui.window.visible() ? u"&Hide" : u"&Show");
   ui.txtStatus.setSelStart(static_cast<int32_t>(ui.txtStatus.text().size()));
+  if (ui.window.visible()) monitor.ClearAlertSigns();
 }
 
 void frmBrownhorn::cmdHide_Click() { mnuShow_Click(); }

@@ -19,6 +19,7 @@ frmBrownhorn::~frmBrownhorn() {
   about_.reset();
   if (ui.window.loaded()) platform_.toolkit.formDestroyed(ui.window);
   platform_.pageEngine.DownloadComplete = nullptr;
+  if (platform_.alerts != nullptr) platform_.alerts->NotificationAction = nullptr;
 }
 
 void frmBrownhorn::Wire() {
@@ -43,6 +44,8 @@ void frmBrownhorn::Wire() {
   ui.mnuShow.Click = [this] { mnuShow_Click(); };
   ui.cSysTray1.IconEvent = [this](int32_t button, int32_t action) { cSysTray1_IconEvent(button, action); };
   ui.mnuAbout.Click = [this] { mnuAbout_Click(); };
+  ui.cSysTray1.BalloonClick = [this] { monitor.OpenAlertPage(); };
+  if (platform_.alerts != nullptr) platform_.alerts->NotificationAction = [this] { monitor.OpenAlertPage(); };
 }
 
 void frmBrownhorn::Form_Load() {

@@ -7,6 +7,7 @@
 
 #include "platform/qt/DesignFonts.h"
 #include "platform/qt/LinuxOsCalls.h"
+#include "platform/qt/QtAlertSignals.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QtMessageBoxes.h"
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
   bh::PosixFileSystem files;
   bh::SystemClock clock;
   bh::SystemRegionalFormat regional;
-  bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional};
+  bh::QtAlertSignals alerts;
+  bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional, &alerts};
 
   bh::frmBrownhorn window(platform);
   if (!window.ui.window.loaded()) return 0;

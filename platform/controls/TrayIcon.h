@@ -18,6 +18,38 @@ class TrayIcon final : public Control {
     changed();
   }
 
+  // An alert shows on the icon, with its own tip over the ordinary one, until cleared.
+  bool alerting() const { return alerting_; }
+  const Text& alertTip() const { return alertTip_; }
+  void setAlert(Text tip) {
+    alerting_ = true;
+    alertTip_ = std::move(tip);
+    changed();
+  }
+  void clearAlert() {
+    if (!alerting_) return;
+    alerting_ = false;
+    alertTip_.clear();
+    changed();
+  }
+
+  // A message in a balloon over the icon, where the backend has one; a click on it
+  // raises BalloonClick.
+  void showBalloon(Text title, Text message) {
+    balloonTitle_ = std::move(title);
+    balloonMessage_ = std::move(message);
+    ++balloonCount_;
+    changed();
+  }
+  const Text& balloonTitle() const { return balloonTitle_; }
+  const Text& balloonMessage() const { return balloonMessage_; }
+  // How many balloons were asked for, so a peer can tell a new one from a refresh.
+  int balloonCount() const { return balloonCount_; }
+  void deliverBalloonClick() {
+    if (BalloonClick) BalloonClick();
+  }
+  std::function<void()> BalloonClick;
+
   // A mouse action of the user on the icon. The two arguments carry the backend's
   // button and action codes; the program reads neither.
   void deliverIconEvent(int32_t button, int32_t action) {
@@ -28,6 +60,10 @@ class TrayIcon final : public Control {
 
  private:
   Text tip_;
+  bool alerting_ = false;
+  Text alertTip_;
+  Text balloonTitle_, balloonMessage_;
+  int balloonCount_ = 0;
 };
 
 }  // namespace bh

@@ -23,4 +23,11 @@ QIcon ProgramIcon() {
   return icon;
 }
 
+QIcon AlertIcon() {
+  QIcon icon;
+  icon.addPixmap(Load(kAlertIcon32, kAlertIcon32Size));
+  icon.addPixmap(Load(kAlertIcon16, kAlertIcon16Size));
+  return icon;
+}
+
 }  // namespace bh

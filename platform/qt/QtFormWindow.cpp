@@ -11,6 +11,7 @@
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QtFormBuilder.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/UrgencyHint.h"
 
 namespace bh {
 
@@ -122,10 +123,14 @@ void QtFormWindow::minimiseWhenMapped(int triesLeft) {
 
 void QtFormWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) SetUrgencyHint(*this, false);
   if (event->type() != QEvent::WindowStateChange || form_ == nullptr || !form_->loaded()) return;
   // Restored by the user through the window manager, in place of the tray: the window
   // is in view again, and the toolkit's visibility says so.
   if (!isMinimized() && isVisible() && !form_->visible()) form_->setVisible(true);
+  // Minimised by the window manager: out of view, so the next toggle brings it back
+  // rather than hiding what is already gone.
+  if (hidesToTray_ && isMinimized() && form_->visible()) form_->setVisible(false);
 }
 
 void QtFormWindow::closeEvent(QCloseEvent* event) {

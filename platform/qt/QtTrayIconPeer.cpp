@@ -20,6 +20,11 @@ QtTrayIconPeer::QtTrayIconPeer(TrayIcon& icon, QObject* parent)
       default: break;
     }
   });
+  QObject::connect(tray_, &QSystemTrayIcon::messageClicked, tray_, [this] {
+    if (auto* tray = model<TrayIcon>()) tray->deliverBalloonClick();
+  });
+  // Only balloons asked for from now on.
+  balloons_ = icon.balloonCount();
   refresh();
   tray_->show();
 }
@@ -27,8 +32,19 @@ QtTrayIconPeer::QtTrayIconPeer(TrayIcon& icon, QObject* parent)
 void QtTrayIconPeer::refresh() {
   const auto* icon = model<TrayIcon>();
   if (icon == nullptr) return;
-  const QString tip = ToQString(icon->tip());
+  const QString tip = ToQString(icon->alerting() ? icon->alertTip() : icon->tip());
   if (tray_->toolTip() != tip) tray_->setToolTip(tip);
+  if (icon->alerting() != alerting_) {
+    alerting_ = icon->alerting();
+    tray_->setIcon(alerting_ ? AlertIcon() : ProgramIcon());
+  }
+  if (icon->balloonCount() != balloons_) {
+    balloons_ = icon->balloonCount();
+    // Where there is no notification area there is no balloon either.
+    if (QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages())
+      tray_->showMessage(ToQString(icon->balloonTitle()), ToQString(icon->balloonMessage()),
+                         QSystemTrayIcon::Critical, 0);
+  }
 }
 
 void QtTrayIconPeer::detached() { tray_->hide(); }

@@ -20,6 +20,8 @@ class QtTrayIconPeer final : public QtControlPeer {
   void detached() override;
 
   QSystemTrayIcon* tray_;
+  bool alerting_ = false;
+  int balloons_ = 0;
 };
 
 }  // namespace bh

@@ -11,6 +11,6 @@ SimPlatform::SimPlatform(FileSystem& realFiles, Text folder,
       os(events),
       files(realFiles),
       toolkit(events, std::move(folder)),
-      platform{toolkit, boxes, engine, os, files, clock, regional} {}
+      platform{toolkit, boxes, engine, os, files, clock, regional, &alerts} {}
 
 }  // namespace bh::sim

@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "platform/sim/FaultyFileSystem.h"
+#include "platform/sim/SimAlertSignals.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimEvents.h"
 #include "platform/sim/SimMessageBoxes.h"
@@ -31,6 +32,7 @@ class SimPlatform final {
   SimClock clock;
   UsRegionalFormat regional;
   SimToolkit toolkit;
+  SimAlertSignals alerts;
   Platform platform;
 };
 

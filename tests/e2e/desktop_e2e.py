@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """End-to-end test of the desktop program: a first start, a watch that ends in an alert
 with the broadcast and the page opened, hiding to the tray and back, Exit with the
-settings written, and an unattended start from saved codes.
+settings written, an unattended start from saved codes, and an alert's signs beyond its
+box: notification, sound, attention hint and the tray icon.
 
-Usage: desktop_e2e.py --program BROWNHORN --icons ICON_DIR --artifacts DIR
+Usage: desktop_e2e.py --program BROWNHORN --icons ICON_DIR --artifacts DIR --sound-standin LIB
 """
 import argparse
 import os
@@ -14,6 +15,7 @@ import tempfile
 
 import screens
 from outage_site import OutageSite
+from session_bus import NotificationBus
 from x_session import XSession, wait_until
 
 MAIN = r"^Brownhorn \(Halvessa\) version 1\.0 $"
@@ -33,6 +35,14 @@ WALL = """#!/bin/sh
 n=$(ls "$0".got.* 2>/dev/null | wc -l)
 cat > "$0.part" && mv "$0.part" "$0.got.$n"
 """
+
+
+def red_share(path):
+    """The share of an image's pixels that are about pure red."""
+    from PIL import Image
+    image = Image.open(path).convert("RGB")
+    pixels = list(image.getdata())
+    return sum(1 for r, g, b in pixels if r > 200 and g < 60 and b < 60) / len(pixels)
 
 
 def settings(url, interval, broadcast, codes):
@@ -62,6 +72,7 @@ class Program:
         shutil.copy2(source, self.exe)
         self.bindir = bindir
         self.proc = None
+        self.extra_env = {}
 
     def file(self, name):
         return os.path.join(self.folder, name)
@@ -72,6 +83,7 @@ class Program:
             BROWNHORN_TEST_TIMER_MS=TICK_MS, QT_QPA_PLATFORM="xcb",
             XDG_RUNTIME_DIR=self.session.runtime_dir,
             ASAN_OPTIONS="detect_leaks=0:abort_on_error=1")
+        env.update(self.extra_env)
         log = open(self.file("program.log"), "ab")
         self.proc = subprocess.Popen([self.exe], cwd="/", env=env, stdout=log, stderr=log)
 
@@ -259,6 +271,110 @@ class E2E:
         s.wait_gone(ALERT)
         self.back_from_tray_and_exit()
 
+    def alert_beyond_the_box(self):
+        """With the window minimised, an alert puts a critical notification on the session
+        bus, asks for the alarm sound, marks the window urgent and shows the alert icon with
+        its tip in the tray; the notification's action opens the page; one tray click
+        brings the window back and the icon returns to normal."""
+        s, site, art = self.session, self.site, self.args.artifacts
+        bus = NotificationBus(s, os.path.join(self.work, "bus")).start()
+        program = Program(s, self.args.program, os.path.join(self.work, "signs"), self.bindir)
+        sounds = program.file("sounds.log")
+        program.extra_env = {
+            "DBUS_SESSION_BUS_ADDRESS": bus.address, "LD_PRELOAD": self.args.sound_standin,
+            "BROWNHORN_SOUND_LOG": sounds, "BROWNHORN_SOUND_MISSING": "alarm-clock-elapsed",
+            "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1:verify_asan_link_order=0"}
+        try:
+            site.list_circuits("A01")
+            with open(program.file("Settings.ini"), "wb") as f:
+                f.write(settings(site.url, "30 seconds", "off", []))
+            opened = len(self.opened())
+            program.start()
+            main = s.wait_window(MAIN)
+            tray = wait_until("the tray icon", lambda: self.tray_icon_of(program))
+            s.activate(main)
+            s.click(main, *self.client_point(main, 9 + 21, 61 + 9))  # txtGroup(0)
+            s.type("K12")
+            s.key("alt+s")
+            before = site.count()
+            wait_until("two checks of the page", lambda: site.count() >= before + 2)
+            assert red_share(s.screenshot(tray, os.path.join(self.work, "tray-before.png"))) < 0.05
+            plain_tip = self.tip_width(tray, "tray-tip.png")
+
+            s.run(["xdotool", "windowminimize", "--sync", str(main)])
+            wait_until("the window minimised", lambda: s.iconic(main))
+            site.list_circuits("A01, K12")
+            alert = s.wait_window(ALERT)
+
+            notes = wait_until("the notification on the bus", bus.notifications)
+            assert len(notes) == 1, notes
+            note = notes[0]
+            assert (note["app"], note["summary"], note["body"]) == ("Brownhorn", "Group K12 alert!", site.url), note
+            assert note["urgency"] == 2 and note["image"], note
+            assert note["actions"] == ["default", "Open the page"], note
+            wait_until("the sound asked for", lambda: os.path.exists(sounds))
+            wait_until("the bell after a missing alarm",
+                       lambda: open(sounds).read() == "alarm-clock-elapsed missing\nbell\n")
+            hints = s.run(["xprop", "-id", str(main)])
+            assert "The urgency hint bit is set" in hints, hints
+            assert "_NET_WM_STATE_DEMANDS_ATTENTION" in hints, hints
+
+            s.activate(alert)
+            s.key("Escape")  # No: the box opens nothing
+            s.wait_gone(ALERT)
+            window = wait_until("the notification on screen", bus.notification_window)
+            s.screenshot(window, os.path.join(art, "notification.png"))
+            g = s.geometry(window)
+            s.click(window, g["width"] // 4, g["height"] // 3)
+            wait_until("the page opened by the notification", lambda: len(self.opened()) > opened)
+            assert self.opened()[opened:] == [f"[{site.url}]"], self.opened()
+            assert bus.actions_invoked() == ["default"], bus.actions_invoked()
+
+            # The notification stood over the tray; once it is gone the icon shows.
+            wait_until("the notification gone", lambda: bus.notification_window() is None, timeout=10)
+            shot = os.path.join(art, "tray-alert-icon.png")
+            wait_until("the alert icon in the tray", lambda: red_share(s.screenshot(tray, shot)) > 0.3, timeout=5)
+            alert_tip = self.tip_width(tray, "tray-alert-tip.png")
+            assert alert_tip and plain_tip and alert_tip < plain_tip, \
+                f"the tip did not change to the alert's line: {plain_tip} -> {alert_tip}"
+
+            # Minimised, not hidden: one click brings it back, raised and in front.
+            assert s.iconic(main)
+            s.click(tray, 11, 11)
+            wait_until("the window back on screen", lambda: not s.iconic(main) and s.geometry(main)["viewable"])
+            wait_until("the window in front", lambda: s.active_window() == main, timeout=10)
+            assert "urgency hint" not in s.run(["xprop", "-id", str(main), "WM_HINTS"])
+            wait_until("the plain tray icon again",
+                       lambda: red_share(s.screenshot(tray, os.path.join(self.work, "tray-after.png"))) < 0.05,
+                       timeout=5)
+            s.key("alt+x")
+            assert program.wait_exit() == 0
+        finally:
+            program.kill()
+            bus.stop()
+
+    def tray_icon_of(self, program):
+        for w in self.session.search("--onlyvisible", "--pid", str(program.proc.pid)):
+            g = self.session.geometry(w)
+            if g["width"] <= 64 and g["height"] <= 64:
+                return w
+        return None
+
+    def tip_width(self, tray, name):
+        """Hovers over the tray icon; the width of the tip that appears, kept as a picture."""
+        s = self.session
+        known = set(s.search("--onlyvisible", "--class", "brownhorn"))
+        s.run(["xdotool", "mousemove", "--window", str(tray), "11", "11"])
+        s.run(["xdotool", "mousemove_relative", "--", "1", "0"])
+        tips = wait_until("the tray tip", lambda: [w for w in s.search("--onlyvisible", "--class", "brownhorn")
+                                                   if w not in known], timeout=10)
+        s.screenshot(tips[0], os.path.join(self.args.artifacts, name))
+        width = s.geometry(tips[0])["width"]
+        s.run(["xdotool", "mousemove", "500", "700"])
+        wait_until("the tip gone", lambda: tips[0] not in s.search("--onlyvisible", "--class", "brownhorn"),
+                   timeout=10)
+        return width
+
     def close(self):
         self.program.kill()
         self.site.stop()
@@ -271,12 +387,13 @@ def main():
     parser.add_argument("--icons", required=True)
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--render", help="the render helper, for pages built by script")
+    parser.add_argument("--sound-standin", required=True)
     args = parser.parse_args()
     os.makedirs(args.artifacts, exist_ok=True)
     if args.render:
         os.environ.update(BROWNHORN_RENDER=args.render, BROWNHORN_RENDER_TEST_MODE="1")
     steps = ["icons", "first_start", "watch_alert_and_tray", "unattended_start", "start_without_tray",
-             "script_built_alert"]
+             "script_built_alert", "alert_beyond_the_box"]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="brownhorn-e2e-") as work:
         problems = screens.check_icons(args.icons)
@@ -296,7 +413,7 @@ def main():
                     break
         finally:
             test.close()
-            for log in ("app/program.log", "openbox.log"):
+            for log in ("app/program.log", "openbox.log", "signs/program.log", "bus/notification-daemon.log"):
                 path = os.path.join(work, log)
                 if failed and os.path.exists(path):
                     print(f"--- {log}\n" + open(path, errors="replace").read()[-4000:])

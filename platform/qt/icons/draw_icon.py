@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Draws the program icon: a yellow lightning bolt, olive shading, black outline, on a
-transparent ground, in the 16-colour palette, at 32 x 32 and 16 x 16.
+transparent ground, in the 16-colour palette, at 32 x 32 and 16 x 16; and its alert
+variant, the same bolt on a red disc, which the tray shows after an alert.
 
-Usage: draw_icon.py OUTDIR   (writes brownhorn-32.png and brownhorn-16.png)
+Usage: draw_icon.py OUTDIR   (writes brownhorn-32.png, brownhorn-16.png,
+                              brownhorn-alert-32.png and brownhorn-alert-16.png)
 """
 import os
 import sys
@@ -12,6 +14,8 @@ from PIL import Image, ImageDraw
 YELLOW = (255, 255, 0, 255)
 OLIVE = (128, 128, 0, 255)
 BLACK = (0, 0, 0, 255)
+RED = (255, 0, 0, 255)
+MAROON = (128, 0, 0, 255)
 
 # Hand-placed at each size: a scaled-down 32 px bolt loses its zigzag at 16 px.
 BOLTS = {
@@ -36,10 +40,21 @@ def draw(size):
     return img
 
 
+def draw_alert(size):
+    """The bolt on a red disc with a maroon rim: unlike the plain icon at a glance, in
+    colour and in outline, on a light or a dark panel."""
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    ImageDraw.Draw(img).ellipse((0, 0, size - 1, size - 1), fill=RED, outline=MAROON)
+    bolt = draw(size)
+    img.alpha_composite(bolt)
+    return img
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     for size in BOLTS:
         draw(size).save(os.path.join(out, f"brownhorn-{size}.png"))
+        draw_alert(size).save(os.path.join(out, f"brownhorn-alert-{size}.png"))
 
 
 if __name__ == "__main__":

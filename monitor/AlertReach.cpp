@@ -1,0 +1,43 @@
+// Beyond the box: the alert outlasts it on the tray icon, and reaches a user in another
+// window or away from the screen through the desktop's notification, sound and the
+// window's request for attention.
+#include "monitor/AlertBroadcast.h"
+#include "monitor/OutageMonitor.h"
+#include "monitor/PageVerdict.h"
+#include "platform/Failure.h"
+
+namespace bh {
+
+void OutageMonitor::ReachUser(const Text& code, const Text& address) {
+  const auto step = [](auto&& action) {
+    try {
+      action();
+    } catch (const Failure&) {
+    }
+  };
+  const Text line = CircuitAlertLine(code);
+  alertAddress_ = IsWebAddress(address) ? address : Text();
+  step([&] { ui_.cSysTray1.setAlert(line); });
+  AlertSignals* signals = platform_.alerts;
+  if (signals == nullptr) return;
+  // Asked before the box opens, which takes the focus itself.
+  bool active = true;
+  step([&] { active = ui_.window.visible() && signals->isActive(ui_.window.handle()); });
+  step([&] {
+    if (!signals->notify(line, address)) ui_.cSysTray1.showBalloon(line, address);
+  });
+  step([&] { signals->playAlarm(); });
+  step([&] {
+    if (!active) signals->requestAttention(ui_.window.handle());
+  });
+}
+
+void OutageMonitor::OpenAlertPage() {
+  if (alertAddress_.empty()) return;
+  platform_.os.ShellExecuteA(0, std::nullopt, ToUtf8(alertAddress_), std::nullopt, std::nullopt,
+                             kSwShowNormal);
+}
+
+void OutageMonitor::ClearAlertSigns() { ui_.cSysTray1.clearAlert(); }
+
+}  // namespace bh

@@ -1,0 +1,38 @@
+#include "platform/qt/QtAlertSignals.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/qt/QtText.h"
+#include "platform/qt/UrgencyHint.h"
+
+namespace bh {
+
+QtAlertSignals::QtAlertSignals() {
+  notifications_.ActionInvoked = [this] {
+    if (NotificationAction) NotificationAction();
+  };
+}
+
+bool QtAlertSignals::notify(const Text& summary, const Text& body) {
+  if (!notifications_.available()) return false;
+  notifications_.show(ToQString(summary), ToQString(body), QStringLiteral("Open the page"));
+  return true;
+}
+
+void QtAlertSignals::playAlarm() { sound_.play(); }
+
+bool QtAlertSignals::isActive(WindowHandle window) {
+  const QWidget* w = QWidget::find(static_cast<WId>(window));
+  return w != nullptr && w->isVisible() && !w->isMinimized() && w->isActiveWindow();
+}
+
+void QtAlertSignals::requestAttention(WindowHandle window) {
+  QWidget* w = QWidget::find(static_cast<WId>(window));
+  if (w == nullptr) return;
+  // Both kept until the user activates the window.
+  QApplication::alert(w, 0);
+  SetUrgencyHint(*w, true);
+}
+
+}  // namespace bh

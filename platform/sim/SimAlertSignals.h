@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/AlertSignals.h"
+
+namespace bh::sim {
+
+// Records each signal by itself, off the event stream: the scenario driver's output
+// stays what it always was.
+class SimAlertSignals final : public AlertSignals {
+ public:
+  bool notify(const Text& summary, const Text& body) override {
+    calls.push_back("notify " + ToUtf8(summary) + " | " + ToUtf8(body));
+    return notificationService;
+  }
+  void playAlarm() override { calls.push_back("alarm"); }
+  bool isActive(WindowHandle) override { return active; }
+  void requestAttention(WindowHandle) override { calls.push_back("attention"); }
+
+  // The user chooses the notification's action.
+  void chooseAction() {
+    if (NotificationAction) NotificationAction();
+  }
+
+  std::vector<std::string> calls;
+  bool notificationService = true;
+  bool active = true;
+};
+
+}  // namespace bh::sim
