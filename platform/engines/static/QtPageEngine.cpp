@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <new>
+#include <thread>
+
 #include "platform/html/DocumentBuilder.h"
 #include "platform/engines/static/ErrorPages.h"
 #include "platform/engines/static/PageUserAgent.h"
@@ -30,7 +33,11 @@ class QtPageEngine::Loader final : public QObject {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] { fail(LoadFailure::TimedOut); });
   }
-  ~Loader() override { detach(); }
+  ~Loader() override {
+    detach();
+    // Before this object goes: the parser may still be posting its result to it.
+    joinParser();
+  }
 
   void navigate(const QString& address) {
     detach();
@@ -123,17 +130,44 @@ class QtPageEngine::Loader final : public QObject {
     }
     if (!builder_) builder_ = std::make_unique<html::DocumentBuilder>(
         reply_->header(QNetworkRequest::ContentTypeHeader).toString().toStdString());
-    std::shared_ptr<HtmlDocument> document = builder_->finish();
-    builder_.reset();
+    parse(status);
+  }
+
+  // The page is parsed on a thread of its own, so the window stays responsive meanwhile;
+  // the load stays busy until its document is built.
+  void parse(int status) {
     const QUrl finalUrl = reply_->url();
-    if (status == 200) {
-      etag_ = reply_->rawHeader("ETag");
-      lastModified_ = reply_->rawHeader("Last-Modified");
-      validatedUrl_ = url_;
-      lastGood_ = document;
-      lastGoodUrl_ = finalUrl;
-    }
-    end(std::move(document), finalUrl);
+    const QByteArray etag = reply_->rawHeader("ETag"), lastModified = reply_->rawHeader("Last-Modified");
+    std::unique_ptr<html::DocumentBuilder> builder = std::move(builder_);
+    detach();
+    joinParser();
+    const unsigned generation = generation_;
+    parser_ = std::thread([this, builder = std::move(builder), generation, status, finalUrl, etag,
+                           lastModified]() mutable {
+      std::shared_ptr<HtmlDocument> document;
+      try {
+        document = builder->finish();
+      } catch (const std::bad_alloc&) {
+      }
+      builder.reset();
+      QMetaObject::invokeMethod(this, [this, document, generation, status, finalUrl, etag, lastModified] {
+        // A stop, a new load or the time limit ended this load meanwhile.
+        if (generation != generation_ || !busy_) return;
+        if (!document) return fail(LoadFailure::TooLarge);
+        if (status == 200) {
+          etag_ = etag;
+          lastModified_ = lastModified;
+          validatedUrl_ = url_;
+          lastGood_ = document;
+          lastGoodUrl_ = finalUrl;
+        }
+        end(document, finalUrl);
+      }, Qt::QueuedConnection);
+    });
+  }
+
+  void joinParser() {
+    if (parser_.joinable()) parser_.join();
   }
 
   void fail(LoadFailure failure) { end(TextDocument(LoadFailureText(failure)), {}); }
@@ -168,6 +202,7 @@ class QtPageEngine::Loader final : public QObject {
   QUrl url_;
   int64_t received_ = 0;
   std::unique_ptr<html::DocumentBuilder> builder_;
+  std::thread parser_;
   // The last page delivered whole, with the validators its server gave for it.
   QUrl validatedUrl_;
   QByteArray etag_, lastModified_;
