@@ -11,6 +11,9 @@ the driver skips:
   #file NAME "JSON text"       after the run the file holds exactly this text (UTF-8)
   #filehex NAME HEX            ... exactly these bytes
   #exit N                      the driver's exit status (0 unless given)
+  # text                       a comment: "#" alone or followed by a space
+Any other word after "#" is a mistake, not a comment, and so is a file with no
+expectation at all: both fail before the driver runs.
 
 Usage: run_scenario.py [--wine] [--output FILE] DRIVER SCENARIO
   --wine         DRIVER is a Windows .exe, run under wine with the folder as a Z: path
@@ -62,11 +65,13 @@ def main():
         # wine runs a Unix program too, and reports success whatever it did.
         sys.exit(f"--wine runs only a .exe, not {driver}")
     text = scenario.read_text(encoding="utf-8")
-    checks, never, files, setup, want_exit = [], [], [], [], 0
+    checks, never, files, setup, want_exit, exit_given = [], [], [], [], 0, False
     for number, line in enumerate(text.splitlines(), 1):
         if not line.startswith("#"):
             continue
         word, _, rest = line.partition(" ")
+        if word == "#":
+            continue
         if word in ("#>", "#>>"):
             checks.append((word == "#>>", json.loads(rest), number))
         elif word == "#never":
@@ -76,7 +81,13 @@ def main():
             data = bytes.fromhex(value) if word.endswith("hex") else json.loads(value).encode("utf-8")
             (setup if word.startswith("#setup") else files).append((name, data, number))
         elif word == "#exit":
-            want_exit = int(rest)
+            want_exit, exit_given = int(rest), True
+        else:
+            print(f"{scenario}:{number}: unknown directive {word}", file=sys.stderr)
+            return 1
+    if not (checks or never or files or exit_given):
+        print(f"{scenario}: no expectation", file=sys.stderr)
+        return 1
 
     failures = []
     # A folder name beyond ASCII, so each build shows that any folder works.
