@@ -16,7 +16,8 @@ std::string EncodeNetSend(const Text& text) {
 
 Text DecodeNetSend(const std::string& bytes) {
   // The file is read into a buffer one byte longer, zero-filled, and decoded two bytes
-  // at a time; the last unpaired byte is dropped.
+  // at a time: a final unpaired byte gets that zero as its high byte, and after a whole
+  // number of pairs the zero is left over.
   std::string buffer = bytes;
   buffer += '\0';
   Text text;

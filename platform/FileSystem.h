@@ -38,8 +38,6 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // True when path names a regular file, through symbolic links. Throws nothing.
   virtual bool exists(const std::string& path) = 0;
-  // Deletes the file. Throws Failure.
-  virtual void remove(const std::string& path) = 0;
   // Throws Failure (permission denied) when path exists and this process may not write
   // to it, as a direct write would fail; a replace by rename would not, so a writer
   // asks first rather than override the file's own protection. Otherwise does nothing.

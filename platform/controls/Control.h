@@ -33,7 +33,6 @@ class Control {
   }
 
   void setPeer(ControlPeer* peer) { peer_ = peer; }
-  ControlPeer* peer() const { return peer_; }
 
  protected:
   void changed() {

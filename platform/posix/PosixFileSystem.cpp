@@ -157,10 +157,6 @@ bool PosixFileSystem::exists(const std::string& path) {
   return !path.empty() && calls_.stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void PosixFileSystem::remove(const std::string& path) {
-  if (calls_.unlink(path.c_str()) != 0) throw Failure::FromErrno(errno);
-}
-
 void PosixFileSystem::checkWritable(const std::string& path) {
   if (path.empty()) return;
   if (calls_.accessWrite(resolveLinks(path).c_str()) != 0 && errno != ENOENT)

@@ -11,7 +11,6 @@ class PosixFileSystem final : public FileSystem {
   explicit PosixFileSystem(PosixCalls& calls = SystemPosixCalls()) : calls_(calls) {}
 
   bool exists(const std::string& path) override;
-  void remove(const std::string& path) override;
   void checkWritable(const std::string& path) override;
   std::unique_ptr<FileWriter> create(const std::string& path) override;
   std::unique_ptr<FileReader> openRead(const std::string& path) override;

@@ -28,11 +28,6 @@ class FaultyWriter final : public FileWriter {
 
 }  // namespace
 
-void FaultyFileSystem::remove(const std::string& path) {
-  if (writesFail_) throw Failure::FromErrno(EACCES);
-  real_.remove(path);
-}
-
 int FaultyFileSystem::created(const std::string& path) const {
   const auto it = created_.find(path);
   return it == created_.end() ? 0 : it->second;

@@ -22,7 +22,6 @@ class FaultyFileSystem final : public FileSystem {
   int created(const std::string& path) const;
 
   bool exists(const std::string& path) override { return real_.exists(path); }
-  void remove(const std::string& path) override;
   void checkWritable(const std::string& path) override;
   std::unique_ptr<FileWriter> create(const std::string& path) override;
   std::unique_ptr<FileReader> openRead(const std::string& path) override;

@@ -174,11 +174,6 @@ bool Win32FileSystem::exists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-void Win32FileSystem::remove(const std::string& path) {
-  const std::wstring wide = Wide(path);
-  if (!DeleteFileW(wide.c_str())) throw FailureFromWin32(GetLastError(), wide);
-}
-
 void Win32FileSystem::checkWritable(const std::string& path) {
   if (path.empty()) return;
   const std::wstring wide = FinalPath(Wide(path));

@@ -7,7 +7,6 @@ namespace bh {
 class Win32FileSystem final : public FileSystem {
  public:
   bool exists(const std::string& path) override;
-  void remove(const std::string& path) override;
   void checkWritable(const std::string& path) override;
   std::unique_ptr<FileWriter> create(const std::string& path) override;
   std::unique_ptr<FileReader> openRead(const std::string& path) override;

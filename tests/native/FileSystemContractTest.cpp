@@ -91,8 +91,6 @@ TYPED_TEST(FileSystemContract, ExistsOnlyForFiles) {
   EXPECT_FALSE(this->fs.exists(this->folder.file("missing.ini")));
   EXPECT_FALSE(this->fs.exists(this->folder.file("folder.ini")));
   EXPECT_FALSE(this->fs.exists(""));
-  this->fs.remove(this->folder.file("file.ini"));
-  EXPECT_FALSE(this->fs.exists(this->folder.file("file.ini")));
 }
 
 TYPED_TEST(FileSystemContract, NamesBeyondAsciiWork) {
@@ -174,8 +172,6 @@ TYPED_TEST(FileSystemContract, FailuresReadAsOnLinux) {
   } cases[] = {
       {"read a missing file", [&] { fs.openRead(dir.file("missing.ini")); }, 2,
        u"No such file or directory"},
-      {"delete a missing file", [&] { fs.remove(dir.file("missing.ini")); }, 2,
-       u"No such file or directory"},
       {"save into a missing folder", [&] { fs.create(dir.file("missing/Settings.ini")); }, 2,
        u"No such file or directory"},
       {"save over a folder",
@@ -187,7 +183,6 @@ TYPED_TEST(FileSystemContract, FailuresReadAsOnLinux) {
        21, u"Is a directory"},
       {"read a folder", [&] { fs.openRead(dir.file("folder.ini"))->readFromStart(1); }, 21,
        u"Is a directory"},
-      {"delete a folder", [&] { fs.remove(dir.file("folder.ini")); }, 21, u"Is a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -210,9 +210,7 @@ class QtPageEngine::Loader final : public QObject {
   QUrl lastGoodUrl_;
 };
 
-QtPageEngine::QtPageEngine(QObject* parent) : loader_(std::make_unique<Loader>(*this)) {
-  if (parent != nullptr) loader_->moveToThread(parent->thread());
-}
+QtPageEngine::QtPageEngine() : loader_(std::make_unique<Loader>(*this)) {}
 
 QtPageEngine::~QtPageEngine() = default;
 

@@ -5,8 +5,6 @@
 
 #include "platform/PageEngine.h"
 
-class QObject;
-
 namespace bh {
 
 // Loads pages over HTTP and HTTPS on the Qt event loop of the calling thread.
@@ -19,7 +17,7 @@ class QtPageEngine final : public PageEngine {
     int maxRedirects = 10;
   };
 
-  explicit QtPageEngine(QObject* parent = nullptr);
+  QtPageEngine();
   ~QtPageEngine() override;
   QtPageEngine(const QtPageEngine&) = delete;
   QtPageEngine& operator=(const QtPageEngine&) = delete;
