@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and benchmarking need.
-# Usage: scripts/install-deps.sh [build|test|bench]   (default: test)
+# Usage: scripts/install-deps.sh [build|test|bench|fuzz]   (default: test)
 set -euo pipefail
 what=${1:-test}
 
@@ -11,13 +11,15 @@ build=(build-essential cmake ninja-build pkg-config
 test=(xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
       python3-pil bsdutils openssl dbus-daemon dbus-bin notification-daemon)
 bench=(curl urlwatch chromium hyperfine time valgrind)
+fuzz=(clang libclang-rt-14-dev)
 
 pkgs=("${build[@]}")
 case "$what" in
   build) ;;
   test) pkgs+=("${test[@]}") ;;
   bench) pkgs+=("${test[@]}" "${bench[@]}") ;;
-  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+  fuzz) pkgs+=("${fuzz[@]}") ;;
+  *) echo "usage: $0 [build|test|bench|fuzz]" >&2; exit 2 ;;
 esac
 
 missing=()

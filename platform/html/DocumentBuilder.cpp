@@ -70,7 +70,9 @@ std::unique_ptr<HtmlDocument> DocumentBuilder::Build(std::string_view contentTyp
 
 void DocumentBuilder::begin() {
   begun_ = true;
-  if (kind_ == Kind::Unknown) kind_ = LooksBinary(head_) ? Kind::Opaque : Kind::Html;
+  // Only the first bytes decide, however many have arrived by now.
+  if (kind_ == Kind::Unknown)
+    kind_ = LooksBinary(std::string_view(head_).substr(0, kMetaPrescanBytes)) ? Kind::Opaque : Kind::Html;
   if (kind_ == Kind::Opaque) return head_.clear();
   size_t bom = 0;
   std::string charset = BomCharset(head_, bom);

@@ -217,6 +217,14 @@ TEST(HtmlText, TagsWithStrayQuotesGiveTheSameTextWhereverThePageIsCut) {
       EXPECT_EQ(parser.finish(), whole) << piece;
     }
   }
+  // Without a media type, only the first bytes decide whether it is a page at all.
+  const std::string late = "<p>K12</p>" + std::string(1500, ' ') + std::string(1, '\0') + "x";
+  const std::string wholeLate = DisplayedText("", late);
+  EXPECT_NE(wholeLate.find("K12"), std::string::npos);
+  DocumentBuilder inPieces("");
+  for (size_t at = 0; at < late.size(); at += 16) inPieces.feed(std::string_view(late).substr(at, 16));
+  auto lateDocument = inPieces.finish();
+  EXPECT_EQ(bh::ToUtf8(dynamic_cast<bh::html::PageTextDocument&>(*lateDocument).text()), wholeLate);
   // A reference cut between two pieces is read whole.
   bh::html::HtmlTextParser parser;
   parser.feed("a&#1");
