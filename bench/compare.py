@@ -140,7 +140,9 @@ def main():
             actual = os.path.getsize(os.path.join(work, name))
             url = f"http://127.0.0.1:{port}/{name}"
             tools = {
-                "brownhorn-check": measure([[check, url, CODE]], args.runs),
+                # The static pass: the page's script block would otherwise send every
+                # check through a render, which bench/render_compare.py measures.
+                "brownhorn-check": measure([[check, "--engine", "static", url, CODE]], args.runs),
                 "curl | grep": measure([["curl", "-s", url], ["grep", "-ci", CODE]], args.runs),
             }
             watch = urlwatch_files(work, url)

@@ -9,7 +9,7 @@ settle rule. For each it reports the median wall time, the CPU seconds and the p
 of the whole process tree, and whether the code was found. With --previous, static
 pages are also timed with an older brownhorn-check, for the ratio against it.
 
-usage: bench/render_compare.py BUILD_DIR [--previous OLD_BROWNHORN_CHECK] [--runs N]
+usage: bench/render_compare.py BUILD_DIR [--previous OLD_BROWNHORN_CHECK] [--runs N] [--static-only]
 """
 import argparse
 import ctypes
@@ -138,6 +138,7 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--previous", help="an older brownhorn-check, for static pages")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--static-only", action="store_true", help="only the static pages")
     args = parser.parse_args()
     check = os.path.join(args.build, "app", "check", "brownhorn-check")
     helper = os.path.join(args.build, "app", "render", "brownhorn-render")
@@ -156,7 +157,7 @@ def main():
     work = tempfile.mkdtemp(prefix="brownhorn-render-bench-")
     figures = {}
     try:
-        for page in SCRIPT_PAGES:
+        for page in [] if args.static_only else SCRIPT_PAGES:
             url = f"http://127.0.0.1:{port}{page}"
             for code in (LISTED, ABSENT):
                 tools = {
@@ -178,13 +179,15 @@ def main():
                 print()
         for page in STATIC_PAGES:
             url = f"http://127.0.0.1:{port}{page}"
-            m = measure([check, url, ABSENT], env, skip, args.runs * 2, lambda rc, out: rc == 0)
+            m = measure([check, url, ABSENT], env, skip, args.runs * 2, lambda rc, out: rc == 1)
             row("brownhorn-check", page, ABSENT, m)
             if args.previous:
                 old = measure([args.previous, url, ABSENT], env, skip, args.runs * 2,
-                              lambda rc, out: rc == 0)
+                              lambda rc, out: rc == 1)
                 row("previous build", page, ABSENT, old)
                 print(f"{'':14} ratio to the previous build: {m['wall'] / old['wall']:.2f}")
+        if args.static_only:
+            return
         print()
         fetch = figures[("/fetch-list", LISTED, "brownhorn-check")]
         fixed = figures[("/fetch-list", LISTED, "fixed 5 s wait")]

@@ -80,22 +80,26 @@ void NormalizeLineEnds(std::string& utf8, size_t from, bool& afterCr) {
 }
 
 bool RewriteBrowserQuirks(std::string_view utf8, std::string& out) {
+  constexpr size_t npos = std::string_view::npos;
   size_t done = 0;
   bool changed = false;
-  for (size_t at = utf8.find_first_of("&<"); at != std::string_view::npos;
-       at = utf8.find_first_of("&<", at + 1)) {
-    if (at + 1 >= utf8.size()) break;
-    size_t length = 0;
+  // Two memchr-driven searches: most of a page is neither "&#" nor "</".
+  size_t ref = utf8.find("&#"), end = utf8.find("</");
+  while (ref != npos || end != npos) {
+    const bool isRef = end == npos || (ref != npos && ref < end);
+    const size_t at = isRef ? ref : end;
     char16_t c = 0;
-    if (utf8[at] == '&' && utf8[at + 1] == '#') length = C1Reference(utf8, at, c);
-    else if (utf8[at] == '<' && utf8[at + 1] == '/') length = BrEndTag(utf8, at);
-    if (length == 0) continue;
-    changed = true;
-    out.append(utf8.substr(done, at - done));
-    if (c != 0) AppendUtf8(c, out);
-    else out += "<br>";
-    done = at + length;
-    at = done - 1;
+    const size_t length = isRef ? C1Reference(utf8, at, c) : BrEndTag(utf8, at);
+    if (length > 0) {
+      changed = true;
+      out.append(utf8.substr(done, at - done));
+      if (c != 0) AppendUtf8(c, out);
+      else out += "<br>";
+      done = at + length;
+    }
+    const size_t from = length > 0 ? done : at + 1;
+    if (ref != npos && ref < from) ref = utf8.find("&#", from);
+    if (end != npos && end < from) end = utf8.find("</", from);
   }
   if (changed) out.append(utf8.substr(done));
   return changed;
