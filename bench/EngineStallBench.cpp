@@ -79,6 +79,7 @@ void LoadStall(benchmark::State& state) {
 BENCHMARK(LoadStall<bh::bench::OutagePage>)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LoadStall<bh::bench::NestedCellsPage>)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LoadStall<bh::bench::StrayEndTagsPage>)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LoadStall<bh::bench::ManyAttributesPage>)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

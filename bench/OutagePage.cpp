@@ -76,6 +76,12 @@ std::string StrayEndTagsPage(size_t bytes) {
   return Repeated(Nested("<html><body>", 100'000), "</span>", bytes);
 }
 
+std::string ManyAttributesPage(size_t bytes) {
+  std::string page = "<html><body><h1>Rotating Outages Information</h1><p";
+  for (size_t i = 0; page.size() + 16 < bytes; ++i) page += " a" + std::to_string(i) + "=v";
+  return page + ">x</p>";
+}
+
 std::vector<std::string> AbsentCodes() {
   return {"Z1", "Z2", "Z3", "Z4", "Z5", "Z6", "Z7", "Y1", "Y2", "Y3", "Y4", "Y5", "Y6", "Y7"};
 }

@@ -13,8 +13,10 @@ std::vector<std::string> AbsentCodes();
 
 // Pages of about the given size built to make a parser work hard on every tag: one table
 // row of 100k nested blocks and then cells, or 100k nested blocks and then end tags of
-// elements never opened. Neither lists any of AbsentCodes.
+// elements never opened. None lists any of AbsentCodes.
 std::string NestedCellsPage(size_t bytes);
 std::string StrayEndTagsPage(size_t bytes);
+// One tag with as many attributes as fit.
+std::string ManyAttributesPage(size_t bytes);
 
 }  // namespace bh::bench

@@ -67,5 +67,6 @@ void VerdictOnly(benchmark::State& state) {
 BENCHMARK(TextAndVerdict)->Arg(50'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HardPageText<bh::bench::NestedCellsPage>)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HardPageText<bh::bench::StrayEndTagsPage>)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HardPageText<bh::bench::ManyAttributesPage>)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(VerdictOnly)->Arg(50'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -181,10 +181,26 @@ class OpenElements {
   std::array<std::vector<uint32_t>, kLevels> levels_;
 };
 
-// A start tag as the parser reads it: where it ends, and whether it closes itself.
+// libxml2 compares each attribute of a tag with all before it; beyond this many, only
+// those that change the text are kept.
+constexpr size_t kMaxAttributes = 256;
+
+bool ChangesText(std::string_view name) {
+  const auto is = [&](std::string_view lower) {
+    if (name.size() != lower.size()) return false;
+    for (size_t k = 0; k < name.size(); ++k)
+      if (Lower(name[k]) != lower[k]) return false;
+    return true;
+  };
+  return is("hidden") || is("style") || is("type");
+}
+
+// A start tag as the parser reads it: where it ends, whether it closes itself, and the
+// attributes beyond kMaxAttributes that can go.
 struct Tag {
   size_t end = std::string_view::npos;  // after its '>'; npos when the input ends first
   bool selfClosing = false;
+  std::vector<std::pair<size_t, size_t>> surplus;
 };
 
 // The name at s[i], lower case, in buffer; i moves past it.
@@ -206,6 +222,7 @@ size_t SkipName(std::string_view s, size_t i) {
 // From just after the tag's name.
 Tag StartTagEnd(std::string_view s, size_t i) {
   Tag tag;
+  size_t attributes = 0;
   while (i < s.size()) {
     const char c = s[i];
     if (c == '>') return tag.end = i + 1, tag;
@@ -219,18 +236,24 @@ Tag StartTagEnd(std::string_view s, size_t i) {
       while (i < s.size() && !IsBlank(s[i]) && s[i] != '>' && !(s[i] == '/' && i + 1 < s.size() && s[i + 1] == '>')) ++i;
       continue;
     }
+    const size_t start = i;
     i = SkipName(s, i);
+    const std::string_view name = s.substr(start, i - start);
+    size_t valueEnd = i;
     while (i < s.size() && IsBlank(s[i])) ++i;
-    if (i >= s.size() || s[i] != '=') continue;
-    ++i;
-    while (i < s.size() && IsBlank(s[i])) ++i;
-    if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
-      const size_t close = s.find(s[i], i + 1);
-      if (close == std::string_view::npos) return tag;
-      i = close + 1;
-    } else {
-      while (i < s.size() && !IsBlank(s[i]) && s[i] != '>') ++i;
+    if (i < s.size() && s[i] == '=') {
+      ++i;
+      while (i < s.size() && IsBlank(s[i])) ++i;
+      if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+        const size_t close = s.find(s[i], i + 1);
+        if (close == std::string_view::npos) return tag;
+        i = close + 1;
+      } else {
+        while (i < s.size() && !IsBlank(s[i]) && s[i] != '>') ++i;
+      }
+      valueEnd = i;
     }
+    if (++attributes > kMaxAttributes && !ChangesText(name)) tag.surplus.emplace_back(start, valueEnd);
   }
   return tag;
 }
@@ -286,6 +309,7 @@ bool CapNesting(std::string_view s, std::string& out) {
         leaveOut(at, i);
         continue;
       }
+      for (const auto& [from, to] : tag.surplus) leaveOut(from, to);
       for (size_t k = 0; k < ended; ++k) open.pop();
       if (!tag.selfClosing && !names[id].empty) open.push(id);
     } else {

@@ -281,6 +281,31 @@ TEST(HtmlText, NestingIsCappedAndDeepPagesLoseTheEndTagsTheParserIgnores) {
   }
 }
 
+// The parser compares each attribute with all before it: a tag of thousands keeps the
+// first few hundred and those that change the text.
+TEST(HtmlText, TagsOfThousandsOfAttributesKeepThoseThatChangeTheText) {
+  std::string attributes;
+  for (int i = 0; i < 5000; ++i) attributes += " a" + std::to_string(i) + "='v>" + std::to_string(i) + "'";
+  const struct {
+    std::string page;
+    const char* text;
+  } cases[] = {
+      {"<p" + attributes + " HIDDEN>x</p>y", "y"},
+      {"<p" + attributes + " style='display:none'>x</p>y", "y"},
+      {"<p style='color:red'" + attributes + " style='display:none'>x</p>y", "x\n\ny"},
+      {"<p" + attributes + ">x</p><script" + attributes + " type='text/template'>t</script>", "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page.substr(c.page.size() - 40));
+    std::string out;
+    ASSERT_TRUE(bh::html::CapNesting(c.page, out));
+    EXPECT_LT(Count(out, "='v>"), 2 * 257u);
+    EXPECT_EQ(DisplayedText("text/html", c.page), c.text);
+  }
+  auto scripted = DocumentBuilder::Build("text/html", "<script" + attributes + " type=module>x()</script>");
+  EXPECT_TRUE(dynamic_cast<bh::html::PageTextDocument&>(*scripted).runsScripts());
+}
+
 // Left out or not, an end tag the parser ignores changes no text.
 TEST(HtmlText, EndTagsLeftOutOfDeepPagesChangeNoText) {
   const std::string open = "<body>" + Repeat("<div><b>", 100);
