@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/qt/CaretBlinkTimeout.h"
 #include "platform/qt/DesignFonts.h"
 #include "platform/qt/LinuxOsCalls.h"
 #include "platform/qt/QtAlertSignals.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   QApplication::setFont(bh::DefaultDialogFont());
   // Closing the window only hides it; the program ends through Exit alone.
   app.setQuitOnLastWindowClosed(false);
+  bh::CaretBlinkTimeout caret;
 
   bh::QtToolkit toolkit(TestTimerPeriod());
   bh::QtMessageBoxes boxes;

@@ -7,6 +7,7 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QImage>
 
 #include "platform/AppInfo.h"
@@ -46,19 +47,39 @@ const QDBusArgument& operator>>(const QDBusArgument& in, ImageData&) { return in
 
 namespace bh {
 
-DesktopNotifications::DesktopNotifications(QObject* parent) : QObject(parent) {
-  qDBusRegisterMetaType<ImageData>();
+namespace {
+
+// Without an address the bus library would start a bus of its own for the display,
+// which outlives the program.
+bool SessionBusConfigured() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtime.isEmpty() && QFileInfo(runtime + "/bus").exists();
+}
+
+}  // namespace
+
+DesktopNotifications::DesktopNotifications(QObject* parent) : QObject(parent) {}
+
+bool DesktopNotifications::connectBus() {
+  if (connected_) return true;
+  if (!SessionBusConfigured()) return false;
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return;
+  if (!bus.isConnected()) return false;
+  qDBusRegisterMetaType<ImageData>();
   // Only signals from the owner of the service name arrive here.
   bus.connect(kService, kPath, kInterface, "ActionInvoked", this,
               SLOT(onActionInvoked(uint, QString)));
   bus.connect(kService, kPath, kInterface, "NotificationClosed", this, SLOT(onClosed(uint, uint)));
+  connected_ = true;
+  return true;
 }
 
-bool DesktopNotifications::available() const {
+bool DesktopNotifications::available() {
+  // Made at the first alert, so an idle program keeps no bus connection of its own.
+  if (!connectBus()) return false;
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected() || bus.interface() == nullptr) return false;
+  if (bus.interface() == nullptr) return false;
   if (bus.interface()->isServiceRegistered(kService).value()) return true;
   return bus.interface()->activatableServiceNames().value().contains(kService);
 }

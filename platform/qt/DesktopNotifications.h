@@ -13,7 +13,7 @@ class DesktopNotifications final : public QObject {
   explicit DesktopNotifications(QObject* parent = nullptr);
 
   // False when no notification service runs or can be started on the session bus.
-  bool available() const;
+  bool available();
   // A critical notification, kept until dismissed, with the program icon and one
   // action; returns at once.
   void show(const QString& summary, const QString& body, const QString& actionLabel);
@@ -26,6 +26,9 @@ class DesktopNotifications final : public QObject {
   void onClosed(uint id, uint reason);
 
  private:
+  bool connectBus();
+
+  bool connected_ = false;
   uint latest_ = 0;
 };
 
