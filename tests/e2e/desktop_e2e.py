@@ -277,14 +277,15 @@ class E2E:
         its tip in the tray; the notification's action opens the page; one tray click
         brings the window back and the icon returns to normal."""
         s, site, art = self.session, self.site, self.args.artifacts
-        bus = NotificationBus(s, os.path.join(self.work, "bus")).start()
+        bus = NotificationBus(s, os.path.join(self.work, "bus"))
         program = Program(s, self.args.program, os.path.join(self.work, "signs"), self.bindir)
         sounds = program.file("sounds.log")
-        program.extra_env = {
-            "DBUS_SESSION_BUS_ADDRESS": bus.address, "LD_PRELOAD": self.args.sound_standin,
-            "BROWNHORN_SOUND_LOG": sounds, "BROWNHORN_SOUND_MISSING": "alarm-clock-elapsed",
-            "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1:verify_asan_link_order=0"}
         try:
+            bus.start()
+            program.extra_env = {
+                "DBUS_SESSION_BUS_ADDRESS": bus.address, "LD_PRELOAD": self.args.sound_standin,
+                "BROWNHORN_SOUND_LOG": sounds, "BROWNHORN_SOUND_MISSING": "alarm-clock-elapsed",
+                "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1:verify_asan_link_order=0"}
             site.list_circuits("A01")
             with open(program.file("Settings.ini"), "wb") as f:
                 f.write(settings(site.url, "30 seconds", "off", []))
