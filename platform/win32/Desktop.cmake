@@ -11,3 +11,27 @@ target_compile_definitions(brownhorn_winhttp_engine PRIVATE ${_win32_defs})
 target_link_libraries(brownhorn_winhttp_engine
   PUBLIC brownhorn_platform
   PRIVATE brownhorn_html winhttp brownhorn_warnings)
+
+# The windows, tray, message boxes and OS calls; the design layout, access keys and
+# help topics are the same Qt-free rules the Linux windows follow.
+add_library(brownhorn_win32_ui STATIC
+  ${_win32}/Win32Toolkit.cpp
+  ${_win32}/Win32FormWindow.cpp
+  ${_win32}/Win32FormBuilder.cpp
+  ${_win32}/Win32EditPeer.cpp
+  ${_win32}/Win32ButtonPeer.cpp
+  ${_win32}/Win32CheckBoxPeer.cpp
+  ${_win32}/Win32LinkPeer.cpp
+  ${_win32}/Win32MenuItemPeer.cpp
+  ${_win32}/Win32TimerPeer.cpp
+  ${_win32}/Win32TrayPeer.cpp
+  ${_win32}/Win32MessageBoxes.cpp
+  ${_win32}/Win32OsCalls.cpp
+  ${PROJECT_SOURCE_DIR}/platform/qt/DesignLayout.cpp
+  ${PROJECT_SOURCE_DIR}/platform/qt/AccessKeys.cpp
+  ${PROJECT_SOURCE_DIR}/platform/qt/HelpTopics.cpp
+)
+target_compile_definitions(brownhorn_win32_ui PRIVATE ${_win32_defs})
+target_link_libraries(brownhorn_win32_ui
+  PUBLIC brownhorn_platform brownhorn_controls
+  PRIVATE comctl32 shell32 gdi32 user32 brownhorn_warnings)

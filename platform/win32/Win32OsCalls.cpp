@@ -1,0 +1,134 @@
+#include "platform/win32/Win32OsCalls.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string_view>
+
+#include "platform/win32/Win32Text.h"
+
+namespace bh {
+
+namespace {
+
+constexpr std::string_view kBroadcastProgram = "Net.exe";
+constexpr std::string_view kBroadcastPrefix = " Send * ";
+
+HWND Handle(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<intptr_t>(window)); }
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+  if (text.size() <= prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+std::wstring Folder(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+// Beside the executable, then in the system folder; never the current folder or PATH,
+// which another program may have put a same-named file into.
+std::optional<std::wstring> Find(const std::wstring& program) {
+  wchar_t buffer[MAX_PATH];
+  std::wstring folders[2];
+  if (const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH); n > 0 && n < MAX_PATH)
+    folders[0] = Folder(std::wstring(buffer, n));
+  if (const UINT n = GetSystemDirectoryW(buffer, MAX_PATH); n > 0 && n < MAX_PATH) folders[1] = std::wstring(buffer, n);
+  for (const auto& folder : folders) {
+    if (folder.empty()) continue;
+    const std::wstring path = folder + L"\\" + program;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return path;
+  }
+  return std::nullopt;
+}
+
+bool NetHasSend() {
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  // Vista took the send command out of Net.exe.
+  return GetVersionExW(&info) && info.dwMajorVersion < 6;
+}
+
+// Started and let go of: the program neither waits for the command nor reads its result.
+// Its standard input is empty, so a command that would ask for text ends instead.
+bool Start(const Win32OsCalls::Command& command) {
+  const auto path = Find(command.program);
+  if (!path) return false;
+  std::wstring line = L"\"" + *path + L"\"" + command.arguments;
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                               OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  if (nothing != INVALID_HANDLE_VALUE) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nothing;
+  }
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(path->c_str(), line.data(), nullptr, nullptr, nothing != INVALID_HANDLE_VALUE,
+                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+  if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
+  if (!started) return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+}  // namespace
+
+bool Win32OsCalls::IsOpenableAddress(const std::string& address) {
+  return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://") ||
+         StartsWithNoCase(address, "mailto:");
+}
+
+std::optional<Win32OsCalls::Command> Win32OsCalls::BroadcastCommand(const std::optional<std::string>& parameters,
+                                                                    bool netHasSend) {
+  if (!parameters || !parameters->starts_with(kBroadcastPrefix)) return std::nullopt;
+  if (netHasSend) return Command{L"Net.exe", WideFromUtf8(*parameters)};
+  return Command{L"msg.exe", L" * " + WideFromUtf8(parameters->substr(kBroadcastPrefix.size()))};
+}
+
+int32_t Win32OsCalls::ShellExecuteA(WindowHandle owner, const std::optional<std::string>&, const std::string& file,
+                                    const std::optional<std::string>& parameters, const std::optional<std::string>&,
+                                    int32_t showCommand) {
+  if (file == kBroadcastProgram) {
+    const auto command = BroadcastCommand(parameters, NetHasSend());
+    if (!command) return kNoAssociation;
+    return Start(*command) ? kStarted : kFileNotFound;
+  }
+  // Only addresses reach the shell: a file name or a program would be started by it.
+  if (parameters || !IsOpenableAddress(file)) return kNoAssociation;
+  const std::wstring address = WideFromUtf8(file);
+  const auto result = reinterpret_cast<intptr_t>(
+      ShellExecuteW(Handle(owner), nullptr, address.c_str(), nullptr, nullptr, showCommand));
+  return static_cast<int32_t>(result);
+}
+
+int32_t Win32OsCalls::SetForegroundWindow(WindowHandle window) { return ::SetForegroundWindow(Handle(window)); }
+
+int32_t Win32OsCalls::PostMessageA(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return PostMessageW(Handle(window), message, wParam, lParam);
+}
+
+int32_t Win32OsCalls::GetVersionExA(OsVersionInfo& info) {
+  // The manifest names the systems the program knows, so the answer is the true one.
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof(version);
+  if (!GetVersionExW(&version)) return 0;
+  info.dwMajorVersion = version.dwMajorVersion;
+  info.dwMinorVersion = version.dwMinorVersion;
+  info.dwBuildNumber = version.dwBuildNumber;
+  info.dwPlatformId = version.dwPlatformId;
+  const std::string service = ToUtf8(FromWide(version.szCSDVersion, wcsnlen(version.szCSDVersion, 128)));
+  info.szCSDVersion.fill('\0');
+  service.copy(info.szCSDVersion.data(), std::min(service.size(), info.szCSDVersion.size() - 1));
+  return 1;
+}
+
+}  // namespace bh

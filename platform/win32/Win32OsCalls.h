@@ -1,0 +1,35 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/OsCalls.h"
+
+namespace bh {
+
+// The four calls on Windows. The broadcast goes to Net.exe where it still has its send
+// command and to msg.exe everywhere else; the shell opens web and mail addresses only.
+class Win32OsCalls final : public OsCalls {
+ public:
+  int32_t ShellExecuteA(WindowHandle owner, const std::optional<std::string>& operation, const std::string& file,
+                        const std::optional<std::string>& parameters, const std::optional<std::string>& directory,
+                        int32_t showCommand) override;
+  int32_t SetForegroundWindow(WindowHandle window) override;
+  int32_t PostMessageA(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  int32_t GetVersionExA(OsVersionInfo& info) override;
+
+  struct Command {
+    std::wstring program;    // a file name, looked for beside the executable, then in System32
+    std::wstring arguments;  // what follows the program's name on its command line
+    bool operator==(const Command&) const = default;
+  };
+  // The command that sends a broadcast, from the parameters the program hands to
+  // "Net.exe"; none when they are not a broadcast.
+  static std::optional<Command> BroadcastCommand(const std::optional<std::string>& parameters, bool netHasSend);
+  static bool IsOpenableAddress(const std::string& address);
+
+  static constexpr int32_t kStarted = 42;
+  static constexpr int32_t kFileNotFound = 2;
+  static constexpr int32_t kNoAssociation = 31;
+};
+
+}  // namespace bh
