@@ -25,6 +25,21 @@ wine cmd /c exit </dev/null >"$results/wine-start.log" 2>&1
 
 scripts/check-windows-imports.sh --only KERNEL32.dll,msvcrt.dll "$build/app/scenario/brownhorn-scenario.exe"
 
+# Counted from the report, so a run that never started the tests cannot pass.
+counted() {  # report name exit-status
+  python3 - "$1" "$2" "$3" <<'PY'
+import sys, xml.etree.ElementTree as ET
+path, name, code = sys.argv[1], sys.argv[2], int(sys.argv[3])
+try:
+    suites = ET.parse(path).getroot()
+except (OSError, ET.ParseError) as e:
+    sys.exit(f"{name}: no test report ({e}), exit status {code}")
+tests, failures, errors = (int(suites.get(k, 0)) for k in ("tests", "failures", "errors"))
+print(f"{name}: {tests} tests, {failures} failed, {errors} errors, exit status {code}")
+sys.exit(0 if tests > 0 and failures == 0 and errors == 0 and code == 0 else 1)
+PY
+}
+
 status=0
 mapfile -t programs < <(find "$build/tests" -name '*_tests.exe' | sort)
 if [ ${#programs[@]} -eq 0 ]; then
@@ -38,23 +53,33 @@ for exe in "${programs[@]}"; do
   wine "$exe" --gtest_output="xml:Z:${report//\//\\}" >"$results/$name.log" 2>&1
   code=$?
   set -e
-  # Counted from the report, so a run that never started the tests cannot pass.
-  if ! python3 - "$report" "$name" "$code" <<'PY'
-import sys, xml.etree.ElementTree as ET
-path, name, code = sys.argv[1], sys.argv[2], int(sys.argv[3])
-try:
-    suites = ET.parse(path).getroot()
-except (OSError, ET.ParseError) as e:
-    sys.exit(f"{name}: no test report ({e}), exit status {code}")
-tests, failures, errors = (int(suites.get(k, 0)) for k in ("tests", "failures", "errors"))
-print(f"{name}: {tests} tests, {failures} failed, {errors} errors, exit status {code}")
-sys.exit(0 if tests > 0 and failures == 0 and errors == 0 and code == 0 else 1)
-PY
-  then
+  if ! counted "$report" "$name" "$code"; then
     tail -n 60 "$results/$name.log"
     status=1
   fi
 done
+
+# The WinHTTP page engine against the engine tests' page server on 127.0.0.1.
+engine=$build/tests/win32/brownhorn_winhttp_engine_test.exe
+if [ -f "$engine" ]; then
+  report=$results/winhttp_engine.xml
+  set +e
+  python3 tests/win32/with_page_server.py tests/engine/page_server.py wine "$engine" \
+    --gtest_output="xml:Z:${report//\//\\}" >"$results/winhttp_engine.log" 2>&1
+  code=$?
+  set -e
+  counted "$report" winhttp_engine "$code" || { tail -n 60 "$results/winhttp_engine.log"; status=1; }
+fi
+
+# The desktop program end to end, under Xvfb with openbox and trayer.
+desktop=$build/app/windows/package/Brownhorn/brownhorn.exe
+if [ -f "$desktop" ]; then
+  scripts/check-windows-imports.sh \
+    --only ADVAPI32.dll,COMCTL32.dll,GDI32.dll,KERNEL32.dll,msvcrt.dll,SHELL32.dll,USER32.dll,WINHTTP.dll "$desktop" ||
+    status=1
+  /usr/bin/python3 tests/e2e/windows_e2e.py --program "$desktop" \
+    --standin "$build/tests/win32/brownhorn_standin.exe" --artifacts "$build/tests/e2e/artifacts" || status=1
+fi
 
 scenarios=(tests/scenarios/*.scn)
 passed=0 same=0

@@ -1,0 +1,260 @@
+#!/usr/bin/python3
+"""End-to-end test of the Windows program under wine: a first start with the About
+window, a watch that ends in an alert with the broadcast and the page opened, hiding to
+the tray and back, Exit with the settings written byte for byte as the Linux program
+writes them, and an unattended start from saved codes.
+
+Usage: windows_e2e.py --program BROWNHORN.EXE --standin STANDIN.EXE --artifacts DIR
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from desktop_e2e import ABOUT, ALERT, DEFAULT_BROADCAST, DEFAULT_URL, MAIN, TICK_MS, XDG_OPEN, settings, wrapped
+from outage_site import OutageSite
+from x_session import XSession, wait_until
+
+
+class WineProgram:
+    """brownhorn.exe in a folder of its own, with stand-ins for msg.exe and Net.exe beside it."""
+
+    def __init__(self, session, exe, standin, folder, bindir, prefix):
+        self.session, self.folder, self.bindir, self.prefix = session, folder, bindir, prefix
+        os.makedirs(folder, exist_ok=True)
+        self.exe = os.path.join(folder, "brownhorn.exe")
+        shutil.copy2(exe, self.exe)
+        for name in ("msg.exe", "Net.exe"):
+            shutil.copy2(standin, os.path.join(folder, name))
+        self.clicker = os.path.join(os.path.dirname(folder), "trayclick.exe")
+        shutil.copy2(standin, self.clicker)
+        self.proc = None
+
+    def file(self, name):
+        return os.path.join(self.folder, name)
+
+    def env(self):
+        return self.session.env(
+            WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+            PATH=self.bindir + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
+            BROWNHORN_TEST_TIMER_MS=TICK_MS)
+
+    def start(self):
+        log = open(self.file("program.log"), "ab")
+        self.proc = subprocess.Popen(["wine", self.exe], cwd=self.folder, env=self.env(), stdout=log, stderr=log)
+
+    def wait_exit(self, timeout=30):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end")
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        subprocess.run(["wineserver", "-k"], env=self.env(), check=False)
+
+    def broadcasts(self):
+        found = sorted((f for f in os.listdir(self.folder) if re.match(r"msg\.exe\.got\.\d+$", f)),
+                       key=lambda f: int(f.rsplit(".", 1)[1]))
+        return [open(self.file(f), "rb").read().decode() for f in found]
+
+    def resident_kib(self):
+        """The program's resident memory, read from the process wine runs it in."""
+        for pid in os.listdir("/proc"):
+            try:
+                cmd = open(f"/proc/{pid}/cmdline", "rb").read().split(b"\0")[0]
+                if cmd.lower().endswith(b"brownhorn.exe"):
+                    for line in open(f"/proc/{pid}/status"):
+                        if line.startswith("VmRSS:"):
+                            return int(line.split()[1])
+            except OSError:
+                continue
+        return None
+
+
+class E2E:
+    def __init__(self, args, work):
+        self.args, self.work = args, work
+        self.bindir = os.path.join(work, "bin")
+        os.makedirs(self.bindir)
+        path = os.path.join(self.bindir, "xdg-open")
+        with open(path, "w") as f:
+            f.write(XDG_OPEN)
+        os.chmod(path, 0o755)
+        self.session = XSession(work).start()
+        self.site = OutageSite()
+        self.program = WineProgram(self.session, args.program, args.standin, os.path.join(work, "app"),
+                                   self.bindir, os.path.join(work, "wine"))
+        # A prefix of its own: wine processes of one prefix share one desktop and display.
+        subprocess.run(["wineboot", "-i"], env=self.program.env(), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=240, check=True)
+
+    def shot(self, window, name):
+        return self.session.screenshot(window, os.path.join(self.args.artifacts, name))
+
+    def opened(self):
+        path = os.path.join(self.bindir, "xdg-open.log")
+        return open(path).read().splitlines() if os.path.exists(path) else []
+
+    def tray_icon(self):
+        # wine's explorer.exe holds the notification area's icons and docks each in trayer.
+        for w in self.session.search("--onlyvisible", "--class", "^explorer.exe$"):
+            g = self.session.geometry(w)
+            if g["width"] <= 64 and g["height"] <= 64:
+                return w
+        return None
+
+    def main_window(self):
+        main = self.session.wait_window(MAIN, timeout=60)
+        g = self.session.geometry(main)
+        # The window manager draws the caption; the client area holds the menu bar too.
+        assert g["width"] == 552 and 212 + 15 <= g["height"] <= 212 + 25, g
+        return main
+
+    def click_tray_icon(self):
+        """The icon must stand in the tray host; the click itself is the shell's message,
+        since X clicks do not reach an icon that wine docks there."""
+        wait_until("the tray icon", self.tray_icon)
+        subprocess.run(["wine", self.program.clicker], env=self.program.env(), check=True, timeout=60)
+
+    def back_from_tray_and_exit(self):
+        s = self.session
+        self.click_tray_icon()
+        s.activate(s.wait_window(MAIN))
+        s.key("alt+x")
+        assert self.program.wait_exit() == 0
+
+    def first_start(self):
+        p, s = self.program, self.session
+        p.start()
+        main = self.main_window()
+        self.shot(main, "main-window.png")
+        wait_until("the tray icon", self.tray_icon, timeout=20)
+        print(f"     idle resident memory: {p.resident_kib()} KiB")
+
+        # Help > About through the keyboard: Alt+H belongs to the Hide button.
+        s.activate(main)
+        s.key("alt+i", "Right", "a")
+        about = s.wait_window(ABOUT)
+        self.shot(about, "about-window.png")
+        s.click(about, 309 + 39, 155 + 18)  # OK
+        s.wait_gone(ABOUT)
+        assert s.visible_window(MAIN), "OK closed more than the About window"
+
+        s.activate(main)
+        s.key("alt+x")
+        assert p.wait_exit() == 0
+        got = open(p.file("Settings.ini"), "rb").read()
+        assert got == settings(DEFAULT_URL, "30 seconds", "off", []), got
+        assert open(p.file("NetSend.ini"), "rb").read() == DEFAULT_BROADCAST.encode("utf-16-le")
+        assert not self.opened() and not p.broadcasts()
+
+    def watch_alert_and_tray(self):
+        p, s, site = self.program, self.session, self.site
+        with open(p.file("Settings.ini"), "wb") as f:
+            f.write(settings(site.url, "30 seconds", "off", []))
+        p.start()
+        main = self.main_window()
+        s.activate(main)
+        menu = s.geometry(main)["height"] - 212
+        s.click(main, 9 + 21, menu + 61 + 9)  # txtGroup(0)
+        s.type("K12")
+        s.click(main, 17 + 7, menu + 159 + 10)  # chkNetSend
+        s.key("alt+s")
+        before = site.count()
+        wait_until("two checks of the page", lambda: site.count() >= before + 2)
+        assert s.visible_window(ALERT) is None, "alert for a page without the code"
+        self.shot(main, "main-window-watching.png")
+
+        site.list_circuits("A01, K12, C22")
+        alert = s.wait_window(ALERT)
+        self.shot(alert, "alert.png")
+        s.activate(alert)
+        s.key("Return")  # Yes, the default
+        s.wait_gone(ALERT)
+        wait_until("the page opened", lambda: self.opened())
+        assert self.opened() == [f"[{site.url}]"], self.opened()
+        wait_until("the broadcast", lambda: p.broadcasts())
+        assert p.broadcasts()[0] == " * " + wrapped(DEFAULT_BROADCAST), p.broadcasts()
+        settled = site.count()
+        time.sleep(1.5)  # a few ticks
+        assert site.count() == settled, "the watch went on after the alert"
+
+        # The close box only hides; the tray icon brings the window back.
+        s.activate(main)
+        s.key("alt+F4")
+        s.wait_gone(MAIN)
+        assert p.proc.poll() is None, "closing the window ended the program"
+        self.back_from_tray_and_exit()
+        got = open(p.file("Settings.ini"), "rb").read()
+        assert got == settings(site.url, "30 seconds", "on", ["K12"]), got
+
+    def unattended_start(self):
+        p, s, site = self.program, self.session, self.site
+        site.list_circuits("A01, B07, C22")
+        before, opened = site.count(), len(self.opened())
+        p.start()
+        wait_until("checks started by themselves", lambda: site.count() >= before + 2, timeout=60)
+        assert s.visible_window(MAIN) is None, "the window appeared at an unattended start"
+        wait_until("the tray icon", self.tray_icon)
+        s.run(["import", "-window", "root", os.path.join(self.args.artifacts, "desktop-hidden-start.png")])
+
+        site.list_circuits("K12")
+        alert = s.wait_window(ALERT)
+        wait_until("the alert in front", lambda: s.active_window() == alert, timeout=10)
+        s.key("Escape")  # No
+        s.wait_gone(ALERT)
+        wait_until("the second broadcast", lambda: len(p.broadcasts()) == 2)
+        assert len(self.opened()) == opened, "No opened the page"
+        self.back_from_tray_and_exit()
+
+    def close(self):
+        self.program.kill()
+        self.site.stop()
+        self.session.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--standin", required=True)
+    parser.add_argument("--artifacts", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.artifacts, exist_ok=True)
+    stale = os.path.join(args.artifacts, "failure.png")
+    if os.path.exists(stale):
+        os.remove(stale)
+    steps = ["first_start", "watch_alert_and_tray", "unattended_start"]
+    passed = failed = 0
+    with tempfile.TemporaryDirectory(prefix="brownhorn-wine-e2e-") as work:
+        test = E2E(args, work)
+        try:
+            for step in steps:
+                try:
+                    getattr(test, step)()
+                    print("ok   " + step)
+                    passed += 1
+                except AssertionError as e:
+                    print(f"FAIL {step}: {e}")
+                    failed += 1
+                    test.session.run(["import", "-window", "root", os.path.join(args.artifacts, "failure.png")],
+                                     check=False)
+                    test.program.kill()
+                    break
+        finally:
+            test.close()
+            log = os.path.join(work, "app", "program.log")
+            if failed and os.path.exists(log):
+                print("--- program.log\n" + open(log, errors="replace").read()[-4000:])
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
