@@ -127,13 +127,16 @@ TEST(HtmlText, PiecesAsTheyArriveGiveTheSameText) {
   }
 }
 
-// A CR LF cut between two pieces is still one line end.
+// A CR LF cut between two pieces is still one line end; the padding takes the cut past
+// the first bytes, which are held back until the charset is known.
 TEST(HtmlText, LineEndsCutBetweenPiecesStayOne) {
-  const std::string page = "<pre>a\r\nb\r\rc</pre>";
+  const std::string padding(1500, 'x');
+  const std::string page = "<pre>" + padding + "a\r\nb\r\rc</pre>";
   for (const std::string_view contentType : {"text/html", "text/plain"}) {
     const std::string whole = DisplayedText(contentType, page);
     EXPECT_EQ(whole.find('\r'), std::string::npos) << whole;
-    for (size_t cut = 1; cut < page.size(); ++cut) {
+    EXPECT_NE(whole.find("a\nb\n\nc"), std::string::npos) << whole;
+    for (size_t cut = padding.size(); cut < page.size(); ++cut) {
       SCOPED_TRACE(cut);
       DocumentBuilder builder(contentType);
       builder.feed(std::string_view(page).substr(0, cut));

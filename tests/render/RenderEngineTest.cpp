@@ -141,6 +141,8 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       // Requests off this machine fail at once instead of holding the page open to the cap.
       {"/unreachable-script", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1000,
        4900},
+      // 127.0.0.2 is this machine too, yet not the one address a test may reach.
+      {"/other-host", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 4900},
       {"/renders-nothing", EngineMode::Auto, u"B7", VerdictOutcome::WrongPage, "settled", 1000,
        8000},
       {"/noscript", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},

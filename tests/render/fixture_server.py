@@ -3,6 +3,7 @@ real pages do. Prints its port, then serves until killed."""
 import http.server
 import json
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -80,6 +81,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(url.query)
         if url.path in PAGES:
             return self.send(200, PAGES[url.path])
+        if url.path == "/other-host":
+            # The list from another address of this machine, which test mode must refuse.
+            port = self.server.server_address[1]
+            return self.send(200, HEAD + f"<script>{LIST_JS}</script></head><body><h1>Rotating "
+                             "Outages Information</h1><table id='list'></table><script src='http://"
+                             f"127.0.0.2:{port}/api/list.js'></script></body></html>")
+        if url.path == "/api/list.js":
+            return self.send(200, 'draw(["A1", "B7", "C3"]);', "text/javascript")
         if url.path == "/api/list":
             time.sleep(int(query.get("delay", ["0"])[0]) / 1000)
             return self.send(200, json.dumps(["A1", "B7", "C3"]), "application/json")
@@ -100,6 +109,11 @@ class Server(http.server.ThreadingHTTPServer):
 
 def main():
     server = Server(("127.0.0.1", 0), Handler)
+    try:
+        other = Server(("127.0.0.2", server.server_address[1]), Handler)
+        threading.Thread(target=other.serve_forever, daemon=True).start()
+    except OSError:
+        pass  # then the page that needs it finds nothing either way
     print(server.server_address[1], flush=True)
     server.serve_forever()
 
