@@ -7,7 +7,7 @@ namespace bh::render {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: brownhorn-render [--cap-ms N] [--user-agent TEXT] [--test-mode] URL [CODE...]\n"
+    "usage: brownhorn-render [--cap-ms N] [--user-agent TEXT] [--test-mode] [--] URL [CODE...]\n"
     "       brownhorn-render --fixed-wait-ms N [--test-mode] URL   (for comparisons)\n"
     "Renders URL with its scripts and prints one JSON object: the displayed text, the final\n"
     "URL, the HTTP status and why the render ended (code, settled, cap or failed).\n";
@@ -22,9 +22,15 @@ std::optional<RenderOptions> Usage() {
 std::optional<RenderOptions> ParseRenderArguments(const QStringList& args) {
   RenderOptions options;
   QStringList rest;
+  bool optionsEnded = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
-    if (arg == "--cap-ms" && i + 1 < args.size()) {
+    if (optionsEnded) {
+      rest.push_back(arg);
+    } else if (arg == "--") {
+      // The address and the codes come from the user: none of them is an option.
+      optionsEnded = true;
+    } else if (arg == "--cap-ms" && i + 1 < args.size()) {
       bool ok = false;
       const int ms = args[++i].toInt(&ok);
       if (!ok || ms <= 0) return Usage();

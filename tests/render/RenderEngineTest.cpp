@@ -171,6 +171,15 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
   }
 }
 
+// Codes and addresses come from the user: none of them may set the helper's options.
+TEST_F(RenderEngineTest, CodesThatLookLikeOptionsAreOnlyCodes) {
+  make(EngineMode::Auto, CodesOf({u"--cap-ms", u"1", u"B7"}));
+  int64_t ms = 0;
+  EXPECT_EQ(judge("/fetch-list", ms), VerdictOutcome::CircuitAlert);
+  ASSERT_TRUE(engine_->lastRender().has_value());
+  EXPECT_EQ(engine_->lastRender()->ended, "code");
+}
+
 TEST_F(RenderEngineTest, RenderedTextIsTheDocumentsInnerTextWithItsFrames) {
   make(EngineMode::Script, {});
   int64_t ms = 0;

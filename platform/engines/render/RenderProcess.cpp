@@ -65,7 +65,7 @@ void RenderProcess::start(const QString& url, const QStringList& codes,
   QStringList args{"--cap-ms", QString::number(settings_.cap.count())};
   if (!settings_.userAgent.isEmpty()) args << "--user-agent" << settings_.userAgent;
   if (settings_.testMode) args << "--test-mode";
-  args << url << codes;
+  args << "--" << url << codes;
 
   process_ = new QProcess(this);
   process_->setProgram(settings_.program);
