@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Idle cost of the desktop program: resident memory after start and after 100 checks,
-# and wake-ups per minute while idle (window shown, no watch) and while watching (hidden,
-# one check every 30 s). Runs its own Xvfb, openbox and trayer and a page on 127.0.0.1.
+# and wake-ups per minute while idle (window shown, no watch), while watching (hidden,
+# one check every 30 s) and between two checks of a watch. Runs its own Xvfb, openbox and
+# trayer and a page on 127.0.0.1.
 # Usage: bench/idle/measure.sh [BROWNHORN_BINARY] [SECONDS_PER_WAKEUP_SAMPLE]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -95,11 +96,22 @@ stop_app
 
 # Watching: hidden, the real 30 s tick, a check each tick.
 settings Z99
+before=$(checks)
 launch
 watching=$(wakeups_per_minute)
+# Between two checks, after the first: what the program costs beyond its checks.
+poll 40 checks_reach $((before + 2))
+sleep 3
+quiet_checks=$(checks)
+a=$(switches "$app")
+sleep 24
+b=$(switches "$app")
+[ "$(checks)" -eq "$quiet_checks" ] || { echo "a check fell between the samples" >&2; exit 1; }
+between=$(((b - a) * 60 / 24))
 stop_app
 
 echo "resident memory after start:      $((rss_start / 1024)) MiB ($rss_start KiB)"
 echo "resident memory after 100 checks: $((rss_100 / 1024)) MiB ($rss_100 KiB)"
 echo "wake-ups per minute, idle:        $idle"
 echo "wake-ups per minute, watching:    $watching  (one check every 30 s)"
+echo "wake-ups per minute, between checks: $between"
