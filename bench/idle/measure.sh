@@ -100,7 +100,8 @@ before=$(checks)
 launch
 watching=$(wakeups_per_minute)
 # Between two checks, after the first: what the program costs beyond its checks.
-poll 40 checks_reach $((before + 2))
+poll 40 checks_reach $((before + 1))
+poll 40 checks_reach $(($(checks) + 1))
 sleep 3
 quiet_checks=$(checks)
 a=$(switches "$app")
