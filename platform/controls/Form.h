@@ -24,6 +24,15 @@ class Form final : public Control {
     changed();
   }
 
+  // The user brought the window back through the window manager, not through the
+  // program: the backend reports it, and UserShown tells the logic.
+  void userRestored() {
+    if (visible_ || !loaded_) return;
+    visible_ = true;
+    changed();
+    if (UserShown) UserShown();
+  }
+
   // Shows the window and brings it to the front, also when it is already visible.
   void Show() {
     if (!loaded_) return;
@@ -62,6 +71,7 @@ class Form final : public Control {
 
   std::function<void(int16_t& cancel)> QueryUnload;
   std::function<void()> Unloaded;
+  std::function<void()> UserShown;
 
  private:
   Text caption_;

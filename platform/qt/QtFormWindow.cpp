@@ -127,7 +127,7 @@ void QtFormWindow::changeEvent(QEvent* event) {
   if (event->type() != QEvent::WindowStateChange || form_ == nullptr || !form_->loaded()) return;
   // Restored by the user through the window manager, in place of the tray: the window
   // is in view again, and the toolkit's visibility says so.
-  if (!isMinimized() && isVisible() && !form_->visible()) form_->setVisible(true);
+  if (!isMinimized() && isVisible() && !form_->visible()) form_->userRestored();
   // Minimised by the window manager: out of view, so the next toggle brings it back
   // rather than hiding what is already gone.
   if (hidesToTray_ && isMinimized() && form_->visible()) form_->setVisible(false);

@@ -67,6 +67,15 @@ TEST_F(AlertSignsTest, TheTrayShowsTheAlertUntilTheWindowIsShownOrAWatchStarts) 
   ASSERT_TRUE(ui().cSysTray1.alerting());
   ui().cmdStart.userClick();
   EXPECT_FALSE(ui().cSysTray1.alerting());
+
+  // Minimised and brought back through the window manager.
+  boxes.queueAnswer(MsgAnswer::No);
+  deliver(kPage);
+  ASSERT_TRUE(ui().cSysTray1.alerting());
+  ui().window.setVisible(false);
+  ui().window.userRestored();
+  EXPECT_TRUE(ui().window.visible());
+  EXPECT_FALSE(ui().cSysTray1.alerting());
 }
 
 TEST_F(AlertSignsTest, TheNotificationsActionOpensTheAlertsWebPageOnly) {
