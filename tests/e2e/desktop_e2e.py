@@ -354,6 +354,32 @@ class E2E:
             program.kill()
             bus.stop()
 
+    def balloon_without_notification_service(self):
+        """Without a session bus the alert's line and the address come in a balloon over the
+        tray icon; a click on it opens the page."""
+        s, site = self.session, self.site
+        program = Program(s, self.args.program, os.path.join(self.work, "balloon"), self.bindir)
+        try:
+            site.list_circuits("A01, K12")
+            with open(program.file("Settings.ini"), "wb") as f:
+                f.write(settings(site.url, "30 seconds", "off", ["K12"]))
+            opened = len(self.opened())
+            program.start()
+            alert = s.wait_window(ALERT)
+            balloon = wait_until("the balloon", lambda: [
+                w for w in s.search("--onlyvisible", "--pid", str(program.proc.pid))
+                if w != alert and s.geometry(w)["width"] > 64], timeout=10)[0]
+            s.screenshot(balloon, os.path.join(self.args.artifacts, "tray-balloon.png"))
+            s.activate(alert)
+            s.key("Escape")  # No
+            s.wait_gone(ALERT)
+            g = s.geometry(balloon)
+            s.click(balloon, g["width"] // 2, g["height"] // 2)
+            wait_until("the page opened by the balloon", lambda: len(self.opened()) > opened)
+            assert self.opened()[opened:] == [f"[{site.url}]"], self.opened()
+        finally:
+            program.kill()
+
     def tray_icon_of(self, program):
         for w in self.session.search("--onlyvisible", "--pid", str(program.proc.pid)):
             g = self.session.geometry(w)
@@ -394,7 +420,7 @@ def main():
     if args.render:
         os.environ.update(BROWNHORN_RENDER=args.render, BROWNHORN_RENDER_TEST_MODE="1")
     steps = ["icons", "first_start", "watch_alert_and_tray", "unattended_start", "start_without_tray",
-             "script_built_alert", "alert_beyond_the_box"]
+             "script_built_alert", "alert_beyond_the_box", "balloon_without_notification_service"]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="brownhorn-e2e-") as work:
         problems = screens.check_icons(args.icons)
