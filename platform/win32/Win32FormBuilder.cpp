@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/CommandButton.h"
 #include "platform/controls/Label.h"
@@ -52,12 +54,25 @@ Win32FormWindow::FontKey Win32FormBuilder::fit(HWND control, Win32FormWindow::Fo
   const Text text = WindowText(control);
   HDC dc = GetDC(control);
   const int box = wraps ? 0 : GetSystemMetrics(SM_CXMENUCHECK) + window_.scale(6);
-  for (; font.points > 6.5; font.points -= 0.25) {
-    HGDIOBJ old = SelectObject(dc, window_.font(font.family, font.points, font.bold));
-    RECT need{0, 0, wraps ? width : 100000, 0};
-    DrawTextW(dc, Wide(text), -1, &need, DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+  const auto measure = [&](const Win32FormWindow::FontKey& f, const wchar_t* what, int across, UINT format) {
+    HGDIOBJ old = SelectObject(dc, window_.font(f.family, f.points, f.bold));
+    RECT need{0, 0, across, 0};
+    DrawTextW(dc, what, -1, &need, DT_CALCRECT | DT_NOPREFIX | format);
     SelectObject(dc, old);
-    if (wraps ? need.bottom <= height : need.right <= width - box) break;
+    return need;
+  };
+  // As many lines as the design gave room for at its own size: a smaller font must not
+  // squeeze a second, cut-off line into a box laid out for one.
+  const int lines = std::max(1, height / std::max(1, static_cast<int>(measure(font, L"X", 100000, DT_SINGLELINE).bottom)));
+  const auto fits = [&](const Win32FormWindow::FontKey& f) {
+    if (!wraps) return measure(f, Wide(text), 100000, DT_SINGLELINE).right <= width - box;
+    const LONG line = measure(f, L"X", 100000, DT_SINGLELINE).bottom;
+    return measure(f, Wide(text), width, DT_WORDBREAK).bottom <= std::min<LONG>(height, lines * line);
+  };
+  if (!fits(font)) {
+    // The bitmap dialog font has no smaller sizes: its outline twin shrinks.
+    if (font.family == kDialogFont) font.family = "Microsoft Sans Serif";
+    while (font.points > 6.5 && !fits(font)) font.points -= 0.25;
   }
   ReleaseDC(control, dc);
   return font;
