@@ -42,6 +42,8 @@ void Win32TrayPeer::add() {
   data.hIcon = image_;
   CopyTip(data, icon->tip());
   present_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+  // A TaskbarCreated without a restart finds the icon still there.
+  if (!present_) present_ = Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 void Win32TrayPeer::refresh() {
