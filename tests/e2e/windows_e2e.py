@@ -147,11 +147,19 @@ class E2E:
         s.wait_gone(ABOUT)
         assert s.visible_window(MAIN), "OK closed more than the About window"
 
+        # The Interval menu: its second item is chosen, and shows the check mark.
+        s.activate(main)
+        s.key("alt+i", "Down", "Return")
+        s.key("alt+i")
+        wait_until("the Interval menu", lambda: s.search("--onlyvisible", "--class", "^brownhorn.exe$") != [main])
+        s.run(["import", "-window", "root", os.path.join(self.args.artifacts, "interval-menu.png")])
+        s.key("Escape", "Escape")
+
         s.activate(main)
         s.key("alt+x")
         assert p.wait_exit() == 0
         got = open(p.file("Settings.ini"), "rb").read()
-        assert got == settings(DEFAULT_URL, "30 seconds", "off", []), got
+        assert got == settings(DEFAULT_URL, "1 minute", "off", []), got
         assert open(p.file("NetSend.ini"), "rb").read() == DEFAULT_BROADCAST.encode("utf-16-le")
         assert not self.opened() and not p.broadcasts()
 
