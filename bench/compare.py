@@ -20,6 +20,8 @@ import tempfile
 import threading
 import time
 
+from headless_chromium import chromium_binary, dump_dom_command
+
 CODE = "Z1"  # absent from the generated pages, so every tool reads the whole page
 MIB = 1 << 20
 TIME = "/usr/bin/time"
@@ -75,17 +77,6 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def chromium_command(url, profile):
-    binary = shutil.which("chromium") or shutil.which("chromium-browser")
-    argv = [binary, "--headless", "--disable-gpu", "--no-first-run",
-            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
-            "--user-data-dir=" + profile]
-    if os.geteuid() == 0:
-        argv.append("--no-sandbox")
-    return argv + ["--dump-dom", url]
-
-
 def urlwatch_files(work, url):
     """The command for one urlwatch run, given the path of its cache."""
     urls = os.path.join(work, "urls.yaml")
@@ -124,7 +115,7 @@ def main():
     for tool in ("curl", "grep", "urlwatch", TIME):
         if not shutil.which(tool):
             sys.exit(f"missing {tool}: scripts/install-deps.sh bench")
-    have_chromium = bool(shutil.which("chromium") or shutil.which("chromium-browser"))
+    have_chromium = bool(chromium_binary())
     env_proxy = [k for k in os.environ if k.lower().endswith("_proxy")]
     for k in env_proxy:
         del os.environ[k]  # every request stays on 127.0.0.1
@@ -150,7 +141,7 @@ def main():
                 lambda state: [watch(os.path.join(state, "cache.db"))], args.runs, work)
             if have_chromium:
                 tools["chromium"] = fresh_runs(
-                    lambda state: [chromium_command(url, os.path.join(state, "profile")),
+                    lambda state: [dump_dom_command(url, os.path.join(state, "profile")),
                                    ["grep", "-ci", CODE]], args.chromium_runs, work)
             rows.append((actual, tools))
         server.shutdown()

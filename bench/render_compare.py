@@ -23,6 +23,8 @@ import tempfile
 import threading
 import time
 
+from headless_chromium import chromium_binary, dump_dom_command
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "..", "tests", "render", "fixture_server.py")
 SCRIPT_PAGES = ["/fetch-list", "/timer-list", "/raf-list", "/slow-api", "/clock", "/frame"]
@@ -117,17 +119,6 @@ def measure(argv, env, skip, runs, found):
     }
 
 
-def chromium(url, profile):
-    binary = shutil.which("chromium") or shutil.which("chromium-browser")
-    argv = [binary, "--headless", "--disable-gpu", "--no-first-run",
-            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
-            "--user-data-dir=" + profile]
-    if os.geteuid() == 0:
-        argv.append("--no-sandbox")
-    return argv + ["--dump-dom", url]
-
-
 def row(name, page, code, m):
     print(f"{page:14} {code:3} {name:22} {m['wall']:7.3f} s {m['cpu']:6.2f} CPU-s "
           f"{m['pss'] / MIB:7.1f} MiB  {'found' if m['found'] else 'not found'}")
@@ -145,7 +136,7 @@ def main():
     for tool in (check, helper):
         if not os.access(tool, os.X_OK):
             sys.exit(f"missing {tool}: build first")
-    have_chromium = bool(shutil.which("chromium") or shutil.which("chromium-browser"))
+    have_chromium = bool(chromium_binary())
     if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
         sys.exit("cannot become the subreaper of the measured processes")
     env = {k: v for k, v in os.environ.items() if not k.lower().endswith("_proxy")}
@@ -170,7 +161,7 @@ def main():
                 if have_chromium:
                     profile = tempfile.mkdtemp(prefix="profile-", dir=work)
                     tools["chromium --dump-dom"] = measure(
-                        chromium(url, profile), env, skip, max(1, args.runs // 2),
+                        dump_dom_command(url, profile), env, skip, max(1, args.runs // 2),
                         lambda rc, out, c=code: c.lower() in out.lower().split("<script")[0] +
                         out.lower().split("</script>")[-1])
                 for name, m in tools.items():
