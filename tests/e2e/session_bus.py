@@ -4,7 +4,7 @@ import os
 import re
 import subprocess
 
-from x_session import wait_until
+from x_session import log_file, stop_all, wait_until
 
 SERVER = "/usr/lib/notification-daemon/notification-daemon"
 
@@ -50,7 +50,7 @@ class NotificationBus:
         return "boolean true" in done.stdout
 
     def _log(self, name):
-        return open(os.path.join(self.workdir, name + ".log"), "wb")
+        return log_file(self.workdir, name)
 
     def _blocks(self):
         text = open(self.monitor_log, errors="replace").read()
@@ -87,11 +87,4 @@ class NotificationBus:
                 os.kill(self._keeper, 15)
             except ProcessLookupError:
                 pass
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+        stop_all(self.procs)

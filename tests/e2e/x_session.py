@@ -17,6 +17,22 @@ def wait_until(what, probe, timeout=20.0, interval=0.1):
         time.sleep(interval)
 
 
+def stop_all(procs):
+    """Ends procs, the last started first, killing any that outlast five seconds."""
+    for proc in reversed(procs):
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+
+
+def log_file(workdir, name):
+    return open(os.path.join(workdir, name + ".log"), "wb")
+
+
 class XSession:
     def __init__(self, workdir):
         self.workdir = workdir
@@ -52,17 +68,10 @@ class XSession:
         return self
 
     def stop(self):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+        stop_all(self.procs)
 
     def _log(self, name):
-        return open(os.path.join(self.workdir, name + ".log"), "wb")
+        return log_file(self.workdir, name)
 
     def env(self, **extra):
         env = {k: v for k, v in os.environ.items() if not k.startswith("DBUS_SESSION")}
