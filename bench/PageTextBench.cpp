@@ -28,8 +28,10 @@ std::vector<std::optional<bh::Text>> Codes() {
   return codes;
 }
 
-void TextAndVerdict(benchmark::State& state) {
-  const std::string page = bh::bench::OutagePage(static_cast<size_t>(state.range(0)));
+// Builds the document from page and judges it, every iteration.
+template <std::string (*Page)(size_t)>
+void PageText(benchmark::State& state) {
+  const std::string page = Page(static_cast<size_t>(state.range(0)));
   const auto codes = Codes();
   for (auto _ : state) {
     LoadedEngine engine(bh::html::DocumentBuilder::Build("text/html", page));
@@ -40,19 +42,13 @@ void TextAndVerdict(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
 
+void TextAndVerdict(benchmark::State& state) { PageText<bh::bench::OutagePage>(state); }
+
 // Pages that make a parser walk its open elements for every tag, beside a plain page of the
 // same size: their figures should stay within a few times the plain one's.
 template <std::string (*Page)(size_t)>
 void HardPageText(benchmark::State& state) {
-  const std::string page = Page(static_cast<size_t>(state.range(0)));
-  const auto codes = Codes();
-  for (auto _ : state) {
-    LoadedEngine engine(bh::html::DocumentBuilder::Build("text/html", page));
-    const auto verdict = bh::JudgePage(engine, codes);
-    if (verdict.outcome != bh::VerdictOutcome::NoAlert) state.SkipWithError("unexpected verdict");
-    benchmark::DoNotOptimize(verdict);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+  PageText<Page>(state);
 }
 
 void VerdictOnly(benchmark::State& state) {
