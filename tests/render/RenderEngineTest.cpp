@@ -102,6 +102,13 @@ class RenderEngineTest : public testing::Test {
     return bh::JudgePage(*engine_, codes_).outcome;
   }
 
+  // The render's process group once it holds members processes, 0 if it never does in ms.
+  qint64 renderGroupOf(int members, int ms) {
+    const auto group = [this] { return engine_->renderer().processGroup(); };
+    if (!WaitFor([&] { return group() > 0 && MembersOf(group()) >= members; }, ms)) return 0;
+    return group();
+  }
+
   static std::unique_ptr<FixtureServer> server_;
   AutoPageEngine::Codes codes_;
   std::unique_ptr<AutoPageEngine> engine_;
@@ -205,10 +212,8 @@ TEST_F(RenderEngineTest, MissingPagesAndUnreachableServersKeepTheirDocuments) {
 TEST_F(RenderEngineTest, StopEndsARenderAndItsWholeProcessGroup) {
   make(EngineMode::Auto, CodesOf({u"X9"}));
   navigate("/slow-api");
-  ASSERT_TRUE(WaitFor([this] { return engine_->renderer().processGroup() > 0 &&
-                                   MembersOf(engine_->renderer().processGroup()) >= 3; },
-                      10000));
-  const qint64 group = engine_->renderer().processGroup();
+  const qint64 group = renderGroupOf(3, 10000);
+  ASSERT_GT(group, 0);
   EXPECT_TRUE(engine_->Busy());
   EXPECT_EQ(completions_, 0);
   engine_->Stop();
@@ -223,10 +228,7 @@ TEST_F(RenderEngineTest, StopEndsARenderAndItsWholeProcessGroup) {
 TEST_F(RenderEngineTest, AHelperKilledMidLoadLeavesNoBrowserAndNoAllClear) {
   make(EngineMode::Auto, CodesOf({u"X9"}));
   navigate("/slow-api");
-  ASSERT_TRUE(WaitFor([this] { return engine_->renderer().processGroup() > 0 &&
-                                   MembersOf(engine_->renderer().processGroup()) >= 3; },
-                      10000));
-  const qint64 group = engine_->renderer().processGroup();
+  const qint64 group = renderGroupOf(3, 10000);
   ASSERT_GT(group, 0);
   ::kill(static_cast<pid_t>(group), SIGKILL);  // the helper alone, as a crash would end it
   ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 10000));
@@ -243,10 +245,8 @@ TEST_F(RenderEngineTest, AHelperThatNeverAnswersIsKilledAfterTheCapAndTenSeconds
   QElapsedTimer clock;
   clock.start();
   navigate("/static");
-  ASSERT_TRUE(WaitFor([this] { return engine_->renderer().processGroup() > 0 &&
-                                   MembersOf(engine_->renderer().processGroup()) >= 2; },
-                      5000));
-  const qint64 group = engine_->renderer().processGroup();
+  const qint64 group = renderGroupOf(2, 5000);
+  ASSERT_GT(group, 0);
   ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 20000));
   EXPECT_GE(clock.elapsed(), 10500);
   EXPECT_EQ(bh::JudgePage(*engine_, codes_).outcome, VerdictOutcome::ServerError);
