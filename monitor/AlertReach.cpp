@@ -4,30 +4,24 @@
 #include "monitor/AlertBroadcast.h"
 #include "monitor/OutageMonitor.h"
 #include "monitor/PageVerdict.h"
-#include "platform/Failure.h"
+#include "monitor/SkipOnFailure.h"
 
 namespace bh {
 
 void OutageMonitor::ReachUser(const Text& code, const Text& address) {
-  const auto step = [](auto&& action) {
-    try {
-      action();
-    } catch (const Failure&) {
-    }
-  };
   const Text line = CircuitAlertLine(code);
   alertAddress_ = IsWebAddress(address) ? address : Text();
-  step([&] { ui_.cSysTray1.setAlert(line); });
+  SkipOnFailure([&] { ui_.cSysTray1.setAlert(line); });
   AlertSignals* signals = platform_.alerts;
   if (signals == nullptr) return;
   // Asked before the box opens, which takes the focus itself.
   bool active = true;
-  step([&] { active = ui_.window.visible() && signals->isActive(ui_.window.handle()); });
-  step([&] {
+  SkipOnFailure([&] { active = ui_.window.visible() && signals->isActive(ui_.window.handle()); });
+  SkipOnFailure([&] {
     if (!signals->notify(line, address)) ui_.cSysTray1.showBalloon(line, address);
   });
-  step([&] { signals->playAlarm(); });
-  step([&] {
+  SkipOnFailure([&] { signals->playAlarm(); });
+  SkipOnFailure([&] {
     if (!active) signals->requestAttention(ui_.window.handle());
   });
 }
