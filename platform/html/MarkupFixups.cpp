@@ -2,26 +2,11 @@
 
 #include <cstdint>
 
+#include "platform/Text.h"
+
 namespace bh::html {
 
 namespace {
-
-// Windows-1252 at 0x80 to 0x9F; zero where the byte is undefined and the reference stays.
-constexpr char16_t kC1[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void AppendUtf8(char16_t c, std::string& out) {
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (c & 0x3F));
-}
 
 int Digit(char c, bool hex) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -42,8 +27,11 @@ size_t C1Reference(std::string_view s, size_t at, char16_t& c) {
     value = value * (hex ? 16 : 10) + static_cast<uint32_t>(Digit(s[i], hex));
     if (value > 0xFFFF) return 0;
   }
-  if (i == digits || value < 0x80 || value > 0x9F || kC1[value - 0x80] == 0) return 0;
-  c = kC1[value - 0x80];
+  if (i == digits || value < 0x80 || value > 0x9F) return 0;
+  // An undefined byte maps to its own C1 control: that reference stays as it is.
+  const char byte = static_cast<char>(value);
+  c = FromWindows1252(std::string_view(&byte, 1))[0];
+  if (c == static_cast<char16_t>(value)) return 0;
   if (i < s.size() && s[i] == ';') ++i;
   return i - at;
 }
@@ -93,7 +81,7 @@ bool RewriteBrowserQuirks(std::string_view utf8, std::string& out) {
     if (length > 0) {
       changed = true;
       out.append(utf8.substr(done, at - done));
-      if (c != 0) AppendUtf8(c, out);
+      if (c != 0) out += ToUtf8(std::u16string_view(&c, 1));
       else out += "<br>";
       done = at + length;
     }
