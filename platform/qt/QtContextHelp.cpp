@@ -4,7 +4,7 @@
 #include <QWhatsThis>
 #include <QWidget>
 
-#include "platform/qt/HelpTopics.h"
+#include "platform/desktop/HelpTopics.h"
 #include "platform/qt/QtText.h"
 
 namespace bh {

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "platform/qt/DesignLayout.h"
+#include "platform/desktop/DesignLayout.h"
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QtFormBuilder.h"
 #include "platform/qt/QtText.h"

@@ -4,7 +4,7 @@
 #include <QMenuBar>
 #include <map>
 
-#include "platform/qt/AccessKeys.h"
+#include "platform/desktop/AccessKeys.h"
 #include "platform/controls/MenuItem.h"
 #include "platform/qt/QtFormWindow.h"
 #include "platform/qt/QtMenuItemPeer.h"

@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "platform/qt/AccessKeys.h"
+#include "platform/desktop/AccessKeys.h"
 #include "platform/qt/QtText.h"
 
 namespace bh {

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "platform/AppInfo.h"
-#include "platform/qt/LineBreaks.h"
+#include "platform/desktop/LineBreaks.h"
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QtText.h"
 

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "platform/qt/LineBreaks.h"
+#include "platform/desktop/LineBreaks.h"
 #include "platform/qt/QtText.h"
 
 namespace bh {

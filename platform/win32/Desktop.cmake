@@ -5,15 +5,14 @@ set(_win32_defs UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x060
 
 add_library(brownhorn_winhttp_engine STATIC
   ${_win32}/WinHttpPageEngine.cpp
-  ${PROJECT_SOURCE_DIR}/platform/engines/static/ErrorPages.cpp
 )
 target_compile_definitions(brownhorn_winhttp_engine PRIVATE ${_win32_defs})
 target_link_libraries(brownhorn_winhttp_engine
-  PUBLIC brownhorn_platform
+  PUBLIC brownhorn_platform brownhorn_error_pages
   PRIVATE brownhorn_html winhttp brownhorn_warnings)
 
 # The windows, tray, message boxes and OS calls; the design layout, access keys and
-# help topics are the same Qt-free rules the Linux windows follow.
+# help topics come from the rules the Linux windows follow too.
 add_library(brownhorn_win32_ui STATIC
   ${_win32}/Win32Toolkit.cpp
   ${_win32}/Win32FormWindow.cpp
@@ -27,11 +26,8 @@ add_library(brownhorn_win32_ui STATIC
   ${_win32}/Win32TrayPeer.cpp
   ${_win32}/Win32MessageBoxes.cpp
   ${_win32}/Win32OsCalls.cpp
-  ${PROJECT_SOURCE_DIR}/platform/qt/DesignLayout.cpp
-  ${PROJECT_SOURCE_DIR}/platform/qt/AccessKeys.cpp
-  ${PROJECT_SOURCE_DIR}/platform/qt/HelpTopics.cpp
 )
 target_compile_definitions(brownhorn_win32_ui PRIVATE ${_win32_defs})
 target_link_libraries(brownhorn_win32_ui
-  PUBLIC brownhorn_platform brownhorn_controls
+  PUBLIC brownhorn_platform brownhorn_controls brownhorn_desktop_support
   PRIVATE comctl32 shell32 gdi32 user32 brownhorn_warnings)

@@ -4,7 +4,7 @@
 
 #include "platform/controls/Timer.h"
 #include "platform/controls/TrayIcon.h"
-#include "platform/qt/HelpTopics.h"
+#include "platform/desktop/HelpTopics.h"
 #include "platform/win32/Win32FormBuilder.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32TimerPeer.h"

@@ -1,6 +1,6 @@
 #include "platform/win32/Win32MenuItemPeer.h"
 
-#include "platform/qt/AccessKeys.h"
+#include "platform/desktop/AccessKeys.h"
 #include "platform/win32/Win32Text.h"
 
 namespace bh {

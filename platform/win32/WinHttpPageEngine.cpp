@@ -9,7 +9,7 @@
 
 #include "platform/AppInfo.h"
 #include "platform/Failure.h"
-#include "platform/engines/static/ErrorPages.h"
+#include "platform/engines/ErrorPages.h"
 #include "platform/html/DocumentBuilder.h"
 #include "platform/html/PageTextDocument.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "shell/AboutFormDesign.h"
-#include "platform/qt/DesignLayout.h"
+#include "platform/desktop/DesignLayout.h"
 #include "shell/MainFormDesign.h"
 
 namespace bh {

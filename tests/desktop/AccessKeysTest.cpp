@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/qt/AccessKeys.h"
+#include "platform/desktop/AccessKeys.h"
 #include "shell/MainFormDesign.h"
 
 namespace bh {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/qt/LineBreaks.h"
+#include "platform/desktop/LineBreaks.h"
 
 namespace bh {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/DesignLayout.h"
-#include "platform/qt/HelpTopics.h"
+#include "platform/desktop/DesignLayout.h"
+#include "platform/desktop/HelpTopics.h"
 #include "shell/MainFormDesign.h"
 
 namespace bh {

@@ -1,6 +1,6 @@
 #include "platform/engines/render/AutoPageEngine.h"
 
-#include "platform/engines/static/ErrorPages.h"
+#include "platform/engines/ErrorPages.h"
 #include "platform/engines/static/PageUserAgent.h"
 #include "platform/html/PageTextDocument.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/html/DocumentBuilder.h"
-#include "platform/engines/static/ErrorPages.h"
+#include "platform/engines/ErrorPages.h"
 #include "platform/engines/static/PageUserAgent.h"
 #include "platform/html/PageTextDocument.h"
 

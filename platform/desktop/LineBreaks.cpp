@@ -1,4 +1,4 @@
-#include "platform/qt/LineBreaks.h"
+#include "platform/desktop/LineBreaks.h"
 
 #include <algorithm>
 

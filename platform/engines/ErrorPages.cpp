@@ -1,4 +1,4 @@
-#include "platform/engines/static/ErrorPages.h"
+#include "platform/engines/ErrorPages.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/HelpTopics.h"
+#include "platform/desktop/HelpTopics.h"
 
 namespace bh {
 

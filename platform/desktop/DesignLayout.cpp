@@ -1,4 +1,4 @@
-#include "platform/qt/DesignLayout.h"
+#include "platform/desktop/DesignLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/qt/AccessKeys.h"
+#include "platform/desktop/AccessKeys.h"
 
 namespace bh {
 
