@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/desktop/OpenableAddress.h"
 #include "platform/qt/ProcessLauncher.h"
 
 namespace bh {
@@ -11,22 +12,7 @@ namespace {
 constexpr std::string_view kBroadcastProgram = "Net.exe";
 constexpr std::string_view kBroadcastPrefix = " Send * ";
 
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-  if (text.size() <= prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
-
-bool ShellCommands::IsOpenableAddress(const std::string& address) {
-  return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://") ||
-         StartsWithNoCase(address, "mailto:");
-}
 
 std::optional<std::string> ShellCommands::BroadcastText(const std::optional<std::string>& parameters) {
   if (!parameters || !parameters->starts_with(kBroadcastPrefix)) return std::nullopt;

@@ -17,9 +17,6 @@ class ShellCommands final {
   // ShellExecuteA's file and parameters; above 32 when the command started.
   static int32_t Execute(const std::string& file, const std::optional<std::string>& parameters);
   static bool BroadcastAvailable();
-  // Only web and mail addresses are opened: anything else (a path, a file: address, a
-  // program) would let a settings file make the program start something local.
-  static bool IsOpenableAddress(const std::string& address);
   // The broadcast's parameters are " Send * " and the text; the text as wall gets it.
   static std::optional<std::string> BroadcastText(const std::optional<std::string>& parameters);
 };

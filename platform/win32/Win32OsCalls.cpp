@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "platform/desktop/OpenableAddress.h"
 #include "platform/win32/Win32Text.h"
 
 namespace bh {
@@ -15,16 +16,6 @@ constexpr std::string_view kBroadcastProgram = "Net.exe";
 constexpr std::string_view kBroadcastPrefix = " Send * ";
 
 HWND Handle(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<intptr_t>(window)); }
-
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-  if (text.size() <= prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 std::wstring Folder(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
@@ -81,11 +72,6 @@ bool Start(const Win32OsCalls::Command& command) {
 }
 
 }  // namespace
-
-bool Win32OsCalls::IsOpenableAddress(const std::string& address) {
-  return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://") ||
-         StartsWithNoCase(address, "mailto:");
-}
 
 std::optional<Win32OsCalls::Command> Win32OsCalls::BroadcastCommand(const std::optional<std::string>& parameters,
                                                                     bool netHasSend) {

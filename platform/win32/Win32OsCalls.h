@@ -25,7 +25,6 @@ class Win32OsCalls final : public OsCalls {
   // The command that sends a broadcast, from the parameters the program hands to
   // "Net.exe"; none when they are not a broadcast.
   static std::optional<Command> BroadcastCommand(const std::optional<std::string>& parameters, bool netHasSend);
-  static bool IsOpenableAddress(const std::string& address);
 
   static constexpr int32_t kStarted = 42;
   static constexpr int32_t kFileNotFound = 2;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/desktop/OpenableAddress.h"
 #include "platform/win32/Win32MessageBoxes.h"
 #include "platform/win32/Win32OsCalls.h"
 
@@ -66,7 +67,7 @@ TEST(Win32OsCalls, OnlyWebAndMailAddressesReachTheShell) {
       {"calc.exe", false},                          {"javascript:alert(1)", false},
       {"\\\\server\\share\\x.exe", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(Win32OsCalls::IsOpenableAddress(c.file), c.opens) << c.file;
+  for (const auto& c : cases) EXPECT_EQ(IsOpenableAddress(c.file), c.opens) << c.file;
 
   Win32OsCalls os;
   EXPECT_EQ(os.ShellExecuteA(0, std::nullopt, "calc.exe", std::nullopt, std::nullopt, SW_SHOWNORMAL),
