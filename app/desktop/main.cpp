@@ -1,10 +1,7 @@
 // brownhorn: the desktop program. Its settings files live beside this executable.
 #include <QApplication>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
+#include "platform/desktop/TestTimerPeriod.h"
 #include "platform/qt/CaretBlinkTimeout.h"
 #include "platform/qt/DesignFonts.h"
 #include "platform/qt/LinuxOsCalls.h"
@@ -18,22 +15,6 @@
 #include "platform/posix/SystemClock.h"
 #include "shell/frmBrownhorn.h"
 
-namespace {
-
-// BROWNHORN_TEST_TIMER_MS, for tests only, shortens the tick so a test need not wait 30 s.
-std::optional<int> TestTimerPeriod() {
-  const char* value = std::getenv("BROWNHORN_TEST_TIMER_MS");
-  if (value == nullptr) return std::nullopt;
-  try {
-    const int ms = std::stoi(value);
-    if (ms >= 10) return ms;
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
@@ -44,7 +25,7 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
   bh::CaretBlinkTimeout caret;
 
-  bh::QtToolkit toolkit(TestTimerPeriod());
+  bh::QtToolkit toolkit(bh::TestTimerPeriod());
   bh::QtMessageBoxes boxes;
   bh::AutoPageEngine engine(bh::EngineMode::Auto, bh::RenderProcess::DefaultSettings());
   bh::LinuxOsCalls os;

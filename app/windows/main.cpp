@@ -2,10 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
+#include "platform/desktop/TestTimerPeriod.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32MessageBoxes.h"
@@ -14,27 +11,11 @@
 #include "platform/win32/WinHttpPageEngine.h"
 #include "shell/frmBrownhorn.h"
 
-namespace {
-
-// BROWNHORN_TEST_TIMER_MS, for tests only, shortens the tick so a test need not wait 30 s.
-std::optional<int> TestTimerPeriod() {
-  const char* value = std::getenv("BROWNHORN_TEST_TIMER_MS");
-  if (value == nullptr) return std::nullopt;
-  try {
-    const int ms = std::stoi(value);
-    if (ms >= 10) return ms;
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
-  bh::Win32Toolkit toolkit(TestTimerPeriod());
+  bh::Win32Toolkit toolkit(bh::TestTimerPeriod());
   bh::Win32MessageBoxes boxes;
   bh::WinHttpPageEngine engine;
   bh::Win32OsCalls os;
