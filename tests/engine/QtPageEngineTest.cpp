@@ -13,6 +13,7 @@
 
 #include "platform/Failure.h"
 #include "tests/engine/LocalPageServer.h"
+#include "tests/engine/PageCases.h"
 #include "platform/html/PageTextDocument.h"
 #include "monitor/PageVerdict.h"
 
@@ -60,32 +61,10 @@ class QtPageEngineTest : public testing::Test {
 
 std::unique_ptr<LocalPageServer> QtPageEngineTest::server_;
 
-struct PageCase {
-  const char* path;
-  std::vector<std::optional<bh::Text>> codes;
-  VerdictOutcome outcome;
-  int box;
-  const char* textHolds;
-};
-
 TEST_F(QtPageEngineTest, EachPageGetsItsVerdict) {
-  const PageCase cases[] = {
-      // The heading split across inline elements is found; B7 sits in the cell after A1.
-      {"/outage", {u"Q9", u"b7"}, VerdictOutcome::CircuitAlert, 1, "A1\tB7"},
-      // Neighbouring cells never run together; Z5 lies above the heading, Q9 in a script.
-      {"/outage", {u"A1B7", u"Z5", u"Q9", std::nullopt}, VerdictOutcome::NoAlert, -1, "Rotating Outages Information"},
-      {"/outage", {std::nullopt, u"12"}, VerdictOutcome::CircuitAlert, 1, "D12"},
-      {"/missing", {u"B7"}, VerdictOutcome::MissingPage, -1, "HTTP 404"},
-      {"/broken", {u"B7"}, VerdictOutcome::WrongPage, -1, "HTTP 500"},
-      {"/redirect", {u"B7"}, VerdictOutcome::CircuitAlert, 0, "Rotating"},
-      {"/gzip", {u"D12"}, VerdictOutcome::CircuitAlert, 0, "C3\tD12"},
-      {"/cp1252", {u"ZÜRICH €"}, VerdictOutcome::CircuitAlert, 0, "Zürich €"},
-      {"/cp1252-undeclared", {u"zürich"}, VerdictOutcome::CircuitAlert, 0, "Zürich"},
-      {"/utf8-meta", {u"ΩΜΈΓΑ жуков"}, VerdictOutcome::CircuitAlert, 0, "Ωμέγα Жуков"},
-      {"/pdf", {u"B7"}, VerdictOutcome::ServerError, -1, "<no text>"},
-      // Some 4 MB, well within the default limits; the code stands at its very end.
-      {"/large", {u"q9"}, VerdictOutcome::CircuitAlert, 0, "Circuit 0079999\tno outage"},
-  };
+  std::vector<PageCase> cases = PageCases();
+  // Some 4 MB, well within the default limits; the code stands at its very end.
+  cases.push_back({"/large", {u"q9"}, VerdictOutcome::CircuitAlert, 0, "Circuit 0079999\tno outage"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     ASSERT_TRUE(load(url(c.path)));

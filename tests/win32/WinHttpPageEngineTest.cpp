@@ -10,6 +10,7 @@
 #include "monitor/PageVerdict.h"
 #include "platform/Failure.h"
 #include "platform/html/PageTextDocument.h"
+#include "tests/engine/PageCases.h"
 
 namespace {
 
@@ -62,30 +63,9 @@ class WinHttpPageEngineTest : public testing::Test {
   int completions_ = 0;
 };
 
-struct PageCase {
-  const char* path;
-  std::vector<std::optional<bh::Text>> codes;
-  VerdictOutcome outcome;
-  int box;
-  const char* textHolds;
-};
-
 // The same pages and verdicts as the Linux engine's.
 TEST_F(WinHttpPageEngineTest, EachPageGetsItsVerdict) {
-  const PageCase cases[] = {
-      {"/outage", {u"Q9", u"b7"}, VerdictOutcome::CircuitAlert, 1, "A1\tB7"},
-      {"/outage", {u"A1B7", u"Z5", u"Q9", std::nullopt}, VerdictOutcome::NoAlert, -1, "Rotating Outages Information"},
-      {"/outage", {std::nullopt, u"12"}, VerdictOutcome::CircuitAlert, 1, "D12"},
-      {"/missing", {u"B7"}, VerdictOutcome::MissingPage, -1, "HTTP 404"},
-      {"/broken", {u"B7"}, VerdictOutcome::WrongPage, -1, "HTTP 500"},
-      {"/redirect", {u"B7"}, VerdictOutcome::CircuitAlert, 0, "Rotating"},
-      {"/gzip", {u"D12"}, VerdictOutcome::CircuitAlert, 0, "C3\tD12"},
-      {"/cp1252", {u"ZÜRICH €"}, VerdictOutcome::CircuitAlert, 0, "Zürich €"},
-      {"/cp1252-undeclared", {u"zürich"}, VerdictOutcome::CircuitAlert, 0, "Zürich"},
-      {"/utf8-meta", {u"ΩΜΈΓΑ жуков"}, VerdictOutcome::CircuitAlert, 0, "Ωμέγα Жуков"},
-      {"/pdf", {u"B7"}, VerdictOutcome::ServerError, -1, "<no text>"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : PageCases()) {
     SCOPED_TRACE(c.path);
     // wine's WinHTTP asks for no compression, and the test server insists on it.
     if (std::string(c.path) == "/gzip" && !bh::WinHttpPageEngine::Decompresses()) continue;
