@@ -55,7 +55,7 @@ const char kNetworkProbe[] = R"JS(
 
 const char kPagePoll[] = R"JS(
 (function () {
-  const out = { text: '', inflight: 0, last: 0 };
+  const out = { text: '', inflight: 0, last: 0, answered: false };
   const visit = (win) => {
     let doc;
     try { doc = win.document; } catch (e) { return; }  // another origin
@@ -69,6 +69,11 @@ const char kPagePoll[] = R"JS(
     for (let i = 0; i < win.frames.length; i++) visit(win.frames[i]);
   };
   visit(window);
+  // The main document has answered once its response began, though its load may go on.
+  try {
+    const nav = performance.getEntriesByType('navigation')[0];
+    out.answered = /^https?:$/.test(location.protocol) && !!nav && nav.responseStart > 0;
+  } catch (e) {}
   return out;
 })()
 )JS";

@@ -124,6 +124,9 @@ void PageRender::polled(const QVariant& result) {
   if (finished_) return;
   const QVariantMap map = result.toMap();
   if (map.contains("text")) lastText_ = map.value("text").toString();
+  // Until the load ends only this tells that the main document answered; an error status
+  // that the end of the load reports replaces it.
+  if (status_ == 0 && map.value("answered").toBool()) status_ = 200;
   if (showsCode(lastText_)) return finish("code", lastText_);
   if (capped_) return finish("cap", lastText_);
   if (options_.fixedWait.count() > 0) {

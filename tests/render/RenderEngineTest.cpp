@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <stdlib.h>
 
 #include <memory>
 #include <optional>
@@ -155,6 +156,10 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       {"/noscript", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
       {"/noscript", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 8000},
       {"/frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 200, 8000},
+      // The load never ends: a code shown meanwhile alerts, and without one the text that
+      // stands at the cap is judged, as the main document did answer.
+      {"/pixel-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/pixel-list", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000, 11000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " mode " + std::to_string(static_cast<int>(c.mode)));
@@ -253,6 +258,34 @@ TEST_F(RenderEngineTest, AHelperThatNeverAnswersIsKilledAfterTheCapAndTenSeconds
   EXPECT_NE(engine_->renderProblem().find("did not end within 10 s"), std::string::npos)
       << engine_->renderProblem();
   EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
+}
+
+// How a render's result is read: only a main document that never answered is unreachable.
+TEST_F(RenderEngineTest, ARenderIsJudgedOnItsTextUnlessTheMainDocumentNeverAnswered) {
+  struct Case {
+    const char* result;
+    VerdictOutcome outcome;
+  } cases[] = {
+      {R"({"text":"Rotating Outages Information B7","status":0,"ended":"code"})",
+       VerdictOutcome::CircuitAlert},
+      {R"({"text":"Rotating Outages Information B7","status":500,"ended":"code"})",
+       VerdictOutcome::CircuitAlert},
+      {R"({"text":"Rotating Outages Information A1","status":200,"ended":"cap"})",
+       VerdictOutcome::NoAlert},
+      {R"({"text":"Rotating Outages Information A1","status":0,"ended":"cap"})",
+       VerdictOutcome::ServerError},
+      {R"({"text":"Not Found","status":404,"ended":"settled"})", VerdictOutcome::MissingPage},
+      {R"({"text":"","status":0,"ended":"failed","error":"net::ERR_CONNECTION_REFUSED"})",
+       VerdictOutcome::ServerError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    ASSERT_EQ(setenv("BROWNHORN_SCRIPTED_RESULT", c.result, 1), 0);
+    make(EngineMode::Script, CodesOf({u"B7"}), TestSettings(BROWNHORN_SCRIPTED_HELPER));
+    int64_t ms = 0;
+    EXPECT_EQ(judge("/static", ms), c.outcome);
+  }
+  unsetenv("BROWNHORN_SCRIPTED_RESULT");
 }
 
 struct CheckRun {

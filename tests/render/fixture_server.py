@@ -55,6 +55,9 @@ PAGES = {
                      "".join(f"<tr><td>G{i % 997}</td><td>Block {i}</td><td>District {i % 300}"
                              "</td><td>Scheduled</td></tr>" for i in range(16000)) +
                      "</table></body></html>",
+    # A tracking pixel that never arrives holds the page's load open for ever.
+    "/pixel-list": page("<img src='/api/hold' alt=''>",
+                        "document.addEventListener('DOMContentLoaded', () => draw(['A1', 'B7']));"),
     "/frame": (HEAD + "</head><body><h1>Rotating Outages Information</h1>"
                "<iframe src='/frame-list'></iframe></body></html>"),
     "/frame-list": page("", fetch_list(200)).replace("<h1>Rotating Outages Information</h1>", ""),

@@ -95,6 +95,13 @@ void AutoPageEngine::rendered(RenderResult result) {
     renderProblem_ = result.problem;
     return end(TextDocument(LoadFailureText(LoadFailure::NotRendered)));
   }
+  // A code on the rendered page is an alert whatever the main response's status reads:
+  // a code can show before the last subresource arrives, while the load has not ended.
+  if (result.ended == "code")
+    return end(std::make_unique<html::PageTextDocument>(std::move(result.text)),
+               FromUtf8(result.url));
+  // Status 0 means that the main document never answered; a subresource that never
+  // arrives leaves the page judged on the text it shows.
   if (result.ended == "failed" || result.status == 0) {
     renderProblem_ = "the page could not be loaded for rendering" +
                      (result.error.empty() ? std::string() : ": " + result.error);

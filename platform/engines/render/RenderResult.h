@@ -11,7 +11,7 @@ struct RenderResult {
   std::string problem;
   Text text;          // the rendered page's displayed text
   std::string url;    // after redirects
-  int status = 0;     // HTTP status; 0 when the page could not be loaded at all
+  int status = 0;     // the main response's HTTP status; 0 when it never answered
   std::string ended;  // code, settled, cap or failed
   std::string error;  // the browser's reason when the load failed
 };
