@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/Text.h"
+#include "platform/engines/render/RenderResult.h"
+
+namespace bh {
+
+// Renders a page with its scripts, one render at a time. Every platform implements it over
+// the same DevTools core; the page engine that uses it knows nothing of threads or browsers.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Ends any render in progress without a result, then starts one. done comes later, once,
+  // on the thread that called start, never from inside start.
+  virtual void start(const Text& url, const std::vector<Text>& codes,
+                     std::function<void(RenderResult)> done) = 0;
+  // Ends the render in progress, if any, with every process it started; its done never comes.
+  virtual void stop() = 0;
+  // Whether a render is in progress.
+  virtual bool running() const = 0;
+};
+
+}  // namespace bh
