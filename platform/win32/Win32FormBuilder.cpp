@@ -33,7 +33,7 @@ T* Model(const Form& form, const std::string& name) {
   return dynamic_cast<T*>(form.find(name));
 }
 
-// As a multi-line box of the original toolkit: Tab moves on instead of typing a tab.
+// As in the design: Tab moves to the next control instead of typing a tab.
 LRESULT CALLBACK TabMovesOn(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
   if (message == WM_GETDLGCODE) {
     LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
