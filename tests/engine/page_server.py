@@ -69,6 +69,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if path == "/pdf":
             return self.send(200, b"%PDF-1.4\n% Rotating Outages Information B7\n", "application/pdf")
+        if path == "/octet":
+            return self.send(200, OUTAGE, "application/octet-stream")
         if path == "/cp1252":
             return self.send(200, "<h1>Rotating Outages Information</h1><p>Zürich €</p>"
                              .encode("cp1252"), "text/html; charset=windows-1252")
