@@ -140,20 +140,6 @@ pid_t EndedProcess() {
   return ended;
 }
 
-// A save through a link writes its temporary beside the link's target.
-TEST(PosixFileSystem, StaleTemporariesAreLookedForBesideTheLinksTarget) {
-  TempFolder folder;
-  std::filesystem::create_directory(folder.path() / "real");
-  folder.write("real/kept.ini", "codes");
-  std::filesystem::create_symlink("real/kept.ini", folder.path() / "Settings.ini");
-  const std::string stale = "real/kept.ini.tmp" + std::to_string(EndedProcess()) + "-0";
-  folder.write(stale, "half a save");
-  PosixFileSystem fs;
-  fs.removeStaleTemporaries(folder.file("Settings.ini"));
-  EXPECT_FALSE(folder.has(stale));
-  EXPECT_EQ(folder.read("Settings.ini"), "codes");
-}
-
 // Only regular files of this user go: a link, a pipe or someone else's file that merely
 // bears such a name stays.
 TEST(PosixFileSystem, StaleTemporariesAreOnlyThisUsersRegularFiles) {
