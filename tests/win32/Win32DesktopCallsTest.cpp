@@ -66,6 +66,9 @@ TEST(Win32OsCalls, OnlyWebAndMailAddressesReachTheShell) {
       {"file:///C:/Windows/win.ini", false},        {"C:\\Windows\\notepad.exe", false},
       {"calc.exe", false},                          {"javascript:alert(1)", false},
       {"\\\\server\\share\\x.exe", false},
+      // A web scheme further on makes no web address.
+      {"file:///tmp/x#http://y", false},          {"calc.exe https://y", false},
+      {"C:\\mailto:x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsOpenableAddress(c.file), c.opens) << c.file;
 
