@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "platform/desktop/TestTimerPeriod.h"
+#include "platform/win32/Win32AlertSignals.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32MessageBoxes.h"
@@ -22,10 +23,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   bh::Win32FileSystem files;
   bh::Win32Clock clock;
   bh::Win32RegionalFormat regional;
-  bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional};
+  bh::Win32AlertSignals alerts;
+  bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional, &alerts};
 
   bh::frmBrownhorn window(platform);
   if (!window.ui.window.loaded()) return 0;
+  // The tray icon is the main window's.
+  alerts.setTrayWindow(window.ui.window.handle());
   // Closing the window only hides it; the program ends through Exit alone.
   window.Unloaded = [] { PostQuitMessage(0); };
   return bh::Win32Toolkit::Run();

@@ -24,10 +24,12 @@ add_library(brownhorn_win32_ui STATIC
   ${_win32}/Win32MenuItemPeer.cpp
   ${_win32}/Win32TimerPeer.cpp
   ${_win32}/Win32TrayPeer.cpp
+  ${_win32}/Win32ShellCalls.cpp
+  ${_win32}/Win32AlertSignals.cpp
   ${_win32}/Win32MessageBoxes.cpp
   ${_win32}/Win32OsCalls.cpp
 )
 target_compile_definitions(brownhorn_win32_ui PRIVATE ${_win32_defs})
 target_link_libraries(brownhorn_win32_ui
   PUBLIC brownhorn_platform brownhorn_controls brownhorn_desktop_support
-  PRIVATE comctl32 shell32 gdi32 user32 brownhorn_warnings)
+  PRIVATE comctl32 shell32 gdi32 user32 winmm brownhorn_warnings)
