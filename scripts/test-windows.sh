@@ -92,6 +92,18 @@ if [ -f "$desktop" ]; then
     status=1
   scripts/check-windows-imports.sh --only ADVAPI32.dll,KERNEL32.dll,msvcrt.dll,USER32.dll \
     "$(dirname "$desktop")/brownhorn-check.exe" || status=1
+  # The zip: both programs beside a README that Notepad shows in lines.
+  python3 - "$build/brownhorn-windows.zip" <<'PY' || status=1
+import re, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+names = sorted(z.namelist())
+want = ["Brownhorn/README.txt", "Brownhorn/brownhorn-check.exe", "Brownhorn/brownhorn.exe"]
+readme = z.read("Brownhorn/README.txt") if "Brownhorn/README.txt" in names else b""
+problems = ([f"holds {names}, not {want}"] if names != want else []) + \
+           (["README.txt has a line end other than CR LF"] if re.search(rb"(?<!\r)\n|\r(?!\n)", readme) else [])
+print("zip: " + ("; ".join(problems) if problems else "both programs and a CR LF README.txt"))
+sys.exit(1 if problems else 0)
+PY
   # The DLLs each imports come from System32 only.
   for exe in "$desktop" "$(dirname "$desktop")/brownhorn-check.exe"; do
     flags=$(python3 scripts/pe-load-config.py show "$exe")
