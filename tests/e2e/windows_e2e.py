@@ -34,6 +34,11 @@ class WineProgram:
         self.system32 = os.path.join(prefix, "drive_c", "windows", "system32")
         self.clicker = os.path.join(os.path.dirname(folder), "trayclick.exe")
         shutil.copy2(standin, self.clicker)
+        # The shell's message of a click on the balloon, and a reader of the tray's tooltips.
+        self.balloon_clicker = os.path.join(os.path.dirname(folder), "balloonclick.exe")
+        shutil.copy2(standin, self.balloon_clicker)
+        self.tips_reader = os.path.join(os.path.dirname(folder), "traytips.exe")
+        shutil.copy2(standin, self.tips_reader)
         self.proc = None
 
     def file(self, name):
@@ -130,6 +135,20 @@ class E2E:
         assert g["width"] == 552 and 212 + 15 <= g["height"] <= 212 + 25, g
         return main
 
+    def tray_texts(self):
+        """The tray icon's tip and any balloon shown, as wine's tray keeps them in tooltips."""
+        out = subprocess.run(["wine", self.program.tips_reader], env=self.program.env(), capture_output=True,
+                             timeout=60).stdout.decode(errors="replace")
+        return [line.rstrip("\r").replace("\\n", "\n").split("\t") for line in out.splitlines() if "\t" in line]
+
+    def tray_tip(self):
+        tips = [t[1] for t in self.tray_texts() if t[0] == "tip"]
+        return tips[0] if len(tips) == 1 else f"<{len(tips)} tips>"
+
+    def balloon(self):
+        shown = [t[1:] for t in self.tray_texts() if t[0] == "balloon" and len(t) == 3]
+        return shown[0] if shown else None
+
     def click_tray_icon(self):
         """The icon must stand in the tray host; the click itself is the shell's message,
         since X clicks do not reach an icon that wine docks there."""
@@ -196,6 +215,12 @@ class E2E:
         site.list_circuits("A01, K12, C22")
         alert = s.wait_window(ALERT)
         self.shot(alert, "alert.png")
+        # The alert also stands beside the clock: wine draws the balloon as a window of its own.
+        # Its title ("Brownhorn Alert!", checked in the unit tests) wine's tooltips do not give back.
+        _, text = wait_until("the balloon", self.balloon, timeout=20)
+        assert text.splitlines() == ["Group K12 alert!", site.url], text
+        s.run(["import", "-window", "root", os.path.join(self.args.artifacts, "alert-balloon.png")])
+        assert self.tray_tip() == "Group K12 alert!", self.tray_tip()
         s.activate(alert)
         s.key("Return")  # Yes, the default
         s.wait_gone(ALERT)
@@ -207,6 +232,17 @@ class E2E:
         time.sleep(1.5)  # a few ticks
         assert site.count() == settled, "the watch went on after the alert"
         assert not p.planted_dll_ran(), "the WINHTTP.dll planted beside the program was loaded"
+
+        # A click on the balloon opens the page as Yes did; the tip names the circuit until
+        # the next watch, which writes "Last checked" again.
+        subprocess.run(["wine", p.balloon_clicker], env=p.env(), check=True, timeout=60)
+        wait_until("the page opened from the balloon", lambda: len(self.opened()) == 2)
+        assert self.opened() == [f"[{site.url}]"] * 2, self.opened()
+        assert self.tray_tip() == "Group K12 alert!", self.tray_tip()
+        site.list_circuits("A01, C22")
+        s.activate(main)
+        s.key("alt+s")
+        wait_until("the tip of a check without alert", lambda: self.tray_tip().startswith("Last checked "))
 
         # The close box only hides; the tray icon brings the window back.
         s.activate(main)
