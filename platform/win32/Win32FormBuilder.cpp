@@ -95,7 +95,7 @@ void Win32FormBuilder::build() {
 
 HWND Win32FormBuilder::child(const ControlDesign& c, const wchar_t* cls, DWORD style, DWORD exStyle, UINT id) {
   // Frames here are siblings of what they hold, so every place is in the client area.
-  const PixelRect r = DesignLayout(design_).inClient(c.name);
+  const PixelRect r = DesignLayout(design_).clearOfLinks(c.name);
   HWND w = CreateWindowExW(exStyle, cls, Wide(c.text), WS_CHILD | WS_VISIBLE | style, window_.scale(r.x),
                            window_.scale(r.y), window_.scale(r.width), window_.scale(r.height), window_.window(),
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);

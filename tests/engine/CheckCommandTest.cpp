@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tests/engine/CheckCases.h"
 #include "tests/engine/LocalPageServer.h"
 
 namespace {
@@ -32,34 +33,13 @@ class CheckCommandTest : public testing::Test {
 std::unique_ptr<LocalPageServer> CheckCommandTest::server_;
 
 TEST_F(CheckCommandTest, PrintsTheWindowsLinesWithTheirExitStatus) {
-  const std::string serverError =
-      "Server not found, or DNS\n   error! Check your HLU\n   URL for accuracy.\n   Trying again...\n";
-  struct Case {
+  for (const auto& c : CheckCases([](const char* path) { return server_->url(path).toStdString(); })) {
     QStringList args;
-    int status;
-    std::string out;  // the whole output, or its start when it ends in "*"
-  } cases[] = {
-      {{server_->url("/outage"), "Q9", "b7"}, 1, "Group b7 alert!\n"},
-      {{"--engine", "static", server_->url("/outage"), "Z5", "  ", "A1B7"}, 0, "Successful...\nNo Alerts *"},
-      {{"--engine", "static", "--interval", "5 minutes", server_->url("/outage"), "X1"}, 0, "Successful...\nNo Alerts *"},
-      {{server_->url("/missing"), "B7"}, 2,
-       "Web page cannot be found!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
-      {{server_->url("/broken"), "B7"}, 2,
-       "The HLU URL is incorrect!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
-      {{server_->url("/pdf"), "B7"}, 2, serverError},
-      {{"--engine", "static", "--text", server_->url("/outage")}, 0,
-       "Codes above the heading: Z5\n\nRotating Outages Information\nA1\tB7\nC3\tD12\n"},
-      {{server_->url("/outage")}, 2, ""},
-      {{}, 2, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args.join(' ').toStdString());
-    const CheckRun run = RunCheck(BROWNHORN_CHECK, c.args);
+    for (const auto& a : c.args) args << QString::fromStdString(a);
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const CheckRun run = RunCheck(BROWNHORN_CHECK, args);
     EXPECT_EQ(run.status, c.status);
-    if (!c.out.empty() && c.out.back() == '*')
-      EXPECT_EQ(run.out.substr(0, c.out.size() - 1), c.out.substr(0, c.out.size() - 1)) << run.out;
-    else
-      EXPECT_EQ(run.out, c.out);
+    EXPECT_TRUE(CheckOutputMatches(c, run.out)) << run.out;
   }
   EXPECT_NE(RunCheck(BROWNHORN_CHECK, {"--engine", "static", "--interval", "5 minutes",
                                        server_->url("/outage"), "X1"})
