@@ -40,6 +40,7 @@ void OutageMonitor::RaiseAlert(int16_t index) {
     Text loaded = platform_.pageEngine.LocationURL();
     if (IsWebAddress(loaded)) address = std::move(loaded);
   }
+  SendAlertHooks(code, address);
   txtURL_Change();
   ReachUser(code, address);
   const MsgAnswer answer = platform_.messageBoxes.MsgBox(
