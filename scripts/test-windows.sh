@@ -81,6 +81,12 @@ if [ -f "$desktop" ]; then
     --standin "$build/tests/win32/brownhorn_standin.exe" --artifacts "$build/tests/e2e/artifacts" || status=1
 fi
 
+# brownhorn.exe --test-hooks against a hook server on 127.0.0.1 and the stand-in program.
+if [ -f "$desktop" ]; then
+  python3 tests/hooks/test_hooks_command.py --wine "$desktop" "$build/tests/hooks/hook_standin.exe" ||
+    status=1
+fi
+
 scenarios=(tests/scenarios/*.scn)
 passed=0 same=0
 for scn in "${scenarios[@]}"; do

@@ -2,9 +2,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/windows/TestHooksCommand.h"
 #include "platform/desktop/TestTimerPeriod.h"
+#include "platform/hooks/AlertHookSender.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32HookTransport.h"
 #include "platform/win32/Win32MessageBoxes.h"
 #include "platform/win32/Win32OsCalls.h"
 #include "platform/win32/Win32Toolkit.h"
@@ -12,6 +15,7 @@
 #include "shell/frmBrownhorn.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  if (const auto status = bh::RunTestHooksCommand()) return *status;
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
@@ -23,6 +27,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   bh::Win32Clock clock;
   bh::Win32RegionalFormat regional;
   bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional};
+  bh::Win32HookTransport hookTransport;
+  bh::AlertHookSender hooks(bh::ToUtf8(toolkit.executableFolder()) + "\\" + bh::kHookFileName, files, hookTransport);
+  platform.hooks = &hooks;
 
   bh::frmBrownhorn window(platform);
   if (!window.ui.window.loaded()) return 0;

@@ -31,3 +31,12 @@ target_compile_definitions(brownhorn_win32_ui PRIVATE ${_win32_defs})
 target_link_libraries(brownhorn_win32_ui
   PUBLIC brownhorn_platform brownhorn_controls brownhorn_desktop_support
   PRIVATE comctl32 shell32 gdi32 user32 brownhorn_warnings)
+
+# The alert hooks on Windows: web requests through WinHTTP, programs through CreateProcessW.
+add_library(brownhorn_win32_hooks STATIC
+  ${_win32}/Win32HookTransport.cpp
+  ${_win32}/Win32HookPost.cpp
+  ${_win32}/Win32HookProgram.cpp
+)
+target_compile_definitions(brownhorn_win32_hooks PRIVATE ${_win32_defs})
+target_link_libraries(brownhorn_win32_hooks PUBLIC brownhorn_hooks PRIVATE winhttp brownhorn_warnings)
