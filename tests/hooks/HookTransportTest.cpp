@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -121,6 +122,16 @@ TEST_F(HookTransportTest, EveryKindOfHookAndEveryWayItFails) {
             "env BROWNHORN_CODE=K12\nenv BROWNHORN_URL=http://www.hlu.example/outage\n"
             "env BROWNHORN_MESSAGE=Group K12 alert!\\nhttp://www.hlu.example/outage\n"
             "stdin 0 bytes\n");
+}
+
+// The page server's TLS port, whose certificate comes from an authority nobody trusts.
+TEST_F(HookTransportTest, HttpsHooksVerifyTheServersCertificate) {
+  const char* port = std::getenv("BROWNHORN_PAGE_SERVER_TLS_PORT");
+  if (port == nullptr || *port == '\0') GTEST_SKIP() << "run beside the page server: tests/win32/with_page_server.py";
+  const std::string url = std::string("https://127.0.0.1:") + port + "/outage";
+  const auto outcomes = RunHooks(*transport, {{1, HookKind::Post, {url}}, {2, HookKind::Json, {url}}},
+                                 {"K12", "http://www.hlu.example/outage"}, 10s);
+  for (const auto& outcome : outcomes) EXPECT_EQ(DescribeOutcome(outcome, 10s), "not sent (no secure connection)");
 }
 
 }  // namespace
