@@ -103,8 +103,16 @@ HookFile ParseHookFile(std::string_view bytes) {
 }
 
 std::string HookLabel(const Hook& hook) {
-  const char* kind = hook.kind == HookKind::Post ? "post" : hook.kind == HookKind::Json ? "json" : "run";
-  return std::string(kind) + ' ' + hook.words.front();
+  const std::string& word = hook.words.front();
+  if (hook.kind == HookKind::Run) return "run " + word;
+  const size_t hostStart = word.find("://") + 3;
+  size_t hostEnd = word.find_first_of("/?#", hostStart);
+  if (hostEnd == std::string::npos) hostEnd = word.size();
+  std::string host = word.substr(hostStart, hostEnd - hostStart);
+  if (const size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
+  const bool more = hostEnd + 1 < word.size() || (hostEnd < word.size() && word[hostEnd] != '/');
+  return std::string(hook.kind == HookKind::Post ? "post " : "json ") + word.substr(0, hostStart) + host +
+         (more ? "/..." : "/");
 }
 
 }  // namespace bh

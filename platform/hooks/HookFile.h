@@ -37,7 +37,9 @@ inline constexpr char kHookFileName[] = "Hooks.ini";
 
 HookFile ParseHookFile(std::string_view bytes);
 
-// How the hook names itself in the hook test's report: its kind and its first word.
+// How the hook names itself in the hook test's report: its kind and its program, or its
+// URL's scheme and host alone, since a chat's hook address carries its token in the path
+// and a push service's may carry a password.
 std::string HookLabel(const Hook& hook);
 
 }  // namespace bh

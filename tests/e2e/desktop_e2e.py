@@ -39,6 +39,18 @@ cat > "$0.part" && mv "$0.part" "$0.got.$n"
 """
 
 
+def command_lines():
+    """Every running process's command line, NUL-separated as /proc keeps them."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                found.append(f.read())
+        except OSError:
+            pass
+    return found
+
+
 def red_share(path):
     """The share of an image's pixels that are about pure red."""
     from PIL import Image
@@ -432,8 +444,7 @@ class E2E:
             assert headers.get("title") == "Brownhorn Alert!" and headers.get("priority") == "urgent", headers
             assert open(recorder + ".got").read() == f"first|K12|{site.url}\n"
             assert hooks.got()[1], "the hanging hook was not sent"
-            sleeping = lambda: subprocess.run(["pgrep", "-f", f"^/bin/sleep {naptime}$"],
-                                              capture_output=True).returncode == 0
+            sleeping = lambda: f"/bin/sleep\0{naptime}\0".encode() in command_lines()
             assert sleeping(), "the hanging program did not start"
             wait_until("the hanging hooks cut", lambda: hooks.got()[2] and not sleeping(), timeout=30)
             took = time.monotonic() - shown

@@ -9,7 +9,7 @@ namespace {
 std::string Describe(const HookFile& file) {
   std::string out;
   for (const Hook& hook : file.hooks) {
-    out += std::to_string(hook.line) + ' ' + HookLabel(hook);
+    out += std::to_string(hook.line) + (hook.kind == HookKind::Post ? " post " : hook.kind == HookKind::Json ? " json " : " run ") + hook.words.front();
     for (size_t i = 1; i < hook.words.size(); ++i) out += " [" + hook.words[i] + ']';
     out += '\n';
   }
@@ -46,6 +46,22 @@ TEST(HookFile, ReadsEachKindAndReportsEveryMalformedLine) {
       {"run a\npost\njson https://b.example/", "1 run a\n3 json https://b.example/\n2 ! post takes one URL\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Describe(ParseHookFile(c.bytes)), c.hooks) << c.bytes;
+}
+
+TEST(HookFile, TheReportNamesAHookWithoutItsSecrets) {
+  struct Case {
+    Hook hook;
+    std::string label;
+  };
+  for (const auto& c : std::vector<Case>{
+           {{1, HookKind::Json, {"https://chat.example/hooks/T0123/s3cr3t"}}, "json https://chat.example/..."},
+           {{1, HookKind::Post, {"https://user:pa@ss@push.example:8443/k12?auth=x"}}, "post https://push.example:8443/..."},
+           {{1, HookKind::Post, {"http://push.example?token=x"}}, "post http://push.example/..."},
+           {{1, HookKind::Post, {"http://push.example/"}}, "post http://push.example/"},
+           {{1, HookKind::Post, {"http://push.example"}}, "post http://push.example/"},
+           {{1, HookKind::Run, {"/usr/bin/tool", "--token=s3cr3t"}}, "run /usr/bin/tool"},
+       })
+    EXPECT_EQ(HookLabel(c.hook), c.label) << c.hook.words.front();
 }
 
 TEST(HookMessage, PostCarriesThePlainAlertWithTheTitleAndUrgency) {

@@ -94,8 +94,8 @@ TEST_F(HookTestReportTest, OneLinePerHookOrMalformedLineInTheFilesOrder) {
   transport.hanging = {"https://slow.example/"};
   const HookTestReport report = test();
   EXPECT_EQ(report.lines, (std::vector<std::string>{
-                              "line 2: post https://push.example/k12: sent",
-                              "line 3: json https://chat.example/hook: not sent (HTTP status 500)",
+                              "line 2: post https://push.example/...: sent",
+                              "line 3: json https://chat.example/...: not sent (HTTP status 500)",
                               "line 4: skipped: unknown kind \"pots\"; a hook is post, json or run",
                               "line 5: run /usr/local/bin/page-me: not sent (exit status 2)",
                               "line 7: post https://slow.example/: not sent (timed out after 0.2 s)",

@@ -63,8 +63,9 @@ def main():
         done = subprocess.run(command, cwd=folder, env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, timeout=120)
         lines = done.stdout.decode("utf-8").replace("\r\n", "\n").splitlines()
-        expected = [f"line 2: post {base}/ok: sent",
-                    f"line 3: json {base}/broken: not sent (HTTP status 500)",
+        # The URLs without their paths, where a chat's hook carries its token.
+        expected = [f"line 2: post {base}/...: sent",
+                    f"line 3: json {base}/...: not sent (HTTP status 500)",
                     "line 4: skipped: post takes one URL",
                     f"line 5: run {runner}: sent",
                     f"line 6: run {runner}: not sent (exit status 3)"]
