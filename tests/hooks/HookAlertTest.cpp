@@ -44,16 +44,31 @@ TEST(AlertHooks, NoAlertNoHook) {
   EXPECT_TRUE(h.simulated.hooks.calls.empty());
 }
 
-TEST(AlertHooks, NothingDescribedChanges) {
-  SimHarness with, without;
+TEST(AlertHooks, NothingDescribedChangesWhetherTheHooksAreSentOrFail) {
+  SimHarness with, failing, without;
   with.load();
+  failing.load();
   without.load();
   without.platform.hooks = nullptr;
+  auto files = MakeLocalFileSystem();
+  failing.folder.write("Hooks.ini", "post https://refused.example/\njson https://broken.example/\nrun /bin/fails\n");
+  FakeHookTransport transport;
+  transport.answers = {{"https://refused.example/", {HookOutcome::Kind::Refused, 0, {}}},
+                       {"https://broken.example/", {HookOutcome::Kind::HttpStatus, 500, {}}},
+                       {"/bin/fails", {HookOutcome::Kind::ExitStatus, 1, {}}}};
+  AlertHookSender sender(failing.folder.file("Hooks.ini"), *files, transport);
+  failing.platform.hooks = &sender;
   Alert(with);
+  Alert(failing);
   Alert(without);
-  EXPECT_EQ(with.events, without.events);
-  EXPECT_EQ(with.logLines(), without.logLines());
-  EXPECT_EQ(with.simulated.alerts.calls, without.simulated.alerts.calls);
+  sender.waitUntilDone();
+  EXPECT_EQ(transport.posts.size(), 2u);
+  for (SimHarness* h : {&with, &failing}) {
+    EXPECT_EQ(h->events, without.events);
+    EXPECT_EQ(h->logLines(), without.logLines());
+    EXPECT_EQ(h->simulated.alerts.calls, without.simulated.alerts.calls);
+  }
+  failing.platform.hooks = nullptr;
 }
 
 TEST(AlertHooks, AHangingHookHoldsUpNeitherTheBoxNorTheBroadcast) {
