@@ -69,7 +69,6 @@ HookServer::HookServer() {
       if (c < 0) break;
 #endif
       std::lock_guard lock(mutex_);
-      open_.push_back(static_cast<intptr_t>(c));
       connections_.emplace_back([this, c] { serve(static_cast<intptr_t>(c)); });
     }
   });

@@ -41,7 +41,6 @@ class HookServer final {
   std::mutex mutex_;
   std::condition_variable stopped_;
   std::vector<std::thread> connections_;
-  std::vector<intptr_t> open_;
   std::vector<ReceivedRequest> received_;
 };
 
