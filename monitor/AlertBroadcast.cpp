@@ -37,6 +37,7 @@ void OutageMonitor::RaiseAlert(int16_t index) {
   const Text code = ui_.txtGroup(index).text();
   const Text typed = ui_.txtURL.text();
   const Text address = AlertAddress(typed);
+  SendAlertHooks(code, address.empty() ? typed : address);
   txtURL_Change();
   ReachUser(code, address.empty() ? typed : address);
   const MsgAnswer answer = platform_.messageBoxes.MsgBox(

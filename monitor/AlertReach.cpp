@@ -1,6 +1,6 @@
 // Beyond the box: the alert outlasts it on the tray icon, and reaches a user in another
 // window or away from the screen through the desktop's notification, sound and the
-// window's request for attention.
+// window's request for attention; away from the machine through the user's hooks.
 #include "monitor/AlertBroadcast.h"
 #include "monitor/OutageMonitor.h"
 #include "monitor/PageVerdict.h"
@@ -24,6 +24,10 @@ void OutageMonitor::ReachUser(const Text& code, const Text& address) {
   SkipOnFailure([&] {
     if (!active) signals->requestAttention(ui_.window.handle());
   });
+}
+
+void OutageMonitor::SendAlertHooks(const Text& code, const Text& address) {
+  if (platform_.hooks != nullptr) SkipOnFailure([&] { platform_.hooks->fire(code, address); });
 }
 
 void OutageMonitor::OpenAlertPage() {

@@ -35,6 +35,8 @@ class OutageMonitor final {
 
   // Alert and broadcast, for the box whose code the verdict found.
   void RaiseAlert(int16_t index);
+  // The user's hooks, first of all: stopping the watch saves, which may fail with a box.
+  void SendAlertHooks(const Text& code, const Text& address);
   // The alert's signs beyond the box: tray icon, notification, sound, attention.
   void ReachUser(const Text& code, const Text& address);
   // The notification's action: the alert's page, as Yes in the box opens it.

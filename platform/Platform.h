@@ -1,5 +1,6 @@
 #pragma once
 // Every outside component that the window logic reaches, passed in at creation.
+#include "platform/AlertHooks.h"
 #include "platform/AlertSignals.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -20,6 +21,8 @@ struct Platform {
   RegionalFormat& regional;
   // None: an alert reaches the user through its box alone.
   AlertSignals* alerts = nullptr;
+  // None: an alert is sent through no hook.
+  AlertHooks* hooks = nullptr;
 };
 
 }  // namespace bh

@@ -114,6 +114,24 @@ PY
     --artifacts "$build/tests/e2e/artifacts" || status=1
 fi
 
+# The hooks' https requests against the page server's TLS port, whose authority nobody trusts.
+hooks=$build/tests/hooks/brownhorn_hook_transport_tests.exe
+if [ -f "$hooks" ]; then
+  report=$results/hook_transport_tls.xml
+  set +e
+  python3 tests/win32/with_page_server.py tests/engine/page_server.py wine "$hooks" \
+    --gtest_filter='*Certificate*' --gtest_output="xml:Z:${report//\//\\}" >"$results/hook_transport_tls.log" 2>&1
+  code=$?
+  set -e
+  counted "$report" hook_transport_tls "$code" || { tail -n 60 "$results/hook_transport_tls.log"; status=1; }
+fi
+
+# brownhorn.exe --test-hooks against a hook server on 127.0.0.1 and the stand-in program.
+if [ -f "$desktop" ]; then
+  python3 tests/hooks/test_hooks_command.py --wine "$desktop" "$build/tests/hooks/hook_standin.exe" ||
+    status=1
+fi
+
 scenarios=(tests/scenarios/*.scn)
 passed=0 same=0
 for scn in "${scenarios[@]}"; do

@@ -1,11 +1,15 @@
 // brownhorn: the desktop program. Its settings files live beside this executable.
 #include <QApplication>
 
+#include "app/desktop/TestHooksOption.h"
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/qt/CaretBlinkTimeout.h"
 #include "platform/qt/DesignFonts.h"
 #include "platform/qt/LinuxOsCalls.h"
 #include "platform/qt/QtAlertSignals.h"
+#include "platform/hooks/AlertHookSender.h"
+#include "platform/qt/ExecutableFolder.h"
+#include "platform/qt/QtHookTransport.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QtMessageBoxes.h"
@@ -16,6 +20,7 @@
 #include "shell/frmBrownhorn.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = bh::RunTestHooksOption(argc, argv)) return *status;
   QApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setApplicationName(QStringLiteral("Brownhorn"));
@@ -34,6 +39,9 @@ int main(int argc, char** argv) {
   bh::SystemRegionalFormat regional;
   bh::QtAlertSignals alerts;
   bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional, &alerts};
+  bh::QtHookTransport hookTransport;
+  bh::AlertHookSender hooks(bh::ToUtf8(bh::ExecutableFolder()) + "/" + bh::kHookFileName, files, hookTransport);
+  platform.hooks = &hooks;
 
   bh::frmBrownhorn window(platform);
   if (!window.ui.window.loaded()) return 0;

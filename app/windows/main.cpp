@@ -2,12 +2,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/windows/TestHooksCommand.h"
 #include "app/windows/WindowsPageEngine.h"
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/win32/SystemDllsOnly.h"
 #include "platform/win32/Win32AlertSignals.h"
+#include "platform/hooks/AlertHookSender.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32HookTransport.h"
 #include "platform/win32/Win32MessageBoxes.h"
 #include "platform/win32/Win32OsCalls.h"
 #include "platform/win32/Win32Toolkit.h"
@@ -15,6 +18,7 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   bh::LoadDllsFromSystem32Only();
+  if (const auto status = bh::RunTestHooksCommand()) return *status;
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
@@ -27,6 +31,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   bh::Win32RegionalFormat regional;
   bh::Win32AlertSignals alerts;
   bh::Platform platform{toolkit, boxes, *engine.engine, os, files, clock, regional, &alerts};
+  bh::Win32HookTransport hookTransport;
+  bh::AlertHookSender hooks(bh::ToUtf8(toolkit.executableFolder()) + "\\" + bh::kHookFileName, files, hookTransport);
+  platform.hooks = &hooks;
 
   bh::frmBrownhorn window(platform);
   if (!window.ui.window.loaded()) return 0;

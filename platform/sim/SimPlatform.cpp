@@ -11,6 +11,8 @@ SimPlatform::SimPlatform(FileSystem& realFiles, Text folder,
       os(events),
       files(realFiles),
       toolkit(events, std::move(folder)),
-      platform{toolkit, boxes, engine, os, files, clock, regional, &alerts} {}
+      platform{toolkit, boxes, engine, os, files, clock, regional, &alerts} {
+  platform.hooks = &hooks;
+}
 
 }  // namespace bh::sim

@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "platform/sim/FaultyFileSystem.h"
+#include "platform/sim/SimAlertHooks.h"
 #include "platform/sim/SimAlertSignals.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimEvents.h"
@@ -33,6 +34,7 @@ class SimPlatform final {
   UsRegionalFormat regional;
   SimToolkit toolkit;
   SimAlertSignals alerts;
+  SimAlertHooks hooks;
   Platform platform;
 };
 

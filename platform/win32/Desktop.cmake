@@ -54,3 +54,12 @@ target_link_libraries(brownhorn_win32_ui
 add_library(brownhorn_system_dlls_only OBJECT ${_win32}/SystemDllsOnlyLoadConfig.cpp ${_win32}/SystemDllsOnly.cpp)
 target_compile_definitions(brownhorn_system_dlls_only PRIVATE ${_win32_defs})
 target_link_libraries(brownhorn_system_dlls_only PRIVATE brownhorn_warnings)
+
+# The alert hooks on Windows: web requests through WinHTTP, programs through CreateProcessW.
+add_library(brownhorn_win32_hooks STATIC
+  ${_win32}/Win32HookTransport.cpp
+  ${_win32}/Win32HookPost.cpp
+  ${_win32}/Win32HookProgram.cpp
+)
+target_compile_definitions(brownhorn_win32_hooks PRIVATE ${_win32_defs})
+target_link_libraries(brownhorn_win32_hooks PUBLIC brownhorn_hooks PRIVATE brownhorn_winhttp_delayed brownhorn_warnings)

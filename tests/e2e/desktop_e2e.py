@@ -12,8 +12,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 import screens
+from hook_site import HookSite
 from outage_site import OutageSite
 from session_bus import NotificationBus
 from x_session import XSession, wait_until
@@ -35,6 +37,18 @@ WALL = """#!/bin/sh
 n=$(ls "$0".got.* 2>/dev/null | wc -l)
 cat > "$0.part" && mv "$0.part" "$0.got.$n"
 """
+
+
+def command_lines():
+    """Every running process's command line, NUL-separated as /proc keeps them."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                found.append(f.read())
+        except OSError:
+            pass
+    return found
 
 
 def red_share(path):
@@ -402,6 +416,47 @@ class E2E:
                    timeout=10)
         return width
 
+    def alert_through_hooks(self):
+        """An unattended alert with a Hooks.ini: the hooks are sent while the modal box is
+        up, one that hangs holds up nothing, and it is cut after 15 seconds."""
+        p, s, site = self.program, self.session, self.site
+        hooks = HookSite()
+        naptime = f"613.{os.getpid()}"  # names this run's hanging program alone
+        recorder = os.path.join(self.bindir, "hook-recorder")
+        with open(recorder, "w") as f:
+            f.write('#!/bin/sh\nprintf "%s|%s|%s\\n" "$1" "$BROWNHORN_CODE" "$BROWNHORN_URL" > "$0.got"\n')
+        os.chmod(recorder, 0o755)
+        with open(p.file("Hooks.ini"), "w") as f:
+            f.write(f"post {hooks.base}/hang\nrun /bin/sleep {naptime}\npost {hooks.base}/hook\n"
+                    f"run hook-recorder first\n")
+        with open(p.file("Settings.ini"), "wb") as f:
+            f.write(settings(site.url, "30 seconds", "off", ["K12"]))
+        try:
+            site.list_circuits("K12")
+            p.start()
+            alert = s.wait_window(ALERT)
+            shown = time.monotonic()
+            wait_until("the post hook", lambda: hooks.got()[0], timeout=10)
+            wait_until("the program hook", lambda: os.path.exists(recorder + ".got"), timeout=10)
+            assert s.visible_window(ALERT) == alert, "the hooks waited for the box"
+            _, headers, body = hooks.got()[0][0]
+            assert body == b"Group K12 alert!\n" + site.url.encode(), body
+            assert headers.get("title") == "Brownhorn Alert!" and headers.get("priority") == "urgent", headers
+            assert open(recorder + ".got").read() == f"first|K12|{site.url}\n"
+            assert hooks.got()[1], "the hanging hook was not sent"
+            sleeping = lambda: f"/bin/sleep\0{naptime}\0".encode() in command_lines()
+            assert sleeping(), "the hanging program did not start"
+            wait_until("the hanging hooks cut", lambda: hooks.got()[2] and not sleeping(), timeout=30)
+            took = time.monotonic() - shown
+            assert 12 < took < 20, f"cut after {took:.1f} s"
+            s.activate(alert)
+            s.key("Escape")
+            s.wait_gone(ALERT)
+            self.back_from_tray_and_exit()
+        finally:
+            os.remove(p.file("Hooks.ini"))
+            hooks.stop()
+
     def close(self):
         self.program.kill()
         self.site.stop()
@@ -420,7 +475,8 @@ def main():
     if args.render:
         os.environ.update(BROWNHORN_RENDER=args.render, BROWNHORN_RENDER_TEST_MODE="1")
     steps = ["icons", "first_start", "watch_alert_and_tray", "unattended_start", "start_without_tray",
-             "script_built_alert", "alert_beyond_the_box", "balloon_without_notification_service"]
+             "script_built_alert", "alert_beyond_the_box", "balloon_without_notification_service",
+             "alert_through_hooks"]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="brownhorn-e2e-") as work:
         problems = screens.check_icons(args.icons)

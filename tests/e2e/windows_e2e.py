@@ -16,6 +16,7 @@ import tempfile
 import time
 
 from desktop_e2e import ABOUT, ALERT, DEFAULT_BROADCAST, DEFAULT_URL, MAIN, TICK_MS, XDG_OPEN, settings, wrapped
+from hook_site import HookSite
 from outage_site import OutageSite
 from x_session import XSession, wait_until
 
@@ -272,6 +273,36 @@ class E2E:
         assert len(self.opened()) == opened, "No opened the page"
         self.back_from_tray_and_exit()
 
+    def alert_through_hooks(self):
+        """An unattended alert with a Hooks.ini: the post is sent while the modal box is up,
+        and one that hangs is cut after 15 seconds."""
+        p, s, site = self.program, self.session, self.site
+        hooks = HookSite()
+        with open(p.file("Settings.ini"), "wb") as f:
+            f.write(settings(site.url, "30 seconds", "off", ["K12"]))
+        with open(p.file("Hooks.ini"), "w") as f:
+            f.write(f"post {hooks.base}/hang\r\npost {hooks.base}/hook\r\n")
+        try:
+            site.list_circuits("K12")
+            p.start()
+            alert = s.wait_window(ALERT)
+            shown = time.monotonic()
+            wait_until("the post hook", lambda: hooks.got()[0], timeout=20)
+            assert s.visible_window(ALERT) == alert, "the hooks waited for the box"
+            _, headers, body = hooks.got()[0][0]
+            assert body == b"Group K12 alert!\n" + site.url.encode(), body
+            assert headers.get("title") == "Brownhorn Alert!" and headers.get("priority") == "urgent", headers
+            wait_until("the hanging hook cut", lambda: hooks.got()[2], timeout=30)
+            took = time.monotonic() - shown
+            assert 10 < took < 20, f"cut after {took:.1f} s"
+            wait_until("the alert in front", lambda: s.active_window() == alert, timeout=10)
+            s.key("Escape")
+            s.wait_gone(ALERT)
+            self.back_from_tray_and_exit()
+        finally:
+            os.remove(p.file("Hooks.ini"))
+            hooks.stop()
+
     def close(self):
         self.program.kill()
         self.site.stop()
@@ -289,7 +320,7 @@ def main():
     stale = os.path.join(args.artifacts, "failure.png")
     if os.path.exists(stale):
         os.remove(stale)
-    steps = ["first_start", "watch_alert_and_tray", "unattended_start"]
+    steps = ["first_start", "watch_alert_and_tray", "unattended_start", "alert_through_hooks"]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="brownhorn-wine-e2e-") as work:
         test = E2E(args, work)
