@@ -23,3 +23,7 @@ if(LIBXML2_LIBRARY MATCHES "\\.a$" AND NOT WIN32)
   set_property(TARGET LibXml2::LibXml2 APPEND PROPERTY INTERFACE_LINK_OPTIONS
                "LINKER:--exclude-libs,libxml2.a")
 endif()
+# On Windows its hash seed comes from the system's random source.
+if(LIBXML2_LIBRARY MATCHES "\\.a$" AND WIN32)
+  set_property(TARGET LibXml2::LibXml2 APPEND PROPERTY INTERFACE_LINK_LIBRARIES bcrypt)
+endif()

@@ -75,7 +75,7 @@ fi
 desktop=$build/app/windows/package/Brownhorn/brownhorn.exe
 if [ -f "$desktop" ]; then
   scripts/check-windows-imports.sh \
-    --only ADVAPI32.dll,COMCTL32.dll,GDI32.dll,KERNEL32.dll,msvcrt.dll,SHELL32.dll,USER32.dll,WINHTTP.dll "$desktop" ||
+    --only ADVAPI32.dll,bcrypt.dll,COMCTL32.dll,GDI32.dll,KERNEL32.dll,msvcrt.dll,SHELL32.dll,USER32.dll,WINHTTP.dll "$desktop" ||
     status=1
   /usr/bin/python3 tests/e2e/windows_e2e.py --program "$desktop" \
     --standin "$build/tests/win32/brownhorn_standin.exe" --artifacts "$build/tests/e2e/artifacts" || status=1
