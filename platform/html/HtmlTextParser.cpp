@@ -38,7 +38,8 @@ HtmlTextParser::HtmlTextParser() {
   sax.endElement = OnEnd;
   sax.characters = OnCharacters;
   sax.ignorableWhitespace = OnCharacters;
-  // Script and style bodies arrive as CDATA blocks; they are left out, so no handler.
+  // Without a CDATA handler raw text (script, style, xmp) arrives as characters, and the
+  // builder leaves out what is not displayed.
   htmlParserCtxtPtr ctx =
       htmlCreatePushParserCtxt(&sax, &builder_, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
   if (ctx == nullptr) throw std::bad_alloc();
@@ -53,23 +54,25 @@ HtmlTextParser::~HtmlTextParser() { htmlFreeParserCtxt(Context(context_)); }
 void HtmlTextParser::feed(std::string_view utf8) { page_.append(utf8); }
 
 std::string HtmlTextParser::finish() {
+  std::string text = parse(page_);
+  page_ = std::string();
+  return text;
+}
+
+std::string HtmlTextParser::parse(std::string_view page) {
   // libxml2's push parser reads a tag cut at a '>' inside a quoted value otherwise than
   // the whole tag, so it is given the page in one piece: its text cannot depend on
   // where the page was cut.
-  std::string rewritten;
-  if (RewriteBrowserQuirks(page_, rewritten)) page_.swap(rewritten);
-  rewritten.clear();
-  if (CapNesting(page_, rewritten)) page_.swap(rewritten);
-  rewritten = std::string();
+  std::string fixed, capped;
+  if (RewriteBrowserQuirks(page, fixed)) page = fixed;
+  if (CapNesting(page, capped)) page = capped;
   // Only a page beyond any body limit goes in more than one piece.
   constexpr size_t kMost = size_t{1} << 30;
-  std::string_view rest = page_;
   do {
-    const std::string_view piece = rest.substr(0, kMost);
-    rest.remove_prefix(piece.size());
-    htmlParseChunk(Context(context_), piece.data(), static_cast<int>(piece.size()), rest.empty() ? 1 : 0);
-  } while (!rest.empty());
-  page_ = std::string();
+    const std::string_view piece = page.substr(0, kMost);
+    page.remove_prefix(piece.size());
+    htmlParseChunk(Context(context_), piece.data(), static_cast<int>(piece.size()), page.empty() ? 1 : 0);
+  } while (!page.empty());
   return builder_.finish();
 }
 
