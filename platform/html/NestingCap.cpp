@@ -44,6 +44,15 @@ bool IsEmpty(std::string_view name) {
   return false;
 }
 
+// Elements whose content is text up to their own end tag, and the one that is text to the end.
+bool IsRawText(std::string_view name) {
+  static constexpr std::string_view kRaw[] = {"iframe", "noembed", "noframes", "script",
+                                              "style",  "textarea", "title",   "xmp"};
+  for (const auto n : kRaw)
+    if (n == name) return true;
+  return false;
+}
+
 bool IsHeading(std::string_view n) { return n.size() == 2 && n[0] == 'h' && n[1] >= '1' && n[1] <= '6'; }
 
 // Whether a start tag ends the open element on top, as libxml2's most common rules have it.
@@ -103,7 +112,7 @@ class Names {
 
  private:
   void add(std::string_view name) {
-    Info info{std::string(name), Level(name), IsEmpty(name), name == "script" || name == "style", 0, -1};
+    Info info{std::string(name), Level(name), IsEmpty(name), IsRawText(name), 0, -1};
     for (size_t k = 0; k < std::size(kClosing); ++k) {
       if (Closes(name, kClosing[k])) info.closes |= 1u << k;
       if (kClosing[k] == name) info.closing = static_cast<int>(k);
@@ -132,6 +141,7 @@ class OpenElements {
   explicit OpenElements(Names& names) : names_(names) {}
   size_t depth() const { return open_.size(); }
   bool inRawText() const { return !open_.empty() && names_[open_.back()].raw; }
+  uint32_t top() const { return open_.back(); }
 
   // How many open elements a start tag ends.
   size_t endedBy(uint32_t tag) const {
@@ -258,6 +268,15 @@ Tag StartTagEnd(std::string_view s, size_t i) {
   return tag;
 }
 
+// At s[i], after "</": the raw text element's own end tag, as the parser ends it.
+bool EndsRawText(std::string_view s, size_t i, std::string_view name) {
+  if (i + name.size() >= s.size()) return false;
+  for (size_t k = 0; k < name.size(); ++k)
+    if (Lower(s[i + k]) != name[k]) return false;
+  const char after = s[i + name.size()];
+  return IsBlank(after) || after == '\f' || after == '/' || after == '>';
+}
+
 }  // namespace
 
 bool CapNesting(std::string_view s, std::string& out) {
@@ -277,7 +296,7 @@ bool CapNesting(std::string_view s, std::string& out) {
     const size_t at = i;
     if (i + 1 >= s.size()) break;
     const char next = s[i + 1];
-    if (open.inRawText() && !(next == '/' && i + 2 < s.size() && IsLetter(s[i + 2]))) {
+    if (open.inRawText() && !(next == '/' && EndsRawText(s, i + 2, names[open.top()].name))) {
       ++i;
       continue;
     }
@@ -304,7 +323,7 @@ bool CapNesting(std::string_view s, std::string& out) {
       if (tag.end == std::string_view::npos) break;
       i = tag.end;
       const size_t ended = open.endedBy(id);
-      // Script and style bodies are not markup, so their tags always stay.
+      // Raw text elements keep their tags, or their end tag would end nothing.
       if (open.depth() - ended >= kMaxNesting && !names[id].raw) {
         leaveOut(at, i);
         continue;
@@ -312,6 +331,7 @@ bool CapNesting(std::string_view s, std::string& out) {
       for (const auto& [from, to] : tag.surplus) leaveOut(from, to);
       for (size_t k = 0; k < ended; ++k) open.pop();
       if (!tag.selfClosing && !names[id].empty) open.push(id);
+      if (names[id].name == "plaintext") break;  // the rest is text
     } else {
       ++i;
     }

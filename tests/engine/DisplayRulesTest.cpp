@@ -141,3 +141,24 @@ TEST(DisplayRules, AMetaCharsetOfUtf16WithoutAByteOrderMarkReadsAsUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text elements keep what looks like tags in them, however deep the page: the nesting cap
+// reads them as the parser does.
+TEST(DisplayRules, DeepPagesKeepTheTextOfTheirTextElements) {
+  std::string deep = "<body>";
+  for (int i = 0; i < 100; ++i) deep += "<div>";
+  const Case cases[] = {
+      {"<xmp></span><b>K12</xmp>", "</span><b>K12"},
+      {"<pre><xmp></div></td>K12</XMP></pre>", "</div></td>K12"},
+      {"<plaintext></span></div>K12", "</span></div>K12"},
+      {"<textarea></span></textarea><p>K12</p>", "K12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(Text(deep + c.html), c.text);
+  }
+}
+
+}  // namespace
