@@ -17,6 +17,8 @@ if(BROWNHORN_LIBXML2_FROM_SOURCE AND NOT CMAKE_CROSSCOMPILING)
 endif()
 
 find_package(LibXml2 2.14 REQUIRED)
+# The differential test drives the parser directly too.
+set_target_properties(LibXml2::LibXml2 PROPERTIES IMPORTED_GLOBAL TRUE)
 # A program that also loads the system's older shared libxml2 (Qt WebEngine does) must not
 # hand that library's callers these functions instead of its own.
 if(LIBXML2_LIBRARY MATCHES "\\.a$" AND NOT WIN32)

@@ -83,9 +83,15 @@ std::unique_ptr<HtmlDocument> DocumentBuilder::finish() {
   return std::make_unique<PageTextDocument>(std::move(utf16), runsScripts);
 }
 
+void DocumentBuilder::expect(size_t bytes) {
+  // Most of a page is ASCII, one byte in any charset; the rest may take more, then it grows.
+  if (kind_ != Kind::Opaque) utf8_.reserve(bytes + bytes / 16);
+}
+
 std::unique_ptr<HtmlDocument> DocumentBuilder::Build(std::string_view contentType,
                                                      std::string_view body) {
   DocumentBuilder builder(contentType);
+  builder.expect(body.size());
   builder.feed(body);
   return builder.finish();
 }

@@ -22,6 +22,8 @@ class DocumentBuilder final {
 
   void feed(std::string_view bytes);
   std::unique_ptr<HtmlDocument> finish();
+  // The body's announced length, when known: the page then grows in place, without copies.
+  void expect(size_t bytes);
 
   static std::unique_ptr<HtmlDocument> Build(std::string_view contentType, std::string_view body);
 

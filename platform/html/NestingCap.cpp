@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -76,6 +75,22 @@ bool Closes(std::string_view tag, std::string_view top) {
   return false;
 }
 
+// Names are short: a multiplicative hash of their bytes is enough, and far cheaper than
+// the library's.
+size_t HashOf(std::string_view name) {
+  uint64_t h = 0x9E3779B97F4A7C15u ^ name.size();
+  for (const char c : name) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001B3u;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+// Names are a few bytes: a loop beats a call to memcmp.
+bool Same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 // Element names as small numbers, each with what the rules above say of it, so that a
 // tag costs one hash of its name.
 class Names {
@@ -96,7 +111,7 @@ class Names {
 
   uint32_t id(std::string_view name) {
     const size_t mask = slots_.size() - 1;
-    for (size_t slot = std::hash<std::string_view>()(name) & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
       const uint32_t id = slots_[slot];
       if (id == kNone) {
         slots_[slot] = static_cast<uint32_t>(infos_.size());
@@ -104,7 +119,7 @@ class Names {
         if (infos_.size() * 2 > slots_.size()) rehash();
         return static_cast<uint32_t>(infos_.size() - 1);
       }
-      if (infos_[id].name == name) return id;
+      if (Same(infos_[id].name, name)) return id;
     }
   }
   const Info& operator[](uint32_t id) const { return infos_[id]; }
@@ -123,7 +138,7 @@ class Names {
     std::vector<uint32_t> slots(slots_.size() * 2, kNone);
     const size_t mask = slots.size() - 1;
     for (uint32_t id = 0; id < infos_.size(); ++id) {
-      size_t slot = std::hash<std::string_view>()(infos_[id].name) & mask;
+      size_t slot = HashOf(infos_[id].name) & mask;
       while (slots[slot] != kNone) slot = (slot + 1) & mask;
       slots[slot] = id;
     }
@@ -311,7 +326,7 @@ bool CapNesting(std::string_view s, std::string& out) {
     } else if (next == '/' && i + 2 < s.size() && IsNameStart(s[i + 2])) {
       size_t n = i + 2;
       const uint32_t id = names.id(NameAt(s, n, buffer));
-      const size_t close = s.find('>', n);
+      const size_t close = n < s.size() && s[n] == '>' ? n : s.find('>', n);  // mostly right there
       if (close == std::string_view::npos) break;
       i = close + 1;
       const auto effect = open.end(id);
