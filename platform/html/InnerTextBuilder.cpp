@@ -122,7 +122,7 @@ bool Executes(const char* type) {
 }  // namespace
 
 // Kinds whose content is not displayed.
-bool Hides(InnerTextBuilder::Kind kind) {
+static bool Hides(InnerTextBuilder::Kind kind) {
   return kind == InnerTextBuilder::Kind::Skip || kind == InnerTextBuilder::Kind::ClosedDetails ||
          kind == InnerTextBuilder::Kind::Select;
 }
@@ -207,7 +207,7 @@ void InnerTextBuilder::endElement() {
   if (kind == Kind::Row || kind == Kind::Table) rows_.pop_back();
   if (kind == Kind::Option && element.hiddenAround == 1) {
     select_.optionDepth = 0;
-    if (!select_.any || (select_.optionSelected)) {
+    if (!select_.any || select_.optionSelected) {
       select_.shown = select_.option;
       select_.any = true;
     }

@@ -24,7 +24,6 @@ class InnerTextBuilder final {
   // gives it; empty when none does.
   const std::string& declaredCharset() const { return declaredCharset_; }
 
- public:
   enum class Kind : uint8_t {
     Inline, Skip, Block, Paragraph, Preformatted, Row, Cell, Break, Table, Select, Option,
     ClosedDetails, Summary
@@ -34,7 +33,9 @@ class InnerTextBuilder final {
   struct Open {
     Kind kind;
     uint32_t cells = 0;  // of a row, a table or a cell's parent: cells started so far
-    int hiddenAround = 0;  // of a shown summary: the skipDepth_ it put aside
+    // Of a shown summary: the skipDepth_ it put aside; of the shown select and the option
+    // being read: 1.
+    int hiddenAround = 0;
   };
   // The option a closed select shows: the last selected one, else the first.
   struct Select {
