@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds libxml2 and ICU for x86-64 mingw-w64 from Debian's source packages, as static
-# libraries under build-windows/page-libs/prefix, for the Windows page-text layer.
-# The sources come through a private apt sources list: the system's lists stay untouched.
+# libraries for the Windows page-text layer: ICU under build-windows/page-libs/prefix, libxml2
+# (the newest, as on Linux: scripts/build-libxml2.sh) under build-windows/page-libs/libxml2/prefix.
+# The sources come through private apt sources lists: the system's lists stay untouched.
 # ICU's data is trimmed to the converters and their aliases, which is all the layer opens
 # (case folding is compiled into the common library).
 # Usage: scripts/build-windows-deps.sh [deps-folder]    (default: build-windows/page-libs)
@@ -11,7 +12,12 @@ deps=$(mkdir -p "${1:-$root/build-windows/page-libs}" && cd "${1:-$root/build-wi
 prefix=$deps/prefix
 host=x86_64-w64-mingw32
 jobs=${JOBS:-6}
-stamp=$prefix/.built-v1
+# libxml2 first: the same source and options as the Linux build's.
+JOBS=$jobs "$root/scripts/build-libxml2.sh" "$deps/libxml2" mingw
+# An older libxml2 once built into this prefix must not be found beside the new one.
+rm -rf "$prefix/include/libxml2" "$prefix"/lib/libxml2.* "$prefix/lib/pkgconfig/libxml-2.0.pc" \
+  "$prefix/lib/cmake/libxml2"* "$prefix/bin/xml2-config"
+stamp=$prefix/.built-v2
 [ -f "$stamp" ] && { echo "windows deps: up to date in $prefix"; exit 0; }
 
 for tool in $host-gcc-posix $host-g++-posix dpkg-source python3 make; do
@@ -33,7 +39,7 @@ apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourcePa
           -o "APT::Sandbox::User=root" -o "Debug::NoLocking=1")
 apt-get "${apt_opts[@]}" -q update >/dev/null
 
-# The Linux build's version where it is installed, so both builds read pages alike.
+# The Linux build's ICU version where it is installed, so both builds decode pages alike.
 fetch() {  # source-package binary-package
   local want
   want=$(dpkg-query -W -f='${source:Version}' "$2" 2>/dev/null || true)
@@ -44,28 +50,11 @@ fetch() {  # source-package binary-package
   fi
   ls -d "$deps/src/$1"-*/ | head -1
 }
-xml_src=$(fetch libxml2 libxml2-dev)
 icu_src=$(fetch icu libicu-dev)
-echo "windows deps: sources $xml_src $icu_src"
+echo "windows deps: sources $icu_src"
 
 export CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib
 common_flags="-O2 -ffunction-sections -fdata-sections"
-
-# --- libxml2: no network, compression or iconv; the layer hands it UTF-8 ---------------------
-if [ ! -f "$prefix/lib/libxml2.a" ]; then
-  # Debian's patches touch Makefile.am only for tests and docs: keep the shipped
-  # Makefile.in rather than needing automake.
-  find "$xml_src" \( -name Makefile.am -o -name configure.ac -o -name '*.m4' \) -exec touch -d 2000-01-01 {} +
-  rm -rf "$deps/xml-build" && mkdir -p "$deps/xml-build" && cd "$deps/xml-build"
-  CFLAGS="$common_flags" "$xml_src/configure" --host=$host --prefix="$prefix" \
-    --enable-static --disable-shared --without-python --without-zlib --without-lzma \
-    --without-iconv --without-icu --without-http --without-ftp --without-modules \
-    --without-debug >configure.log
-  make -j"$jobs" >make.log
-  make install >install.log
-  # The headers import from a DLL unless told the library is static.
-  sed -i '1i #ifndef LIBXML_STATIC\n#define LIBXML_STATIC\n#endif' "$prefix/include/libxml2/libxml/xmlexports.h"
-fi
 
 # --- ICU: a host build for the data tools, then the cross build with trimmed data -------------
 # Debian ships ICU's data prebuilt, so it is trimmed with icupkg rather than a data filter.

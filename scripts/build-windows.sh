@@ -42,10 +42,11 @@ fi
 # libxml2 and ICU for the page-text layer, cross-built from Debian's sources.
 "$root/scripts/build-windows-deps.sh" "$build/page-libs"
 libs=$build/page-libs/prefix
+xml=$build/page-libs/libxml2/prefix
 
 cmake -S . -B "$build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DLIBXML2_INCLUDE_DIR="$libs/include/libxml2" -DLIBXML2_LIBRARY="$libs/lib/libxml2.a" \
+      -DLIBXML2_INCLUDE_DIR="$xml/include/libxml2" -DLIBXML2_LIBRARY="$xml/lib/libxml2.a" \
       -DICU_INCLUDE_DIR="$libs/include" -DICU_UC_LIBRARY_RELEASE="$libs/lib/libicuuc.a" \
       -DICU_DATA_LIBRARY_RELEASE="$libs/lib/libicudt.a" \
       -DBROWNHORN_DESKTOP=OFF -DBROWNHORN_BENCHMARKS=OFF \

@@ -5,7 +5,7 @@ set -euo pipefail
 what=${1:-test}
 
 build=(build-essential cmake ninja-build pkg-config
-       qt6-base-dev qt6-webengine-dev libxml2-dev libicu-dev
+       qt6-base-dev qt6-webengine-dev libicu-dev dpkg-dev debian-archive-keyring
        libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
        python3 xdg-utils libcanberra-dev libxcb1-dev sound-theme-freedesktop)
 test=(xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick

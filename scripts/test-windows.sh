@@ -88,9 +88,9 @@ fi
 desktop=$build/app/windows/package/Brownhorn/brownhorn.exe
 if [ -f "$desktop" ]; then
   scripts/check-windows-imports.sh \
-    --only ADVAPI32.dll,COMCTL32.dll,GDI32.dll,KERNEL32.dll,msvcrt.dll,SHELL32.dll,USER32.dll,WINHTTP.dll,WINMM.dll "$desktop" ||
+    --only ADVAPI32.dll,bcrypt.dll,COMCTL32.dll,GDI32.dll,KERNEL32.dll,msvcrt.dll,SHELL32.dll,USER32.dll,WINHTTP.dll,WINMM.dll "$desktop" ||
     status=1
-  scripts/check-windows-imports.sh --only ADVAPI32.dll,KERNEL32.dll,msvcrt.dll,USER32.dll \
+  scripts/check-windows-imports.sh --only ADVAPI32.dll,bcrypt.dll,KERNEL32.dll,msvcrt.dll,USER32.dll \
     "$(dirname "$desktop")/brownhorn-check.exe" || status=1
   # The zip: both programs beside a README that Notepad shows in lines.
   python3 - "$build/brownhorn-windows.zip" <<'PY' || status=1

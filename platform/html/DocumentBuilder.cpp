@@ -1,10 +1,13 @@
 #include "platform/html/DocumentBuilder.h"
 
 #include "platform/html/Charset.h"
+#include "platform/html/HtmlTextParser.h"
 #include "platform/html/MarkupFixups.h"
 #include "platform/html/MetaCharset.h"
 #include "platform/html/OpaqueDocument.h"
 #include "platform/html/PageTextDocument.h"
+
+#include <cstdint>
 
 namespace bh::html {
 
@@ -15,6 +18,34 @@ bool LooksBinary(std::string_view head) {
   const size_t start = head.find_first_not_of(" \t\r\n");
   if (start != std::string_view::npos && head.substr(start, 5) == "%PDF-") return true;
   return head.find('\0') != std::string_view::npos;
+}
+
+// The bytes whose Windows-1252 decoding gave utf8.
+std::string ToWindows1252(std::string_view utf8) {
+  char16_t high[32];
+  for (int b = 0; b < 32; ++b) {
+    const char byte = static_cast<char>(0x80 + b);
+    high[b] = FromWindows1252(std::string_view(&byte, 1))[0];
+  }
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    if (lead < 0x80) {
+      bytes += utf8[i++];
+      continue;
+    }
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t c = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (size_t k = 1; k < length && i + k < utf8.size(); ++k) c = (c << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
+    i += length;
+    char byte = '?';
+    if (c >= 0xA0 && c <= 0xFF) byte = static_cast<char>(c);
+    for (int b = 0; b < 32; ++b)
+      if (high[b] == c) byte = static_cast<char>(0x80 + b);
+    bytes += byte;
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -44,26 +75,23 @@ std::unique_ptr<HtmlDocument> DocumentBuilder::finish() {
   const size_t from = utf8_.size();
   decoder_->finish(utf8_);
   NormalizeLineEnds(utf8_, from, afterCr_);
-  std::string text;
   bool runsScripts = false;
-  if (kind_ == Kind::Html) {
-    parser_->feed(utf8_);
-    utf8_.clear();
-    text = parser_->finish();
-    runsScripts = parser_->runsScripts();
-    parser_.reset();
-  } else {
-    text = std::move(utf8_);
-  }
+  std::string text = kind_ == Kind::Html ? parse(runsScripts) : std::move(utf8_);
   utf8_ = std::string();
   Text utf16 = FromUtf8(text);
   text = std::string();
   return std::make_unique<PageTextDocument>(std::move(utf16), runsScripts);
 }
 
+void DocumentBuilder::expect(size_t bytes) {
+  // Most of a page is ASCII, one byte in any charset; the rest may take more, then it grows.
+  if (kind_ != Kind::Opaque) utf8_.reserve(bytes + bytes / 16);
+}
+
 std::unique_ptr<HtmlDocument> DocumentBuilder::Build(std::string_view contentType,
                                                      std::string_view body) {
   DocumentBuilder builder(contentType);
+  builder.expect(body.size());
   builder.feed(body);
   return builder.finish();
 }
@@ -83,9 +111,9 @@ void DocumentBuilder::begin() {
     if (charset == kUtf16Le || charset == kUtf16Be) charset = kUtf8;
     if (charset == kUserDefined) charset = kWindows1252;
   }
+  guessed_ = charset.empty();
   if (charset.empty()) charset = kWindows1252;
   decoder_ = std::make_unique<Utf8Decoder>(charset);
-  if (kind_ == Kind::Html) parser_ = std::make_unique<HtmlTextParser>();
   std::string head = std::move(head_);
   head_ = std::string();
   consume(std::string_view(head).substr(bom));
@@ -95,11 +123,31 @@ void DocumentBuilder::consume(std::string_view bytes) {
   const size_t from = utf8_.size();
   decoder_->decode(bytes, utf8_);
   NormalizeLineEnds(utf8_, from, afterCr_);
-  // The decoder keeps an unfinished sequence back, so what it gave is whole UTF-8.
-  if (parser_ && utf8_.size() >= (64 << 10)) {
-    parser_->feed(utf8_);
-    utf8_.clear();
+}
+
+std::string DocumentBuilder::parse(bool& runsScripts) {
+  std::string text;
+  {
+    HtmlTextParser parser;
+    text = parser.parse(utf8_);
+    runsScripts = parser.runsScripts();
+    std::string declared = guessed_ ? parser.declaredCharset() : std::string();
+    if (declared == kUtf16Le || declared == kUtf16Be) declared = kUtf8;
+    if (declared == kUserDefined) declared = kWindows1252;
+    if (declared.empty() || declared == kWindows1252) return text;
+    // Windows-1252 maps bytes to characters one to one, so the page's bytes come back
+    // from its text; line ends are the same in every charset a declaration can name.
+    text = std::string();
+    std::string bytes = ToWindows1252(utf8_);
+    utf8_ = std::string();
+    Utf8Decoder decoder(declared);
+    decoder.decode(bytes, utf8_);
+    decoder.finish(utf8_);
   }
+  HtmlTextParser parser;
+  text = parser.parse(utf8_);
+  runsScripts = parser.runsScripts();
+  return text;
 }
 
 }  // namespace bh::html

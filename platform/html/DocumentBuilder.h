@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/html/HtmlTextParser.h"
 #include "platform/PageEngine.h"
 #include "platform/html/Utf8Decoder.h"
 
@@ -11,7 +10,9 @@ namespace bh::html {
 
 // Turns a response body, fed in pieces as it arrives, into the loaded document. The
 // Content-Type decides HTML, text or other content; the charset comes from a byte-order
-// mark, the Content-Type, the page's own meta declaration, or else Windows-1252.
+// mark, the Content-Type, the page's own meta declaration, or else Windows-1252. A page
+// read as Windows-1252 for want of a declaration in its first bytes whose parse then meets
+// one is decoded again with that charset, as browsers do.
 class DocumentBuilder final {
  public:
   explicit DocumentBuilder(std::string_view contentType);
@@ -21,6 +22,8 @@ class DocumentBuilder final {
 
   void feed(std::string_view bytes);
   std::unique_ptr<HtmlDocument> finish();
+  // The body's announced length, when known: the page then grows in place, without copies.
+  void expect(size_t bytes);
 
   static std::unique_ptr<HtmlDocument> Build(std::string_view contentType, std::string_view body);
 
@@ -28,14 +31,15 @@ class DocumentBuilder final {
   enum class Kind { Html, Plain, Opaque, Unknown };
   void begin();
   void consume(std::string_view bytes);
+  std::string parse(bool& runsScripts);
 
   Kind kind_;
   std::string headerCharset_;
   std::string head_;  // the first bytes, until the kind and charset are settled
   bool begun_ = false;
   std::unique_ptr<Utf8Decoder> decoder_;
-  std::unique_ptr<HtmlTextParser> parser_;
-  std::string utf8_;
+  bool guessed_ = false;  // Windows-1252 taken for want of any declaration
+  std::string utf8_;  // the whole page, decoded
   bool afterCr_ = false;
 };
 

@@ -5,7 +5,7 @@
 
 #include <libxml/HTMLparser.h>
 
-#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -38,13 +38,10 @@ HtmlTextParser::HtmlTextParser() {
   sax.endElement = OnEnd;
   sax.characters = OnCharacters;
   sax.ignorableWhitespace = OnCharacters;
-  // Script and style bodies arrive as CDATA blocks; they are left out, so no handler.
-  htmlParserCtxtPtr ctx =
-      htmlCreatePushParserCtxt(&sax, &builder_, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+  // Without a CDATA handler raw text (script, style, xmp) arrives as characters, and the
+  // builder leaves out what is not displayed.
+  htmlParserCtxtPtr ctx = htmlNewSAXParserCtxt(&sax, &builder_);
   if (ctx == nullptr) throw std::bad_alloc();
-  // The input is already UTF-8: a meta charset must not make the parser decode it again.
-  htmlCtxtUseOptions(ctx, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                              HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT);
   context_ = ctx;
 }
 
@@ -53,23 +50,24 @@ HtmlTextParser::~HtmlTextParser() { htmlFreeParserCtxt(Context(context_)); }
 void HtmlTextParser::feed(std::string_view utf8) { page_.append(utf8); }
 
 std::string HtmlTextParser::finish() {
-  // libxml2's push parser reads a tag cut at a '>' inside a quoted value otherwise than
-  // the whole tag, so it is given the page in one piece: its text cannot depend on
-  // where the page was cut.
-  std::string rewritten;
-  if (RewriteBrowserQuirks(page_, rewritten)) page_.swap(rewritten);
-  rewritten.clear();
-  if (CapNesting(page_, rewritten)) page_.swap(rewritten);
-  rewritten = std::string();
-  // Only a page beyond any body limit goes in more than one piece.
-  constexpr size_t kMost = size_t{1} << 30;
-  std::string_view rest = page_;
-  do {
-    const std::string_view piece = rest.substr(0, kMost);
-    rest.remove_prefix(piece.size());
-    htmlParseChunk(Context(context_), piece.data(), static_cast<int>(piece.size()), rest.empty() ? 1 : 0);
-  } while (!rest.empty());
+  std::string text = parse(page_);
   page_ = std::string();
+  return text;
+}
+
+std::string HtmlTextParser::parse(std::string_view page) {
+  // The page is read whole, so its text cannot depend on where it was cut as it arrived.
+  std::string fixed, capped;
+  if (RewriteBrowserQuirks(page, fixed)) page = fixed;
+  if (CapNesting(page, capped)) page = capped;
+  // The input is already UTF-8: a meta charset must not make the parser decode it again.
+  // Read in place from memory: the parser copies nothing.
+  constexpr int kOptions = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                           HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT;
+  if (page.size() > static_cast<size_t>(INT_MAX)) throw std::bad_alloc();
+  htmlDocPtr tree = htmlCtxtReadMemory(Context(context_), page.data(), static_cast<int>(page.size()),
+                                       nullptr, "UTF-8", kOptions);
+  if (tree != nullptr) xmlFreeDoc(tree);  // none without the tree builder's handlers
   return builder_.finish();
 }
 

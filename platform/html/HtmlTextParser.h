@@ -18,8 +18,13 @@ class HtmlTextParser final {
   void feed(std::string_view utf8);
   // The displayed text, UTF-8.
   std::string finish();
+  // The displayed text of a whole page, UTF-8, in place of feed and finish: the caller
+  // keeps the page.
+  std::string parse(std::string_view utf8);
   // Whether a browser would run script on the page: a script to execute, or a frame.
   bool runsScripts() const { return builder_.runsScripts(); }
+  // The charset the page's first known <meta> declaration names, once parsed.
+  const std::string& declaredCharset() const { return builder_.declaredCharset(); }
 
  private:
   InnerTextBuilder builder_;

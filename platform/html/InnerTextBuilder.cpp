@@ -1,5 +1,8 @@
 #include "platform/html/InnerTextBuilder.h"
 
+#include "platform/html/Charset.h"
+#include "platform/html/MetaCharset.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -11,26 +14,27 @@ namespace {
 using Kind = std::pair<std::string_view, int>;
 
 // Element kinds as the builder's enumeration numbers them; anything else is inline.
-constexpr int kSkip = 1, kBlock = 2, kParagraph = 3, kPre = 4, kRow = 5, kCell = 6, kBreak = 7;
+constexpr int kSkip = 1, kBlock = 2, kParagraph = 3, kPre = 4, kRow = 5, kCell = 6, kBreak = 7,
+              kTable = 8, kSelect = 9, kOption = 10, kDetails = 11, kSummary = 12;
 
 constexpr auto kKinds = [] {
   auto kinds = std::to_array<Kind>({
       // Never rendered, or controls and media whose content is not page text.
       {"area", kSkip}, {"audio", kSkip}, {"base", kSkip}, {"canvas", kSkip}, {"datalist", kSkip},
       {"head", kSkip}, {"iframe", kSkip}, {"link", kSkip}, {"meta", kSkip}, {"noembed", kSkip},
-      {"noframes", kSkip}, {"noscript", kSkip}, {"param", kSkip}, {"rp", kSkip}, {"script", kSkip}, {"select", kSkip},
+      {"noframes", kSkip}, {"noscript", kSkip}, {"param", kSkip}, {"rp", kSkip}, {"script", kSkip}, {"select", kSelect},
       {"style", kSkip}, {"template", kSkip}, {"textarea", kSkip}, {"title", kSkip},
       {"video", kSkip},
       {"address", kBlock}, {"article", kBlock}, {"aside", kBlock}, {"blockquote", kBlock},
       {"body", kBlock}, {"caption", kBlock}, {"center", kBlock}, {"dd", kBlock},
-      {"details", kBlock}, {"dialog", kBlock}, {"dir", kBlock}, {"div", kBlock}, {"dl", kBlock},
+      {"details", kDetails}, {"dialog", kBlock}, {"dir", kBlock}, {"div", kBlock}, {"dl", kBlock},
       {"dt", kBlock}, {"fieldset", kBlock}, {"figcaption", kBlock}, {"figure", kBlock},
       {"footer", kBlock}, {"form", kBlock}, {"frameset", kBlock}, {"h1", kBlock}, {"h2", kBlock},
       {"h3", kBlock}, {"h4", kBlock}, {"h5", kBlock}, {"h6", kBlock}, {"header", kBlock},
       {"hgroup", kBlock}, {"hr", kBlock}, {"html", kBlock}, {"legend", kBlock}, {"li", kBlock},
       {"main", kBlock}, {"menu", kBlock}, {"nav", kBlock}, {"ol", kBlock}, {"optgroup", kBlock},
-      {"option", kBlock}, {"search", kBlock}, {"section", kBlock}, {"summary", kBlock},
-      {"table", kBlock}, {"ul", kBlock},
+      {"option", kOption}, {"search", kBlock}, {"section", kBlock}, {"summary", kSummary},
+      {"table", kTable}, {"ul", kBlock},
       {"p", kParagraph},
       {"listing", kPre}, {"plaintext", kPre}, {"pre", kPre}, {"xmp", kPre},
       {"tr", kRow}, {"td", kCell}, {"th", kCell}, {"br", kBreak},
@@ -117,45 +121,112 @@ bool Executes(const char* type) {
 
 }  // namespace
 
+// Kinds whose content is not displayed.
+static bool Hides(InnerTextBuilder::Kind kind) {
+  return kind == InnerTextBuilder::Kind::Skip || kind == InnerTextBuilder::Kind::ClosedDetails ||
+         kind == InnerTextBuilder::Kind::Select;
+}
+
 void InnerTextBuilder::startElement(std::string_view name, const char* const* attrs) {
   if (!runsScripts_ && (name == "iframe" || name == "frame" ||
                         (name == "script" && Executes(Attribute(attrs, "type")))))
     runsScripts_ = true;
+  if (declaredCharset_.empty() && name == "meta") declaredCharset_ = CanonicalCharset(DeclaredCharset(attrs));
   Kind kind = static_cast<Kind>(KindOf(name));
   if (kind != Kind::Skip && IsHidden(attrs)) kind = Kind::Skip;
-  if (kind == Kind::Row) rows_.push_back(open_.size());
-  open_.push_back({kind});
-  if (kind == Kind::Skip) ++skipDepth_;
+  if (kind == Kind::ClosedDetails && Attribute(attrs, "open") != nullptr) kind = Kind::Block;
+  Open element{kind};
+  if (kind == Kind::Summary) {
+    // Of a closed details, only its first summary is displayed.
+    Open* parent = open_.empty() ? nullptr : &open_.back();
+    if (parent != nullptr && parent->kind == Kind::ClosedDetails && parent->cells++ == 0 && skipDepth_ == 1) {
+      element.hiddenAround = skipDepth_;
+      skipDepth_ = 0;
+    } else {
+      element.kind = Kind::Block;
+    }
+  }
+  if (kind == Kind::Option || (selectDepth_ > 0 && kind == Kind::Skip && name == "option"))
+    return startSelectChild(kind, attrs);
+  if (kind == Kind::Select && skipDepth_ == 0) {
+    select_ = Select();
+    selectDepth_ = 1;
+    element.hiddenAround = 1;
+  }
+  if (kind == Kind::Row || kind == Kind::Table) rows_.push_back(open_.size());
+  open_.push_back(element);
+  if (Hides(kind)) ++skipDepth_;
   if (skipDepth_ > 0) return;
   switch (kind) {
-    case Kind::Block: requireBreaks(1); break;
+    case Kind::Block:
+    case Kind::Summary:
+    case Kind::Table:
+    case Kind::Row: requireBreaks(1); break;
     case Kind::Paragraph: requireBreaks(2); break;
     case Kind::Preformatted:
       requireBreaks(1);
       ++preDepth_;
       preStart_ = true;
       break;
-    case Kind::Row: requireBreaks(1); break;
-    case Kind::Cell:
-      if (!rows_.empty() && open_[rows_.back()].cells++ > 0) literal('\t');
+    case Kind::Cell: {
+      // Cells apart, also those of a table without rows or of no table at all.
+      uint32_t& cells = !rows_.empty()       ? open_[rows_.back()].cells
+                        : open_.size() >= 2 ? open_[open_.size() - 2].cells
+                                            : topCells_;
+      if (cells++ > 0) literal('\t');
       break;
+    }
     case Kind::Break: literal('\n'); break;
     default: break;
   }
 }
 
+void InnerTextBuilder::startSelectChild(Kind kind, const char* const* attrs) {
+  // An option of the shown select is read aside; any other is a line of its own.
+  const bool read = selectDepth_ > 0 && skipDepth_ == selectSkip_ && select_.optionDepth == 0 && kind == Kind::Option;
+  Open element{read ? Kind::Option : kind == Kind::Option ? Kind::Block : kind};
+  if (read) {
+    element.hiddenAround = 1;
+    select_.optionDepth = 1;
+    select_.option.clear();
+    select_.optionSelected = Attribute(attrs, "selected") != nullptr;
+    const char* label = Attribute(attrs, "label");
+    select_.labelled = label != nullptr && *label != '\0';
+    if (select_.labelled) select_.option = label;
+  }
+  open_.push_back(element);
+  if (Hides(element.kind)) ++skipDepth_;
+  if (skipDepth_ == 0 && element.kind == Kind::Block) requireBreaks(1);
+}
+
 void InnerTextBuilder::endElement() {
   if (open_.empty()) return;
-  const Kind kind = open_.back().kind;
+  const Open element = open_.back();
+  const Kind kind = element.kind;
   open_.pop_back();
-  if (kind == Kind::Row) rows_.pop_back();
-  if (kind == Kind::Skip) {
+  if (kind == Kind::Row || kind == Kind::Table) rows_.pop_back();
+  if (kind == Kind::Option && element.hiddenAround == 1) {
+    select_.optionDepth = 0;
+    if (!select_.any || select_.optionSelected) {
+      select_.shown = select_.option;
+      select_.any = true;
+    }
+    return;
+  }
+  if (Hides(kind)) {
     --skipDepth_;
+    if (kind == Kind::Select && element.hiddenAround == 1) endSelect();
+    return;
+  }
+  if (kind == Kind::Summary) {
+    requireBreaks(1);
+    skipDepth_ = element.hiddenAround;
     return;
   }
   if (skipDepth_ > 0) return;
   switch (kind) {
     case Kind::Block:
+    case Kind::Table:
     case Kind::Row: requireBreaks(1); break;
     case Kind::Paragraph: requireBreaks(2); break;
     case Kind::Preformatted:
@@ -167,7 +238,20 @@ void InnerTextBuilder::endElement() {
   }
 }
 
+void InnerTextBuilder::endSelect() {
+  selectDepth_ = 0;
+  if (skipDepth_ > 0 || !select_.any) return;
+  // A closed select is a box in the line, its shown option apart from the words around.
+  pendingSpace_ = true;
+  words(select_.shown);
+  pendingSpace_ = true;
+}
+
 void InnerTextBuilder::characters(std::string_view text) {
+  if (select_.optionDepth > 0 && skipDepth_ == selectSkip_) {
+    if (!select_.labelled) select_.option.append(text);
+    return;
+  }
   if (skipDepth_ > 0 || text.empty()) return;
   if (preDepth_ > 0) {
     // A newline right after the start tag is not content.
@@ -178,6 +262,10 @@ void InnerTextBuilder::characters(std::string_view text) {
     out_.append(text);
     return;
   }
+  words(text);
+}
+
+void InnerTextBuilder::words(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     if (IsSpace(text[i])) {

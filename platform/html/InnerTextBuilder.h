@@ -8,7 +8,8 @@ namespace bh::html {
 
 // Builds a page's displayed text from its parse events, as a browser's innerText of the
 // body gives it without style sheets: hidden content left out, white space collapsed,
-// blocks and br on lines of their own, table cells apart by a tab. UTF-8 in and out.
+// blocks and br on lines of their own, table cells apart by a tab, a select showing only
+// its selected option and a closed details only its summary. UTF-8 in and out.
 // The parser must report an end for every start, implied ones included.
 class InnerTextBuilder final {
  public:
@@ -19,21 +20,49 @@ class InnerTextBuilder final {
   std::string finish();
   // A script of a type that executes, or a frame, has started.
   bool runsScripts() const { return runsScripts_; }
+  // The first charset a <meta> element declares that a browser knows, as CanonicalCharset
+  // gives it; empty when none does.
+  const std::string& declaredCharset() const { return declaredCharset_; }
+
+  enum class Kind : uint8_t {
+    Inline, Skip, Block, Paragraph, Preformatted, Row, Cell, Break, Table, Select, Option,
+    ClosedDetails, Summary
+  };
 
  private:
-  enum class Kind : uint8_t { Inline, Skip, Block, Paragraph, Preformatted, Row, Cell, Break };
   struct Open {
     Kind kind;
-    uint32_t cells = 0;  // of a row: cells started so far
+    uint32_t cells = 0;  // of a row, a table or a cell's parent: cells started so far
+    // Of a shown summary: the skipDepth_ it put aside; of the shown select and the option
+    // being read: 1.
+    int hiddenAround = 0;
+  };
+  // The option a closed select shows: the last selected one, else the first.
+  struct Select {
+    std::string shown;
+    bool any = false;
+    std::string option;  // the text of the option being read
+    bool optionSelected = false;
+    bool labelled = false;  // its label is shown instead of its text
+    int optionDepth = 0;
   };
 
   void flush();
   void literal(char c);
   void requireBreaks(int count);
+  void words(std::string_view text);
+  void startSelectChild(Kind kind, const char* const* attrs);
+  void endSelect();
 
   std::string out_;
   std::vector<Open> open_;
-  std::vector<size_t> rows_;  // where the open rows are in open_, so a cell finds its own at once
+  // Where the open rows and tables are in open_, so a cell finds its own at once.
+  std::vector<size_t> rows_;
+  Select select_;
+  int selectDepth_ = 0;   // 1 inside a select that is displayed
+  static constexpr int selectSkip_ = 1;  // skipDepth_ inside it: its own
+  uint32_t topCells_ = 0;
+  std::string declaredCharset_;
   int pendingBreaks_ = 0;
   bool pendingSpace_ = false;
   int skipDepth_ = 0;

@@ -1,40 +1,8 @@
 #include "platform/html/MarkupFixups.h"
 
-#include <cstdint>
-
-#include "platform/Text.h"
-
 namespace bh::html {
 
 namespace {
-
-int Digit(char c, bool hex) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (!hex) return -1;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// At "&#": the length of a reference to 128..159 with a defined character, else 0.
-size_t C1Reference(std::string_view s, size_t at, char16_t& c) {
-  size_t i = at + 2;
-  const bool hex = i < s.size() && (s[i] == 'x' || s[i] == 'X');
-  if (hex) ++i;
-  const size_t digits = i;
-  uint32_t value = 0;
-  for (; i < s.size() && Digit(s[i], hex) >= 0; ++i) {
-    value = value * (hex ? 16 : 10) + static_cast<uint32_t>(Digit(s[i], hex));
-    if (value > 0xFFFF) return 0;
-  }
-  if (i == digits || value < 0x80 || value > 0x9F) return 0;
-  // An undefined byte maps to its own C1 control: that reference stays as it is.
-  const char byte = static_cast<char>(value);
-  c = FromWindows1252(std::string_view(&byte, 1))[0];
-  if (c == static_cast<char16_t>(value)) return 0;
-  if (i < s.size() && s[i] == ';') ++i;
-  return i - at;
-}
 
 bool LowerIs(char c, char lower) { return (c | 0x20) == lower; }
 
@@ -71,23 +39,16 @@ bool RewriteBrowserQuirks(std::string_view utf8, std::string& out) {
   constexpr size_t npos = std::string_view::npos;
   size_t done = 0;
   bool changed = false;
-  // Two memchr-driven searches: most of a page is neither "&#" nor "</".
-  size_t ref = utf8.find("&#"), end = utf8.find("</");
-  while (ref != npos || end != npos) {
-    const bool isRef = end == npos || (ref != npos && ref < end);
-    const size_t at = isRef ? ref : end;
-    char16_t c = 0;
-    const size_t length = isRef ? C1Reference(utf8, at, c) : BrEndTag(utf8, at);
-    if (length > 0) {
-      changed = true;
-      out.append(utf8.substr(done, at - done));
-      if (c != 0) out += ToUtf8(std::u16string_view(&c, 1));
-      else out += "<br>";
-      done = at + length;
-    }
-    const size_t from = length > 0 ? done : at + 1;
-    if (ref != npos && ref < from) ref = utf8.find("&#", from);
-    if (end != npos && end < from) end = utf8.find("</", from);
+  // memchr-driven: most of a page is not "</".
+  for (size_t at = utf8.find("</"); at != npos; at = utf8.find("</", at + 1)) {
+    const size_t length = BrEndTag(utf8, at);
+    if (length == 0) continue;
+    if (!changed) out.reserve(utf8.size());
+    changed = true;
+    out.append(utf8.substr(done, at - done));
+    out += "<br>";
+    done = at + length;
+    at = done - 1;
   }
   if (changed) out.append(utf8.substr(done));
   return changed;

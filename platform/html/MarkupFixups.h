@@ -11,8 +11,8 @@ namespace bh::html {
 // last piece ended in a CR.
 void NormalizeLineEnds(std::string& utf8, size_t from, bool& afterCr);
 
-// A stray </br> is a line break, and numeric references from 128 to 159 stand for the
-// Windows-1252 characters of those bytes. False, with out untouched, when nothing changes.
+// A stray </br> is a line break, as browsers build it. False, with out untouched, when
+// nothing changes.
 bool RewriteBrowserQuirks(std::string_view utf8, std::string& out);
 
 }  // namespace bh::html

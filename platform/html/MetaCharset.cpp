@@ -16,22 +16,27 @@ bool EqualsNoCase(const xmlChar* a, const char* b) {
 
 void OnStart(void* user, const xmlChar* name, const xmlChar** attrs) {
   auto& found = *static_cast<std::string*>(user);
-  if (!found.empty() || !EqualsNoCase(name, "meta") || attrs == nullptr) return;
-  bool contentType = false;
-  std::string content;
-  for (const xmlChar** a = attrs; a[0] != nullptr; a += 2) {
-    const char* value = a[1] != nullptr ? reinterpret_cast<const char*>(a[1]) : "";
-    if (EqualsNoCase(a[0], "charset")) {
-      found = value;
-      return;
-    }
-    if (EqualsNoCase(a[0], "http-equiv")) contentType = EqualsNoCase(a[1], "content-type");
-    if (EqualsNoCase(a[0], "content")) content = value;
-  }
-  if (contentType) found = ContentTypeCharset(content);
+  if (!found.empty() || !EqualsNoCase(name, "meta")) return;
+  found = DeclaredCharset(reinterpret_cast<const char* const*>(attrs));
 }
 
 }  // namespace
+
+std::string DeclaredCharset(const char* const* attrs) {
+  if (attrs == nullptr) return {};
+  const auto is = [](const char* a, const char* b) {
+    return a != nullptr && xmlStrcasecmp(reinterpret_cast<const xmlChar*>(a), reinterpret_cast<const xmlChar*>(b)) == 0;
+  };
+  bool contentType = false;
+  std::string content;
+  for (const char* const* a = attrs; a[0] != nullptr; a += 2) {
+    const char* value = a[1] != nullptr ? a[1] : "";
+    if (is(a[0], "charset")) return value;
+    if (is(a[0], "http-equiv")) contentType = is(a[1], "content-type");
+    if (is(a[0], "content")) content = value;
+  }
+  return contentType ? ContentTypeCharset(content) : std::string();
+}
 
 std::string MetaCharset(std::string_view head) {
   head = head.substr(0, kMetaPrescanBytes);

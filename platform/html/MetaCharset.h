@@ -11,4 +11,8 @@ inline constexpr size_t kMetaPrescanBytes = 1024;
 // Content-Type), as written, or empty.
 std::string MetaCharset(std::string_view head);
 
+// The charset one <meta> element declares, from its attributes (name, value, ..., nullptr;
+// may be nullptr), as written, or empty.
+std::string DeclaredCharset(const char* const* attrs);
+
 }  // namespace bh::html

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -44,6 +43,15 @@ bool IsEmpty(std::string_view name) {
   return false;
 }
 
+// Elements whose content is text up to their own end tag, and the one that is text to the end.
+bool IsRawText(std::string_view name) {
+  static constexpr std::string_view kRaw[] = {"iframe", "noembed", "noframes", "script",
+                                              "style",  "textarea", "title",   "xmp"};
+  for (const auto n : kRaw)
+    if (n == name) return true;
+  return false;
+}
+
 bool IsHeading(std::string_view n) { return n.size() == 2 && n[0] == 'h' && n[1] >= '1' && n[1] <= '6'; }
 
 // Whether a start tag ends the open element on top, as libxml2's most common rules have it.
@@ -67,6 +75,22 @@ bool Closes(std::string_view tag, std::string_view top) {
   return false;
 }
 
+// Names are short: a multiplicative hash of their bytes is enough, and far cheaper than
+// the library's.
+size_t HashOf(std::string_view name) {
+  uint64_t h = 0x9E3779B97F4A7C15u ^ name.size();
+  for (const char c : name) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001B3u;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+// Names are a few bytes: a loop beats a call to memcmp.
+bool Same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 // Element names as small numbers, each with what the rules above say of it, so that a
 // tag costs one hash of its name.
 class Names {
@@ -87,7 +111,7 @@ class Names {
 
   uint32_t id(std::string_view name) {
     const size_t mask = slots_.size() - 1;
-    for (size_t slot = std::hash<std::string_view>()(name) & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
       const uint32_t id = slots_[slot];
       if (id == kNone) {
         slots_[slot] = static_cast<uint32_t>(infos_.size());
@@ -95,7 +119,7 @@ class Names {
         if (infos_.size() * 2 > slots_.size()) rehash();
         return static_cast<uint32_t>(infos_.size() - 1);
       }
-      if (infos_[id].name == name) return id;
+      if (Same(infos_[id].name, name)) return id;
     }
   }
   const Info& operator[](uint32_t id) const { return infos_[id]; }
@@ -103,7 +127,7 @@ class Names {
 
  private:
   void add(std::string_view name) {
-    Info info{std::string(name), Level(name), IsEmpty(name), name == "script" || name == "style", 0, -1};
+    Info info{std::string(name), Level(name), IsEmpty(name), IsRawText(name), 0, -1};
     for (size_t k = 0; k < std::size(kClosing); ++k) {
       if (Closes(name, kClosing[k])) info.closes |= 1u << k;
       if (kClosing[k] == name) info.closing = static_cast<int>(k);
@@ -114,7 +138,7 @@ class Names {
     std::vector<uint32_t> slots(slots_.size() * 2, kNone);
     const size_t mask = slots.size() - 1;
     for (uint32_t id = 0; id < infos_.size(); ++id) {
-      size_t slot = std::hash<std::string_view>()(infos_[id].name) & mask;
+      size_t slot = HashOf(infos_[id].name) & mask;
       while (slots[slot] != kNone) slot = (slot + 1) & mask;
       slots[slot] = id;
     }
@@ -132,6 +156,7 @@ class OpenElements {
   explicit OpenElements(Names& names) : names_(names) {}
   size_t depth() const { return open_.size(); }
   bool inRawText() const { return !open_.empty() && names_[open_.back()].raw; }
+  uint32_t top() const { return open_.back(); }
 
   // How many open elements a start tag ends.
   size_t endedBy(uint32_t tag) const {
@@ -258,6 +283,15 @@ Tag StartTagEnd(std::string_view s, size_t i) {
   return tag;
 }
 
+// At s[i], after "</": the raw text element's own end tag, as the parser ends it.
+bool EndsRawText(std::string_view s, size_t i, std::string_view name) {
+  if (i + name.size() >= s.size()) return false;
+  for (size_t k = 0; k < name.size(); ++k)
+    if (Lower(s[i + k]) != name[k]) return false;
+  const char after = s[i + name.size()];
+  return IsBlank(after) || after == '\f' || after == '/' || after == '>';
+}
+
 }  // namespace
 
 bool CapNesting(std::string_view s, std::string& out) {
@@ -277,7 +311,7 @@ bool CapNesting(std::string_view s, std::string& out) {
     const size_t at = i;
     if (i + 1 >= s.size()) break;
     const char next = s[i + 1];
-    if (open.inRawText() && !(next == '/' && i + 2 < s.size() && IsLetter(s[i + 2]))) {
+    if (open.inRawText() && !(next == '/' && EndsRawText(s, i + 2, names[open.top()].name))) {
       ++i;
       continue;
     }
@@ -292,7 +326,7 @@ bool CapNesting(std::string_view s, std::string& out) {
     } else if (next == '/' && i + 2 < s.size() && IsNameStart(s[i + 2])) {
       size_t n = i + 2;
       const uint32_t id = names.id(NameAt(s, n, buffer));
-      const size_t close = s.find('>', n);
+      const size_t close = n < s.size() && s[n] == '>' ? n : s.find('>', n);  // mostly right there
       if (close == std::string_view::npos) break;
       i = close + 1;
       const auto effect = open.end(id);
@@ -304,7 +338,7 @@ bool CapNesting(std::string_view s, std::string& out) {
       if (tag.end == std::string_view::npos) break;
       i = tag.end;
       const size_t ended = open.endedBy(id);
-      // Script and style bodies are not markup, so their tags always stay.
+      // Raw text elements keep their tags, or their end tag would end nothing.
       if (open.depth() - ended >= kMaxNesting && !names[id].raw) {
         leaveOut(at, i);
         continue;
@@ -312,6 +346,7 @@ bool CapNesting(std::string_view s, std::string& out) {
       for (const auto& [from, to] : tag.surplus) leaveOut(from, to);
       for (size_t k = 0; k < ended; ++k) open.pop();
       if (!tag.selfClosing && !names[id].empty) open.push(id);
+      if (names[id].name == "plaintext") break;  // the rest is text
     } else {
       ++i;
     }

@@ -290,6 +290,7 @@ class WinHttpPageEngine::Loader final {
     const std::wstring length = header(WINHTTP_QUERY_CONTENT_LENGTH);
     if (!length.empty() && _wtoi64(length.c_str()) > limits_.maxBodyBytes) return fail(LoadFailure::TooLarge);
     builder_ = std::make_unique<html::DocumentBuilder>(Narrow(header(WINHTTP_QUERY_CONTENT_TYPE)));
+    if (!length.empty() && _wtoi64(length.c_str()) > 0) builder_->expect(static_cast<size_t>(_wtoi64(length.c_str())));
     readNext();
   }
 

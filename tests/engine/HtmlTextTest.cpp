@@ -42,7 +42,7 @@ TEST(HtmlText, DisplayedTextAsInnerTextGivesIt) {
        "a"},
       {"a<script>document.write('S')</script><template>T</template><style>x{}</style>b", "ab"},
       {"<div hidden>H</div><span style='Display : None'>N</span><p style='color:red'>v</p>", "v"},
-      {"Pick <select><option>A1</option></select> now<textarea>B2</textarea>", "Pick now"},
+      {"Pick <select><option>A1</option></select> now<textarea>B2</textarea>", "Pick A1 now"},
       {"&amp;&lt;&gt;&quot;&#65;&#x42;&eacute;", "&<>\"ABé"},
       {"a&nbsp;&nbsp;b", "a\u00A0\u00A0b"},
       {"a<!-- hidden B7 -->b", "ab"},

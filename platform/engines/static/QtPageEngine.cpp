@@ -101,10 +101,12 @@ class QtPageEngine::Loader final : public QObject {
     if (!reply_) return;
     const int status = Status(reply_);
     if (!builder_ && status >= 200 && status < 300) {
-      if (reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limits_.maxBodyBytes)
-        return fail(LoadFailure::TooLarge);
+      const qint64 length = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+      if (length > limits_.maxBodyBytes) return fail(LoadFailure::TooLarge);
       builder_ = std::make_unique<html::DocumentBuilder>(
           reply_->header(QNetworkRequest::ContentTypeHeader).toString().toStdString());
+      // Compressed bodies arrive larger than announced; they grow as they come.
+      if (length > 0) builder_->expect(static_cast<size_t>(length));
     }
     while (reply_ && reply_->bytesAvailable() > 0) {
       const QByteArray piece = reply_->read(1 << 16);

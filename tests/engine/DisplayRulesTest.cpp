@@ -1,0 +1,164 @@
+// What real outage pages showed otherwise in our text than in a browser: the text searched
+// is what a browser displays, whichever engine reads the page.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/html/DocumentBuilder.h"
+#include "platform/html/PageTextDocument.h"
+
+namespace {
+
+using bh::html::DocumentBuilder;
+
+struct Page {
+  std::string text;
+  bool runsScripts = false;
+};
+
+Page Read(std::string_view contentType, std::string_view body, size_t piece = 0) {
+  DocumentBuilder builder(contentType);
+  if (piece == 0) piece = body.size() + 1;
+  for (size_t at = 0; at < body.size(); at += piece) builder.feed(body.substr(at, piece));
+  auto document = builder.finish();
+  const auto& page = dynamic_cast<const bh::html::PageTextDocument&>(*document);
+  return {bh::ToUtf8(page.text()), page.runsScripts()};
+}
+
+std::string Text(std::string_view html) { return Read("text/html; charset=utf-8", html).text; }
+
+struct Case {
+  const char* html;
+  const char* text;
+};
+
+// A "find your block" list names every block: only the option shown may count.
+TEST(DisplayRules, ASelectShowsItsSelectedOptionOnly) {
+  const Case cases[] = {
+      {"Your block: <select><option>A1<option selected>B7<option>C3</select> today",
+       "Your block: B7 today"},
+      {"<select name=b><option value=a1>A1</option><option>B7</option></select>", "A1"},
+      {"<select><option selected>A1<option>B7<option selected>C3</select>", "C3"},
+      {"<select><optgroup label='North K12'><option>A1</option></optgroup>"
+       "<optgroup label=South><option selected>B7</option></optgroup></select>", "B7"},
+      {"<select><option label='Block A1'>a1</option></select>", "Block A1"},
+      {"<select></select>x", "x"},
+      {"<div hidden><select><option>A1</select></div>x", "x"},
+      {"<select><option>  A1 \n  north </option></select>", "A1 north"},
+      {"<select><option>A1</option>stray B7 <b>C3</b></select>", "A1"},
+      // An option outside any select is no control, only a line of text.
+      {"<option>A1</option><option>B7</option>", "A1\nB7"},
+      {"<datalist><option>A1</datalist>x", "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(Text(c.html), c.text);
+  }
+}
+
+// A disclosure per stage, closed: its codes are not displayed until the user opens it.
+TEST(DisplayRules, AClosedDetailsShowsOnlyItsSummary) {
+  const Case cases[] = {
+      {"<details><summary>Stage 2</summary><p>Blocks A1, B7</p></details>Now", "Stage 2\nNow"},
+      {"<details open><summary>Stage 2</summary><p>Blocks A1, B7</p></details>",
+       "Stage 2\n\nBlocks A1, B7"},
+      {"<details><p>A1</p><summary>S</summary><summary>B7</summary></details>", "S"},
+      {"<details>A1 without a summary</details>x", "x"},
+      {"<details><summary>S <b>bold</b></summary>A1</details>", "S bold"},
+      {"<details open><summary>S</summary><details><summary>T</summary>A1</details>B7</details>",
+       "S\nT\nB7"},
+      {"<details><summary>S<details open><summary>T</summary>U</details></summary>A1</details>",
+       "S\nT\nU"},
+      {"<div style='display:none'><details><summary>A1</summary></details></div>x", "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(Text(c.html), c.text);
+  }
+}
+
+// Two cells are never one code, inside a row or not.
+TEST(DisplayRules, CellsOutsideAnyRowOrTableStayApart) {
+  const Case cases[] = {
+      {"<td>A1</td><td>B7</td>", "A1\tB7"},
+      {"<table><td>A1<td>B7</table>", "A1\tB7"},
+      {"<table><th>A1</th><td>B7</td></table>", "A1\tB7"},
+      {"<div><td>A1</td></div><div><td>B7</td></div>", "A1\nB7"},
+      {"<table><tr><td>A1<table><td>x<td>y</table></td><td>B7</td></tr></table>", "A1\nx\ty\n\tB7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(Text(c.html), c.text);
+  }
+}
+
+std::string Padding(size_t bytes) { return "<!-- " + std::string(bytes, '-') + " -->"; }
+
+// Two utility pages declare UTF-8 past the first 1024 bytes: the parse meets the declaration
+// and the page is decoded again, as a browser does.
+TEST(DisplayRules, AMetaCharsetFoundLateDecodesThePageAgain) {
+  const std::string omega = "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1";  // Ωμέγα in UTF-8
+  const struct {
+    std::string contentType;
+    std::string page;
+    std::string text;
+  } cases[] = {
+      {"text/html", "<head><title>t</title>" + Padding(1300) + "<meta charset='utf-8'></head>" + omega,
+       "Ωμέγα"},
+      {"text/html",
+       "<head>" + Padding(3800) +
+           "<meta http-equiv='Content-Type' content='text/html; charset=UTF-8'></head>" + omega,
+       "Ωμέγα"},
+      // The declaration comes after the text, and still decides.
+      {"text/html", Padding(1100) + "<p>" + omega + "</p><meta charset=utf-8>", "Ωμέγα"},
+      // The first declaration a browser knows decides; one it does not know is passed over.
+      {"text/html", Padding(1100) + "<meta charset=bogus><meta charset=koi8-r><meta charset=utf-8>\xEB",
+       "К"},
+      // A page that reads its declaration cannot be UTF-16; x-user-defined is Windows-1252.
+      {"text/html", Padding(1100) + "<meta charset=utf-16>" + omega, "Ωμέγα"},
+      {"text/html", Padding(1100) + "<meta charset=x-user-defined>\x80", "€"},
+      // Only the parse's declarations: not one in a comment or a script.
+      {"text/html", Padding(1100) + "<!-- <meta charset=utf-8> --><script>'<meta charset=utf-8>'</script>\xFC",
+       "ü"},
+      // A header or a byte-order mark is certain: a late declaration changes nothing.
+      {"text/html; charset=windows-1252", Padding(1100) + "<meta charset=utf-8>\xC3\xBC", "Ã¼"},
+      {"text/html", "\xEF\xBB\xBF" + Padding(1100) + "<meta charset=windows-1252>\xC3\xBC", "ü"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page.substr(c.page.size() - 40));
+    EXPECT_EQ(Read(c.contentType, c.page).text, c.text);
+    EXPECT_EQ(Read(c.contentType, c.page, 7).text, c.text);
+  }
+  const std::string scripted = Padding(1100) + "<meta charset=utf-8><script>x()</script>" + omega;
+  EXPECT_TRUE(Read("text/html", scripted).runsScripts);
+}
+
+// The standard's rule: a declaration of UTF-16 in a page without a byte-order mark is UTF-8.
+TEST(DisplayRules, AMetaCharsetOfUtf16WithoutAByteOrderMarkReadsAsUtf8) {
+  EXPECT_EQ(Read("text/html", "<meta charset=utf-16><p>\xC3\xBC</p>").text, "ü");
+  EXPECT_EQ(Read("text/html", "<meta charset=utf-16be>\xC3\xBC").text, "ü");
+  EXPECT_EQ(Read("text/html", std::string("\xFF\xFE<\0b\0>\0\xFC\0", 10)).text, "ü");
+}
+
+}  // namespace
+
+namespace {
+
+// Text elements keep what looks like tags in them, however deep the page: the nesting cap
+// reads them as the parser does.
+TEST(DisplayRules, DeepPagesKeepTheTextOfTheirTextElements) {
+  std::string deep = "<body>";
+  for (int i = 0; i < 100; ++i) deep += "<div>";
+  const Case cases[] = {
+      {"<xmp></span><b>K12</xmp>", "</span><b>K12"},
+      {"<pre><xmp></div></td>K12</XMP></pre>", "</div></td>K12"},
+      {"<plaintext></span></div>K12", "</span></div>K12"},
+      {"<textarea></span></textarea><p>K12</p>", "K12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(Text(deep + c.html), c.text);
+  }
+}
+
+}  // namespace

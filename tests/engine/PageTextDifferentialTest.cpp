@@ -1,0 +1,109 @@
+// The page text as the builder makes it, in place and without copies, against the plain
+// way: decode the whole body, normalise line ends, apply the markup fixes, push the page
+// through libxml2's push parser into the same text builder. Speed must change no text.
+#include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/OutagePage.h"
+#include "platform/html/Charset.h"
+#include "platform/html/DocumentBuilder.h"
+#include "platform/html/InnerTextBuilder.h"
+#include "platform/html/MarkupFixups.h"
+#include "platform/html/NestingCap.h"
+#include "platform/html/PageTextDocument.h"
+#include "platform/html/Utf8Decoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bh::html::InnerTextBuilder;
+
+InnerTextBuilder& Builder(void* user) { return *static_cast<InnerTextBuilder*>(user); }
+
+std::string PlainText(std::string_view body) {
+  std::string utf8;
+  bh::html::Utf8Decoder decoder(bh::html::kUtf8);
+  decoder.decode(body, utf8);
+  decoder.finish(utf8);
+  bool afterCr = false;
+  bh::html::NormalizeLineEnds(utf8, 0, afterCr);
+  std::string fixed;
+  if (bh::html::RewriteBrowserQuirks(utf8, fixed)) utf8.swap(fixed);
+  fixed.clear();
+  if (bh::html::CapNesting(utf8, fixed)) utf8.swap(fixed);
+
+  InnerTextBuilder builder;
+  htmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof sax);
+  sax.startElement = [](void* user, const xmlChar* name, const xmlChar** attrs) {
+    Builder(user).startElement(reinterpret_cast<const char*>(name), reinterpret_cast<const char* const*>(attrs));
+  };
+  sax.endElement = [](void* user, const xmlChar*) { Builder(user).endElement(); };
+  sax.characters = [](void* user, const xmlChar* text, int length) {
+    Builder(user).characters(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+  };
+  sax.ignorableWhitespace = sax.characters;
+  htmlParserCtxtPtr ctx = htmlCreatePushParserCtxt(&sax, &builder, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+  htmlCtxtUseOptions(ctx, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                              HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT);
+  htmlParseChunk(ctx, utf8.data(), static_cast<int>(utf8.size()), 1);
+  htmlFreeParserCtxt(ctx);
+  return builder.finish();
+}
+
+// As the engines feed it: pieces as they arrive, with the announced length.
+std::string BuiltText(std::string_view body) {
+  bh::html::DocumentBuilder builder("text/html; charset=utf-8");
+  builder.expect(body.size());
+  for (size_t at = 0; at < body.size(); at += 1 << 16) builder.feed(body.substr(at, 1 << 16));
+  auto document = builder.finish();
+  return bh::ToUtf8(dynamic_cast<const bh::html::PageTextDocument&>(*document).text());
+}
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(PageTextDifferential, BuiltInPlaceGivesThePlainWaysText) {
+  std::vector<std::string> pages = {
+      bh::bench::OutagePage(50'000), bh::bench::OutagePage(1'000'000),
+      bh::bench::NestedCellsPage(300'000), bh::bench::StrayEndTagsPage(300'000),
+      bh::bench::ManyAttributesPage(100'000),
+      "<p>a</br>b\r\nc<pre>\r\n x</pre><table><td>1<td>2</table>"
+      "<select><option>A<option selected>B</select><details><summary>S</summary>D</details>",
+  };
+  for (const std::string& page : pages) {
+    SCOPED_TRACE(page.substr(0, 60));
+    EXPECT_EQ(BuiltText(page), PlainText(page));
+  }
+  // The public tree-construction documents, where the machine has them.
+  const char* dir = std::getenv("BROWNHORN_HTML5LIB_TESTS");
+  const fs::path folder = fs::path(dir != nullptr ? dir : BROWNHORN_HTML5LIB_TESTS) / "tree-construction";
+  if (!fs::is_directory(folder)) return;
+  size_t documents = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".dat") continue;
+    const std::string text = Slurp(entry.path());
+    for (size_t at = text.find("#data\n"); at != std::string::npos; at = text.find("\n#data\n", at + 1)) {
+      const size_t start = text.find('\n', at + 1) + 1;
+      const size_t end = text.find("\n#errors", start);
+      if (end == std::string::npos) break;
+      const std::string data = text.substr(start, end - start);
+      ++documents;
+      EXPECT_EQ(BuiltText(data), PlainText(data)) << entry.path().filename() << ": " << data;
+    }
+  }
+  EXPECT_GT(documents, 1000u);
+}
+
+}  // namespace
