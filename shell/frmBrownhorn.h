@@ -33,6 +33,8 @@ class frmBrownhorn final {
   void mnuShow_Click();
   void cmdHide_Click();
   void cSysTray1_IconEvent(int32_t button, int32_t action);
+  // The program was started again in its folder: the window comes to the front.
+  void StartedAgain();
 
   // About window
   void mnuAbout_Click();
