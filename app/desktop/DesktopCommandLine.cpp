@@ -1,9 +1,11 @@
 #include "app/desktop/DesktopCommandLine.h"
 
 #include <functional>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
+#include "app/desktop/AutostartEntry.h"
 #include "platform/AppInfo.h"
 
 namespace bh::desktop {
@@ -20,8 +22,30 @@ struct Option {
 
 void PrintUsage(std::ostream& out);
 
-std::vector<Option> OptionTable(const std::string& /*exe*/, std::ostream& out) {
+void Autostart(const std::string& value, const std::string& exe, std::ostream& out, DesktopOptions& o) {
+  if (value != "on" && value != "off") {
+    std::cerr << "brownhorn: --autostart takes on or off\nTry 'brownhorn --help'.\n";
+    o.exitStatus = kUsageError;
+    return;
+  }
+  const std::string folder = exe.substr(0, exe.rfind('/'));
+  std::string where, problem;
+  if (!SetAutostart(value == "on", exe, folder, where, problem)) {
+    std::cerr << "brownhorn: cannot " << (value == "on" ? "write " : "remove ") << where << ": " << problem << '\n';
+    o.exitStatus = 1;
+    return;
+  }
+  if (value == "on")
+    out << "brownhorn: " << exe << " starts at login (" << where << ").\n";
+  else
+    out << "brownhorn: " << exe << " no longer starts at login.\n";
+  o.exitStatus = 0;
+}
+
+std::vector<Option> OptionTable(const std::string& exe, std::ostream& out) {
   return {
+      {"--autostart", "on|off", "start this copy at login (hidden and watching, with saved codes), or not",
+       [&exe, &out](const std::string& value, DesktopOptions& o) { Autostart(value, exe, out, o); }},
       {"--help", nullptr, "show this help and end",
        [&out](const std::string&, DesktopOptions& o) {
          PrintUsage(out);
@@ -45,6 +69,7 @@ void PrintUsage(std::ostream& out) {
   for (const Option& o : OptionTable({}, ignored)) {
     std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
     if (left.size() < 22) left.resize(22, ' ');
+    else left += "\n" + std::string(22, ' ');
     out << left << ' ' << o.help << '\n';
   }
   out << "\nThe toolkit's own options (-platform NAME, -display DISPLAY, ...) are taken too.\n";

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/qt/ExecutableFolder.h"
@@ -20,7 +21,9 @@ constexpr int kNoAnswer = 1;
 }  // namespace
 
 DesktopStart::DesktopStart(int argc, char** argv) {
-  const std::string exe = ToUtf8(ExecutableFolder()) + "/brownhorn";
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::string exe = error ? ToUtf8(ExecutableFolder()) + "/brownhorn" : self.string();
   options_ = ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), exe, std::cout, std::cerr);
   if (options_.exitStatus) {
     exitStatus_ = options_.exitStatus;
