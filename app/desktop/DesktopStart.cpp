@@ -52,7 +52,7 @@ std::optional<int> DesktopStart::refuseLeftOver(int argc, char** argv) {
 }
 
 void DesktopStart::attach(frmBrownhorn& window) {
-  instance_->ShowRequested = [&window] { window.StartedAgain(); };
+  instance_->ShowRequested = [&window] { window.BringWindowToFront(); };
   instance_->listen();
   sessionEnd_ = std::make_unique<SessionEnd>([&window] {
     if (!window.ui.window.loaded()) {
