@@ -47,13 +47,21 @@ DesktopStart::DesktopStart(int argc, char** argv) {
 
 DesktopStart::~DesktopStart() = default;
 
-std::optional<int> DesktopStart::refuseLeftOver(int argc, char** argv) {
-  return RefuseLeftOver(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
+std::optional<int> DesktopStart::toolkitStarted(int argc, char** argv) {
+  if (auto refused = RefuseLeftOver(std::vector<std::string>(argv + 1, argv + argc), std::cerr)) return refused;
+  instance_->ShowRequested = [this] {
+    if (window_ != nullptr)
+      window_->BringWindowToFront();
+    else
+      showPending_ = true;
+  };
+  instance_->listen();
+  return std::nullopt;
 }
 
 void DesktopStart::attach(frmBrownhorn& window) {
-  instance_->ShowRequested = [&window] { window.BringWindowToFront(); };
-  instance_->listen();
+  window_ = &window;
+  if (showPending_) window.BringWindowToFront();
   sessionEnd_ = std::make_unique<SessionEnd>([&window] {
     if (!window.ui.window.loaded()) {
       QCoreApplication::quit();

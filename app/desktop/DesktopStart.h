@@ -27,8 +27,10 @@ class DesktopStart final {
   std::optional<int> exitStatus() const { return exitStatus_; }
   const DesktopOptions& options() const { return options_; }
 
-  // Once the toolkit has taken its options; a status when something is left over.
-  std::optional<int> refuseLeftOver(int argc, char** argv);
+  // Once the toolkit has taken its options: a status when something is left over;
+  // otherwise later starts are answered from now on, and the window comes to the front
+  // once it exists.
+  std::optional<int> toolkitStarted(int argc, char** argv);
   // The window exists: a later start brings it to the front; a signal or the session
   // manager's end saves as Exit does and ends the program.
   void attach(frmBrownhorn& window);
@@ -38,6 +40,9 @@ class DesktopStart final {
   std::optional<int> exitStatus_;
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<SessionEnd> sessionEnd_;
+  frmBrownhorn* window_ = nullptr;
+  // A later start came before the window was there (Form_Load's box may be open).
+  bool showPending_ = false;
 };
 
 }  // namespace desktop

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   bh::desktop::DesktopStart start(argc, argv);
   if (start.exitStatus()) return *start.exitStatus();
   QApplication app(argc, argv);
-  if (const auto refused = start.refuseLeftOver(argc, argv)) return *refused;
+  if (const auto refused = start.toolkitStarted(argc, argv)) return *refused;
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setApplicationName(QStringLiteral("Brownhorn"));
   QApplication::setWindowIcon(bh::ProgramIcon());
