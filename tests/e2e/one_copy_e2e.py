@@ -46,6 +46,7 @@ class OneCopy:
         s.wait_gone(MAIN)
 
         again = copy.copy(first)  # the same executable in the same folder
+        self.programs.append(again)
         again.start()
         assert again.wait_exit() == 0, "the second start did not end with status 0"
         wait_until("the running copy's window back", lambda: s.visible_window(MAIN) == main)
@@ -68,6 +69,22 @@ class OneCopy:
             s.activate(self.windows_of(p)[0])
             s.key("alt+x")
             assert p.wait_exit() == 0
+
+    def a_crash_frees_the_folder(self):
+        """Killed, the copy leaves its socket behind but holds the folder no more: the
+        next start is the running copy, not a hand-over to nobody."""
+        s = self.session
+        crashed = self.program("crashed")
+        crashed.start()
+        wait_until("the window", lambda: self.windows_of(crashed))
+        crashed.kill()
+        again = copy.copy(crashed)
+        self.programs.append(again)
+        again.start()
+        wait_until("the new copy's window", lambda: again.proc.poll() is None and self.windows_of(again))
+        s.activate(self.windows_of(again)[0])
+        s.key("alt+x")
+        assert again.wait_exit() == 0
 
     def session_end_saves(self):
         """A watch runs and the interval was changed, which alone saves nothing; the
@@ -106,7 +123,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     args = parser.parse_args()
-    steps = ["second_start_in_one_folder", "session_end_saves"]
+    steps = ["second_start_in_one_folder", "a_crash_frees_the_folder", "session_end_saves"]
     failed = 0
     with tempfile.TemporaryDirectory(prefix="brownhorn-one-copy-") as work:
         test = OneCopy(args, work)
