@@ -42,6 +42,8 @@ void Autostart(const std::string& value, const std::string& exe, std::ostream& o
   o.exitStatus = 0;
 }
 
+// One row per option, in the order of the help. An option that changes how the program
+// runs sets its field of DesktopOptions and leaves exitStatus alone.
 std::vector<Option> OptionTable(const std::string& exe, std::ostream& out) {
   return {
       {"--autostart", "on|off", "start this copy at login (hidden and watching, with saved codes), or not",
@@ -66,7 +68,8 @@ void PrintUsage(std::ostream& out) {
          "is listed. Settings.ini and NetSend.ini, beside the program, keep its settings;\n"
          "with saved codes it starts in the tray and watches by itself. A second start in\n"
          "the same folder brings the running copy's window to the front.\n\n";
-  for (const Option& o : OptionTable({}, ignored)) {
+  static const std::string noProgram;
+  for (const Option& o : OptionTable(noProgram, ignored)) {
     std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
     if (left.size() < 22) left.resize(22, ' ');
     else left += "\n" + std::string(22, ' ');
@@ -91,10 +94,11 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args, const s
     const Option* option = nullptr;
     for (const Option& o : table)
       if (name == o.name) option = &o;
-    if (option == nullptr) {
-      if (name == "-h") option = &table.front();
-      else continue;  // the toolkit's, or refused once the toolkit has had its share
-    }
+    if (option == nullptr && name == "-h")
+      for (const Option& o : table)
+        if (std::string(o.name) == "--help") option = &o;
+    // The toolkit's, or refused once the toolkit has had its share.
+    if (option == nullptr) continue;
     if (option->value != nullptr && equals == std::string::npos) {
       if (i + 1 >= args.size()) {
         err << "brownhorn: " << option->name << " needs " << option->value << "\n"
@@ -111,7 +115,8 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args, const s
 
 std::optional<int> RefuseLeftOver(const std::vector<std::string>& leftOver, std::ostream& err) {
   std::ostringstream ignored;
-  const std::vector<Option> table = OptionTable({}, ignored);
+  static const std::string noProgram;
+  const std::vector<Option> table = OptionTable(noProgram, ignored);
   for (size_t i = 0; i < leftOver.size(); ++i) {
     const std::string& arg = leftOver[i];
     const Option* ours = nullptr;

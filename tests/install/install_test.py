@@ -57,7 +57,7 @@ def command_line(args):
     programs = {"brownhorn": f"{args.build}/app/desktop/brownhorn",
                 "brownhorn-check": f"{args.build}/app/check/brownhorn-check"}
     for name, exe in programs.items():
-        for option, expect in (("--help", "usage: " + name), ("--version", name + " 1.0")):
+        for option, expect in (("--help", "usage: " + name), ("-h", "usage: " + name), ("--version", name + " 1.0")):
             done = run([exe, option])
             assert done.returncode == 0, f"{name} {option}: status {done.returncode}\n{done.stderr}"
             assert done.stdout.startswith(expect), f"{name} {option}: {done.stdout!r}"
