@@ -1,5 +1,6 @@
 #include "monitor/AlertBroadcast.h"
 
+#include "monitor/AlertAddress.h"
 #include "monitor/OutageMonitor.h"
 
 namespace bh {
@@ -34,14 +35,10 @@ void OutageMonitor::RaiseAlert(int16_t index) {
   // No step here can fail: the message box never does, the shell's failures come back
   // as results, which are not looked at, and the signs beyond the box catch their own.
   const Text code = ui_.txtGroup(index).text();
-  // An address typed without a scheme was loaded as the engine completed it.
-  Text address = ui_.txtURL.text();
-  if (!IsWebAddress(address)) {
-    Text loaded = platform_.pageEngine.LocationURL();
-    if (IsWebAddress(loaded)) address = std::move(loaded);
-  }
+  const Text typed = ui_.txtURL.text();
+  const Text address = AlertAddress(typed);
   txtURL_Change();
-  ReachUser(code, address);
+  ReachUser(code, address.empty() ? typed : address);
   alertBoxOpen_ = true;
   const MsgAnswer answer = platform_.messageBoxes.MsgBox(
       u"Attention! Attention!\r\nCircuit " + code +
@@ -54,7 +51,7 @@ void OutageMonitor::RaiseAlert(int16_t index) {
     platform_.os.ShellExecuteA(0, std::nullopt, "Net.exe",
                                ToUtf8(u" Send * " + WrapBroadcastText(message)), std::nullopt,
                                kSwShowNormal);
-  if (answer == MsgAnswer::Yes && IsWebAddress(address))
+  if (answer == MsgAnswer::Yes && !address.empty())
     platform_.os.ShellExecuteA(0, std::nullopt, ToUtf8(address), std::nullopt, std::nullopt,
                                kSwShowNormal);
 }

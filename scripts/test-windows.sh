@@ -71,14 +71,47 @@ if [ -f "$engine" ]; then
   counted "$report" winhttp_engine "$code" || { tail -n 60 "$results/winhttp_engine.log"; status=1; }
 fi
 
+# brownhorn-check.exe as it ships, on the same server, and beside a planted WINHTTP.dll.
+check=$build/tests/win32/brownhorn_check_exe_test.exe
+if [ -f "$check" ]; then
+  report=$results/check_exe.xml
+  set +e
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winhttp=n,b" \
+    python3 tests/win32/with_page_server.py tests/engine/page_server.py wine "$check" \
+    --gtest_output="xml:Z:${report//\//\\}" >"$results/check_exe.log" 2>&1
+  code=$?
+  set -e
+  counted "$report" check_exe "$code" || { tail -n 60 "$results/check_exe.log"; status=1; }
+fi
+
 # The desktop program end to end, under Xvfb with openbox and trayer.
 desktop=$build/app/windows/package/Brownhorn/brownhorn.exe
 if [ -f "$desktop" ]; then
   scripts/check-windows-imports.sh \
-    --only ADVAPI32.dll,COMCTL32.dll,GDI32.dll,KERNEL32.dll,msvcrt.dll,SHELL32.dll,USER32.dll,WINHTTP.dll "$desktop" ||
+    --only ADVAPI32.dll,COMCTL32.dll,GDI32.dll,KERNEL32.dll,msvcrt.dll,SHELL32.dll,USER32.dll,WINHTTP.dll,WINMM.dll "$desktop" ||
     status=1
+  scripts/check-windows-imports.sh --only ADVAPI32.dll,KERNEL32.dll,msvcrt.dll,USER32.dll \
+    "$(dirname "$desktop")/brownhorn-check.exe" || status=1
+  # The zip: both programs beside a README that Notepad shows in lines.
+  python3 - "$build/brownhorn-windows.zip" <<'PY' || status=1
+import re, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+names = sorted(z.namelist())
+want = ["Brownhorn/README.txt", "Brownhorn/brownhorn-check.exe", "Brownhorn/brownhorn.exe"]
+readme = z.read("Brownhorn/README.txt") if "Brownhorn/README.txt" in names else b""
+problems = ([f"holds {names}, not {want}"] if names != want else []) + \
+           (["README.txt has a line end other than CR LF"] if re.search(rb"(?<!\r)\n|\r(?!\n)", readme) else [])
+print("zip: " + ("; ".join(problems) if problems else "both programs and a CR LF README.txt"))
+sys.exit(1 if problems else 0)
+PY
+  # The DLLs each imports come from System32 only.
+  for exe in "$desktop" "$(dirname "$desktop")/brownhorn-check.exe"; do
+    flags=$(python3 scripts/pe-load-config.py show "$exe")
+    [ "$flags" = 0x800 ] || { echo "$(basename "$exe"): dependent load flags $flags, not 0x800"; status=1; }
+  done
   /usr/bin/python3 tests/e2e/windows_e2e.py --program "$desktop" \
-    --standin "$build/tests/win32/brownhorn_standin.exe" --artifacts "$build/tests/e2e/artifacts" || status=1
+    --standin "$build/tests/win32/brownhorn_standin.exe" --planted-dll "$build/tests/win32/WINHTTP.dll" \
+    --artifacts "$build/tests/e2e/artifacts" || status=1
 fi
 
 scenarios=(tests/scenarios/*.scn)

@@ -17,7 +17,7 @@ constexpr uint32_t kBlue = 0x00FF0000;
 
 const FontDesign kButtonFont{"MS Sans Serif", 9.75, true};
 
-// The two-space runs and the spelling are the original's.
+// Kept letter for letter, two-space runs and spelling included: the default text users know.
 constexpr char16_t kInitialBroadcast[] =
     u"Attention!  Attention!  A rolling blackout is immient.  Save your \r\n"
     u"work!  Please see your system administrator for further details.\r\n";

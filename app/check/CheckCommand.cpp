@@ -15,11 +15,12 @@ namespace {
 constexpr size_t kBoxes = 14;
 
 constexpr char kUsage[] =
-    "usage: brownhorn-check [--engine auto|static|script] [--interval CAPTION] URL CODE...\n"
-    "       brownhorn-check [--engine auto|static|script] --text URL\n"
+    "usage: brownhorn-check [--engine auto|static|script] [--interval CAPTION] [--] URL CODE...\n"
+    "       brownhorn-check [--engine auto|static|script] --text [--] URL\n"
     "Loads URL once and prints the status lines the window would log for it.\n"
     "Exit status: 0 no code listed, 1 a code listed, 2 the page could not be judged.\n"
     "--text prints the page's displayed text instead.\n"
+    "After --, every argument is the URL or a code, also one that begins with -.\n"
     "--engine auto (the default) runs the page's scripts only when its HTML has no code\n"
     "but has a script or a frame; static never runs them; script always does.\n";
 
@@ -31,10 +32,23 @@ Text TrimSpaces(const Text& text) {
 
 void Line(std::ostream& out, const Text& line) { out << ToUtf8(line) << '\n'; }
 
+// Why the engine holds no page to judge, or empty when it holds one: its own documents
+// for a load that failed carry no address.
+std::string Problem(PageEngine& engine) {
+  const auto* page = dynamic_cast<const html::PageTextDocument*>(engine.Document());
+  if (page == nullptr) return "the content is not an HTML or text page";
+  if (!engine.LocationURL().empty()) return {};
+  std::string reason = ToUtf8(page->text());
+  for (size_t at = 0; (at = reason.find('\n', at)) != std::string::npos;) reason.replace(at, 1, ": ");
+  return "the page could not be loaded: " + reason;
+}
+
 }  // namespace
 
 std::optional<int> AnswerInfoOptions(const std::vector<std::string>& args, std::ostream& out) {
   for (const std::string& arg : args) {
+    // After --, a -h is a code.
+    if (arg == "--") break;
     if (arg == "--help" || arg == "-h") {
       out << kUsage << "--help shows this help; --version the version.\n";
       return kNoCode;
@@ -51,6 +65,10 @@ std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args,
   CheckOptions options;
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
     if (args[i] == "--text") {
       options.text = true;
     } else if (args[i] == "--engine" && i + 1 < args.size()) {
@@ -91,13 +109,14 @@ std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args,
 
 int Report(const CheckOptions& options, PageEngine& engine, Clock& clock, RegionalFormat& regional,
            std::ostream& out, std::ostream& err) {
+  const std::string problem = Problem(engine);
   if (options.text) {
-    const auto* page = dynamic_cast<const html::PageTextDocument*>(engine.Document());
-    if (page == nullptr) {
-      err << "brownhorn-check: the content is not an HTML or text page\n";
+    // A failed load has no text of its own: a script must not read the engine's.
+    if (!problem.empty()) {
+      err << "brownhorn-check: " << problem << '\n';
       return kError;
     }
-    out << ToUtf8(page->text()) << '\n';
+    out << ToUtf8(dynamic_cast<const html::PageTextDocument&>(*engine.Document()).text()) << '\n';
     return kNoCode;
   }
   const Verdict verdict = JudgePage(engine, options.codes);
@@ -115,6 +134,7 @@ int Report(const CheckOptions& options, PageEngine& engine, Clock& clock, Region
     }
     default:
       for (const Text& line : ErrorOutcomeLines(verdict.outcome)) Line(out, line);
+      if (!problem.empty()) err << "brownhorn-check: " << problem << '\n';
       return kError;
   }
 }

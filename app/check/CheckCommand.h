@@ -21,7 +21,7 @@ struct CheckOptions {
 
 inline constexpr int kNoCode = 0, kCodeListed = 1, kError = 2;
 
-// --help or --version anywhere on the command line: prints the usage or the version to
+// --help or --version anywhere before --: prints the usage or the version to
 // out and gives the status 0. nullopt otherwise.
 std::optional<int> AnswerInfoOptions(const std::vector<std::string>& args, std::ostream& out);
 

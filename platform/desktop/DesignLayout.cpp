@@ -37,6 +37,19 @@ PixelRect DesignLayout::inClient(const std::string& name) const {
   return r;
 }
 
+PixelRect DesignLayout::clearOfLinks(const std::string& name) const {
+  PixelRect r = inClient(name);
+  const ControlDesign* c = design_.find(name);
+  if (c->kind != ControlKind::Label) return r;
+  for (const auto& link : design_.controls) {
+    if (link.kind != ControlKind::LinkLabel) continue;
+    const PixelRect l = inClient(link.name);
+    const bool sameRow = l.y < r.bottom() && r.y < l.bottom();
+    if (sameRow && r.x < l.x && l.x < r.right()) r.width = l.x - r.x;
+  }
+  return r;
+}
+
 bool DesignLayout::TakesFocus(ControlKind kind) {
   return kind == ControlKind::TextBox || kind == ControlKind::CommandButton ||
          kind == ControlKind::CheckBox;

@@ -25,6 +25,10 @@ class DesignLayout final {
   PixelRect inContainer(const ControlDesign& control) const;
   // Relative to the client area, through every enclosing frame.
   PixelRect inClient(const std::string& name) const;
+  // inClient, but a plain label that reaches into a link to its right ends where the
+  // link begins: a toolkit whose labels paint their ground would hide the link's first
+  // letter under it (the About window's outage label overlaps its link by a pixel).
+  PixelRect clearOfLinks(const std::string& name) const;
   // The controls that take the focus, first to last.
   std::vector<std::string> tabOrder() const;
   static bool TakesFocus(ControlKind kind);

@@ -28,9 +28,13 @@ class PosixCalls {
   virtual int accessWrite(const char* path) = 0;
   virtual int rename(const char* from, const char* to) = 0;
   virtual int unlink(const char* path) = 0;
-  // The names in a folder, without "." and "..", or -1 and errno.
-  virtual int listFolder(const char* path, std::vector<std::string>& names) = 0;
+  // The names in the folder open at fd, without "." and "..", or -1 and errno; fd stays
+  // open.
+  virtual int listFolder(int fd, std::vector<std::string>& names) = 0;
+  virtual int fstatat(int dirFd, const char* name, struct stat* st, int flags) = 0;
+  virtual int unlinkat(int dirFd, const char* name, int flags) = 0;
   virtual pid_t getpid() = 0;
+  virtual uid_t geteuid() = 0;
   // Whether a process of this number runs (kill with signal 0 finds it).
   virtual bool processRuns(pid_t pid) = 0;
 };

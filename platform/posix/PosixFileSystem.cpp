@@ -166,17 +166,20 @@ void PosixFileSystem::checkWritable(const std::string& path) {
 std::unique_ptr<FileWriter> PosixFileSystem::create(const std::string& path) {
   if (path.empty() || path.back() == '/') throw Failure::FromErrno(ENOENT);
   const std::string target = resolveLinks(path);
-  // The new file keeps the old one's permissions, as a file written in place would.
+  // The new file keeps the old one's permissions, as a file written in place would. It
+  // is created with them, so that no one may open it in between who may not read the
+  // old one; the umask may have narrowed them, which the change of mode undoes.
   struct stat old {};
   const bool replacing = calls_.stat(target.c_str(), &old) == 0;
+  const mode_t mode = replacing ? old.st_mode & 07777 : 0666;
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temp = target + kTempMark + std::to_string(calls_.getpid()) + "-" +
                              std::to_string(counter.fetch_add(1));
-    const int fd = calls_.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = calls_.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
       auto writer = std::make_unique<PosixWriter>(calls_, target, temp, fd);
-      if (replacing && calls_.fchmod(fd, old.st_mode & 07777) != 0) throw Failure::FromErrno(errno);
+      if (replacing && calls_.fchmod(fd, mode) != 0) throw Failure::FromErrno(errno);
       return writer;
     }
     if (errno != EEXIST) throw Failure::FromErrno(errno);
@@ -197,15 +200,24 @@ void PosixFileSystem::removeStaleTemporaries(const std::string& path) {
   } catch (const Failure&) {
     return;
   }
-  const std::string folder = FolderOf(target);
+  // Listed and removed through one descriptor of the folder, so that a folder swapped
+  // for a link meanwhile leads nowhere else; and only files of this user go.
+  Fd folder(calls_, calls_.open(FolderOf(target).c_str(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+  if (folder.get() < 0) return;
   std::vector<std::string> names;
-  if (calls_.listFolder(folder.c_str(), names) != 0) return;
+  if (calls_.listFolder(folder.get(), names) != 0) return;
+  const std::string base = NameOf(target);
   const pid_t self = calls_.getpid();
+  const uid_t user = calls_.geteuid();
   for (const auto& name : names) {
-    const long long owner = TempOwner(name, NameOf(target));
+    const long long owner = TempOwner(name, base);
     // Our own number at start can only be a dead process's, reused.
-    if (owner >= 0 && (owner == self || !calls_.processRuns(static_cast<pid_t>(owner))))
-      calls_.unlink((folder + "/" + name).c_str());
+    if (owner < 0 || (owner != self && calls_.processRuns(static_cast<pid_t>(owner)))) continue;
+    struct stat st {};
+    if (calls_.fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && st.st_uid == user)
+      calls_.unlinkat(folder.get(), name.c_str(), 0);
   }
 }
 

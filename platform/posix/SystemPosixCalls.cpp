@@ -40,9 +40,16 @@ class SystemCalls final : public PosixCalls {
   int accessWrite(const char* path) override { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS); }
   int rename(const char* from, const char* to) override { return ::rename(from, to); }
   int unlink(const char* path) override { return ::unlink(path); }
-  int listFolder(const char* path, std::vector<std::string>& names) override {
-    DIR* dir = ::opendir(path);
-    if (dir == nullptr) return -1;
+  int listFolder(int fd, std::vector<std::string>& names) override {
+    // The stream takes a descriptor of its own, so fd outlives it.
+    const int copy = ::dup(fd);
+    if (copy < 0) return -1;
+    DIR* dir = ::fdopendir(copy);
+    if (dir == nullptr) {
+      ::close(copy);
+      return -1;
+    }
+    ::rewinddir(dir);
     names.clear();
     while (const dirent* entry = ::readdir(dir)) {
       if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
@@ -51,7 +58,12 @@ class SystemCalls final : public PosixCalls {
     ::closedir(dir);
     return 0;
   }
+  int fstatat(int dirFd, const char* name, struct stat* st, int flags) override {
+    return ::fstatat(dirFd, name, st, flags);
+  }
+  int unlinkat(int dirFd, const char* name, int flags) override { return ::unlinkat(dirFd, name, flags); }
   pid_t getpid() override { return ::getpid(); }
+  uid_t geteuid() override { return ::geteuid(); }
   bool processRuns(pid_t pid) override { return ::kill(pid, 0) == 0 || errno == EPERM; }
 };
 

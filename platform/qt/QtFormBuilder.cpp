@@ -52,7 +52,7 @@ QWidget* MakeTextBox(const ControlDesign& c, QWidget* parent) {
   }
   auto* edit = new QPlainTextEdit(parent);
   edit->setPlainText(ToQString(c.text));
-  // As a multi-line box of the original toolkit: Tab moves on, long lines wrap.
+  // As in the design: Tab moves to the next control, long lines wrap.
   edit->setTabChangesFocus(true);
   // The box is laid out for two lines of the dialog font.
   edit->document()->setDocumentMargin(1);

@@ -5,15 +5,17 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/win32/LongPath.h"
 #include "platform/win32/Win32Errors.h"
 
 namespace bh {
 
 namespace {
 
+// In the extended form: a folder whose path passes MAX_PATH holds settings like any other.
 std::wstring Wide(const std::string& utf8) {
   const Text text = FromUtf8(utf8);
-  return std::wstring(text.begin(), text.end());
+  return LongPath(std::wstring(text.begin(), text.end()));
 }
 
 bool EndsInSeparator(const std::string& path) {

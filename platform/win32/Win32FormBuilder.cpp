@@ -33,7 +33,7 @@ T* Model(const Form& form, const std::string& name) {
   return dynamic_cast<T*>(form.find(name));
 }
 
-// As a multi-line box of the original toolkit: Tab moves on instead of typing a tab.
+// As in the design: Tab moves to the next control instead of typing a tab.
 LRESULT CALLBACK TabMovesOn(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
   if (message == WM_GETDLGCODE) {
     LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
@@ -95,7 +95,7 @@ void Win32FormBuilder::build() {
 
 HWND Win32FormBuilder::child(const ControlDesign& c, const wchar_t* cls, DWORD style, DWORD exStyle, UINT id) {
   // Frames here are siblings of what they hold, so every place is in the client area.
-  const PixelRect r = DesignLayout(design_).inClient(c.name);
+  const PixelRect r = DesignLayout(design_).clearOfLinks(c.name);
   HWND w = CreateWindowExW(exStyle, cls, Wide(c.text), WS_CHILD | WS_VISIBLE | style, window_.scale(r.x),
                            window_.scale(r.y), window_.scale(r.width), window_.scale(r.height), window_.window(),
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);

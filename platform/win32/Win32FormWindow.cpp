@@ -18,6 +18,7 @@ constexpr wchar_t kClass[] = L"BrownhornForm";
 constexpr UINT kDestroyLater = WM_APP + 1;
 constexpr UINT kEnsureReachable = WM_APP + 2;
 constexpr int kProgramIcon = 1;
+constexpr int kAlertIcon = 2;
 
 std::set<HWND>& FormWindows() {
   static std::set<HWND> windows;
@@ -143,7 +144,8 @@ void Win32FormWindow::addTimer(Timer& timer) {
 }
 
 void Win32FormWindow::addTray(TrayIcon& icon) {
-  auto peer = std::make_unique<Win32TrayPeer>(icon, window_, this->icon(GetSystemMetrics(SM_CXSMICON)));
+  const int size = GetSystemMetrics(SM_CXSMICON);
+  auto peer = std::make_unique<Win32TrayPeer>(icon, window_, this->icon(size), this->icon(size, kAlertIcon));
   tray_ = peer.get();
   peers_.push_back(std::move(peer));
 }
@@ -176,11 +178,12 @@ HFONT Win32FormWindow::font(const std::string& family, double points, bool bold)
   return made;
 }
 
-HICON Win32FormWindow::icon(int size) {
-  if (const auto it = icons_.find(size); it != icons_.end()) return it->second;
+HICON Win32FormWindow::icon(int size, int resource) {
+  const auto key = std::make_pair(resource, size);
+  if (const auto it = icons_.find(key); it != icons_.end()) return it->second;
   auto* made = static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, size, size, 0));
-  icons_[size] = made;
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0));
+  icons_[key] = made;
   return made;
 }
 
@@ -299,7 +302,7 @@ LRESULT Win32FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // again, and the toolkit's visibility says so.
       if (wParam == SIZE_RESTORED && form_ != nullptr && form_->loaded() && !form_->visible() &&
           IsWindowVisible(window_))
-        form_->setVisible(true);
+        form_->userRestored();
       break;
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wParam);

@@ -63,7 +63,8 @@ class Win32FormWindow final : public ControlPeer {
   int dpi() const { return dpi_; }
   int scale(int pixelsAt96) const { return MulDiv(pixelsAt96, dpi_, 96); }
   HFONT font(const std::string& family, double points, bool bold);
-  HICON icon(int size);
+  // The program icon (resource 1) or another icon resource, at size pixels.
+  HICON icon(int size, int resource = 1);
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -87,7 +88,7 @@ class Win32FormWindow final : public ControlPeer {
   std::map<HWND, Colours> colours_;
   std::map<COLORREF, HBRUSH> brushes_;
   std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
-  std::map<int, HICON> icons_;
+  std::map<std::pair<int, int>, HICON> icons_;
   struct Line {
     RECT at;
     uint32_t colour;

@@ -17,26 +17,20 @@ constexpr std::string_view kBroadcastPrefix = " Send * ";
 
 HWND Handle(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<intptr_t>(window)); }
 
-std::wstring Folder(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+// The system's own folder only: the program's folder is often Downloads, and the current
+// folder and PATH may hold a same-named file that another program put there.
+std::wstring SystemFolder() {
+  wchar_t buffer[MAX_PATH];
+  const UINT n = GetSystemDirectoryW(buffer, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : std::wstring();
 }
 
-// Beside the executable, then in the system folder; never the current folder or PATH,
-// which another program may have put a same-named file into.
-std::optional<std::wstring> Find(const std::wstring& program) {
-  wchar_t buffer[MAX_PATH];
-  std::wstring folders[2];
-  if (const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH); n > 0 && n < MAX_PATH)
-    folders[0] = Folder(std::wstring(buffer, n));
-  if (const UINT n = GetSystemDirectoryW(buffer, MAX_PATH); n > 0 && n < MAX_PATH) folders[1] = std::wstring(buffer, n);
-  for (const auto& folder : folders) {
-    if (folder.empty()) continue;
-    const std::wstring path = folder + L"\\" + program;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return path;
-  }
-  return std::nullopt;
+std::optional<std::wstring> Find(const std::wstring& folder, const std::wstring& program) {
+  if (folder.empty()) return std::nullopt;
+  const std::wstring path = folder + L"\\" + program;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+  return path;
 }
 
 bool NetHasSend() {
@@ -48,8 +42,8 @@ bool NetHasSend() {
 
 // Started and let go of: the program neither waits for the command nor reads its result.
 // Its standard input is empty, so a command that would ask for text ends instead.
-bool Start(const Win32OsCalls::Command& command) {
-  const auto path = Find(command.program);
+bool Start(const std::wstring& folder, const Win32OsCalls::Command& command) {
+  const auto path = Find(folder, command.program);
   if (!path) return false;
   std::wstring line = L"\"" + *path + L"\"" + command.arguments;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -86,7 +80,7 @@ int32_t Win32OsCalls::ShellExecuteA(WindowHandle owner, const std::optional<std:
   if (file == kBroadcastProgram) {
     const auto command = BroadcastCommand(parameters, NetHasSend());
     if (!command) return kNoAssociation;
-    return Start(*command) ? kStarted : kFileNotFound;
+    return Start(commandFolder_.empty() ? SystemFolder() : commandFolder_, *command) ? kStarted : kFileNotFound;
   }
   // Only addresses reach the shell: a file name or a program would be started by it.
   if (parameters || !IsOpenableAddress(file)) return kNoAssociation;

@@ -10,6 +10,10 @@ namespace bh {
 // command and to msg.exe everywhere else; the shell opens web and mail addresses only.
 class Win32OsCalls final : public OsCalls {
  public:
+  Win32OsCalls() = default;
+  // For tests only: the broadcast's commands come from commandFolder instead of System32.
+  explicit Win32OsCalls(std::wstring commandFolder) : commandFolder_(std::move(commandFolder)) {}
+
   int32_t ShellExecuteA(WindowHandle owner, const std::optional<std::string>& operation, const std::string& file,
                         const std::optional<std::string>& parameters, const std::optional<std::string>& directory,
                         int32_t showCommand) override;
@@ -18,7 +22,7 @@ class Win32OsCalls final : public OsCalls {
   int32_t GetVersionExA(OsVersionInfo& info) override;
 
   struct Command {
-    std::wstring program;    // a file name, looked for beside the executable, then in System32
+    std::wstring program;    // a file name in System32; never the one beside the exe, in the current folder or on PATH
     std::wstring arguments;  // what follows the program's name on its command line
     bool operator==(const Command&) const = default;
   };
@@ -29,6 +33,9 @@ class Win32OsCalls final : public OsCalls {
   static constexpr int32_t kStarted = 42;
   static constexpr int32_t kFileNotFound = 2;
   static constexpr int32_t kNoAssociation = 31;
+
+ private:
+  std::wstring commandFolder_;
 };
 
 }  // namespace bh

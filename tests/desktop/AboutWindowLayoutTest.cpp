@@ -27,6 +27,15 @@ TEST(AboutWindowLayout, ControlsStandWhereTheDesignPutsThem) {
   }
 }
 
+TEST(AboutWindowLayout, NoLabelCoversALinkBesideIt) {
+  const DesignLayout about(AboutFormDesign());
+  // The design's outage label reaches a pixel into its link: cut there, not elsewhere.
+  ASSERT_GT(about.inClient("Label4").right(), about.inClient("lblNRV").x);
+  EXPECT_EQ(about.clearOfLinks("Label4"), (PixelRect{4, 131, 76, 15}));
+  for (const char* name : {"Label5", "Label11", "lblNRV", "cmdOkay"})
+    EXPECT_EQ(about.clearOfLinks(name), about.inClient(name)) << name;
+}
+
 TEST(AboutWindowLayout, OnlyTheButtonTakesTheFocus) {
   EXPECT_EQ(DesignLayout(AboutFormDesign()).tabOrder(), std::vector<std::string>{"cmdOkay"});
 }

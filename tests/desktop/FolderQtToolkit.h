@@ -1,10 +1,10 @@
 #pragma once
-// The Qt windows, with the settings files in a test's folder instead of beside the
-// test program.
 #include "platform/qt/QtToolkit.h"
 
 namespace bh::test {
 
+// The Qt windows, with the settings files in the test's folder instead of beside the
+// test program.
 class FolderQtToolkit final : public Toolkit {
  public:
   explicit FolderQtToolkit(Text folder) : folder_(std::move(folder)) {}

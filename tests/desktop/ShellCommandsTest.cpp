@@ -114,6 +114,9 @@ TEST_F(ShellCommandsTest, AnythingElseIsRefusedAndStartsNothing) {
       {"http://", std::nullopt},        {"", std::nullopt},
       {"http://127.0.0.1/", std::string("--version")},
       {"Net.exe", std::string(" Stop * x")}, {"Net.exe", std::nullopt},
+      // A web scheme further on makes no web address.
+      {"file:///tmp/x#http://y", std::nullopt}, {"xterm https://y", std::nullopt},
+      {"/tmp/mailto:x", std::nullopt},
   };
   for (const auto& r : refused) EXPECT_LE(ShellCommands::Execute(r.file, r.parameters), 32) << r.file;
   // A last, allowed call shows that the opener ran once only, and the broadcast never.

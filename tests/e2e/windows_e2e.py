@@ -4,7 +4,7 @@ window, a watch that ends in an alert with the broadcast and the page opened, hi
 the tray and back, Exit with the settings written byte for byte as the Linux program
 writes them, and an unattended start from saved codes.
 
-Usage: windows_e2e.py --program BROWNHORN.EXE --standin STANDIN.EXE --artifacts DIR
+Usage: windows_e2e.py --program BROWNHORN.EXE --standin STANDIN.EXE --planted-dll WINHTTP.DLL --artifacts DIR
 """
 import argparse
 import os
@@ -21,25 +21,42 @@ from x_session import XSession, wait_until
 
 
 class WineProgram:
-    """brownhorn.exe in a folder of its own, with stand-ins for msg.exe and Net.exe beside it."""
+    """brownhorn.exe in a folder of its own, with a WINHTTP.dll planted beside it; the
+    stand-ins for msg.exe and Net.exe go into the prefix's System32 (install_standins)."""
 
-    def __init__(self, session, exe, standin, folder, bindir, prefix):
+    def __init__(self, session, exe, standin, planted_dll, folder, bindir, prefix):
         self.session, self.folder, self.bindir, self.prefix = session, folder, bindir, prefix
+        self.standin = standin
         os.makedirs(folder, exist_ok=True)
         self.exe = os.path.join(folder, "brownhorn.exe")
         shutil.copy2(exe, self.exe)
-        for name in ("msg.exe", "Net.exe"):
-            shutil.copy2(standin, os.path.join(folder, name))
+        shutil.copy2(planted_dll, os.path.join(folder, "WINHTTP.dll"))
+        self.system32 = os.path.join(prefix, "drive_c", "windows", "system32")
         self.clicker = os.path.join(os.path.dirname(folder), "trayclick.exe")
         shutil.copy2(standin, self.clicker)
+        # The shell's message of a click on the balloon, and a reader of the tray's tooltips.
+        self.balloon_clicker = os.path.join(os.path.dirname(folder), "balloonclick.exe")
+        shutil.copy2(standin, self.balloon_clicker)
+        self.tips_reader = os.path.join(os.path.dirname(folder), "traytips.exe")
+        shutil.copy2(standin, self.tips_reader)
         self.proc = None
 
     def file(self, name):
         return os.path.join(self.folder, name)
 
+    def install_standins(self):
+        """In the prefix's System32, the only folder the program takes them from."""
+        for name in ("msg.exe", "Net.exe"):
+            shutil.copy2(self.standin, os.path.join(self.system32, name))
+
+    def planted_dll_ran(self):
+        return os.path.exists(self.file("WINHTTP.dll.ran"))
+
     def env(self):
+        # A DLL beside the program is preferred to the system's, as Windows does for one
+        # that is no known system DLL.
         return self.session.env(
-            WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+            WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=;winhttp=n,b",
             PATH=self.bindir + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
             BROWNHORN_TEST_TIMER_MS=TICK_MS)
 
@@ -60,9 +77,9 @@ class WineProgram:
         subprocess.run(["wineserver", "-k"], env=self.env(), check=False)
 
     def broadcasts(self):
-        found = sorted((f for f in os.listdir(self.folder) if re.match(r"msg\.exe\.got\.\d+$", f)),
+        found = sorted((f for f in os.listdir(self.system32) if re.match(r"msg\.exe\.got\.\d+$", f)),
                        key=lambda f: int(f.rsplit(".", 1)[1]))
-        return [open(self.file(f), "rb").read().decode() for f in found]
+        return [open(os.path.join(self.system32, f), "rb").read().decode() for f in found]
 
     def resident_kib(self):
         """The program's resident memory, read from the process wine runs it in."""
@@ -89,11 +106,12 @@ class E2E:
         os.chmod(path, 0o755)
         self.session = XSession(work).start()
         self.site = OutageSite()
-        self.program = WineProgram(self.session, args.program, args.standin, os.path.join(work, "app"),
-                                   self.bindir, os.path.join(work, "wine"))
+        self.program = WineProgram(self.session, args.program, args.standin, args.planted_dll,
+                                   os.path.join(work, "app"), self.bindir, os.path.join(work, "wine"))
         # A prefix of its own: wine processes of one prefix share one desktop and display.
         subprocess.run(["wineboot", "-i"], env=self.program.env(), stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=240, check=True)
+        self.program.install_standins()
 
     def shot(self, window, name):
         return self.session.screenshot(window, os.path.join(self.args.artifacts, name))
@@ -116,6 +134,20 @@ class E2E:
         # The window manager draws the caption; the client area holds the menu bar too.
         assert g["width"] == 552 and 212 + 15 <= g["height"] <= 212 + 25, g
         return main
+
+    def tray_texts(self):
+        """The tray icon's tip and any balloon shown, as wine's tray keeps them in tooltips."""
+        out = subprocess.run(["wine", self.program.tips_reader], env=self.program.env(), capture_output=True,
+                             timeout=60).stdout.decode(errors="replace")
+        return [line.rstrip("\r").replace("\\n", "\n").split("\t") for line in out.splitlines() if "\t" in line]
+
+    def tray_tip(self):
+        tips = [t[1] for t in self.tray_texts() if t[0] == "tip"]
+        return tips[0] if len(tips) == 1 else f"<{len(tips)} tips>"
+
+    def balloon(self):
+        shown = [t[1:] for t in self.tray_texts() if t[0] == "balloon" and len(t) == 3]
+        return shown[0] if shown else None
 
     def click_tray_icon(self):
         """The icon must stand in the tray host; the click itself is the shell's message,
@@ -183,6 +215,12 @@ class E2E:
         site.list_circuits("A01, K12, C22")
         alert = s.wait_window(ALERT)
         self.shot(alert, "alert.png")
+        # The alert also stands beside the clock: wine draws the balloon as a window of its own.
+        # Its title ("Brownhorn Alert!", checked in the unit tests) wine's tooltips do not give back.
+        _, text = wait_until("the balloon", self.balloon, timeout=20)
+        assert text.splitlines() == ["Group K12 alert!", site.url], text
+        s.run(["import", "-window", "root", os.path.join(self.args.artifacts, "alert-balloon.png")])
+        assert self.tray_tip() == "Group K12 alert!", self.tray_tip()
         s.activate(alert)
         s.key("Return")  # Yes, the default
         s.wait_gone(ALERT)
@@ -193,6 +231,18 @@ class E2E:
         settled = site.count()
         time.sleep(1.5)  # a few ticks
         assert site.count() == settled, "the watch went on after the alert"
+        assert not p.planted_dll_ran(), "the WINHTTP.dll planted beside the program was loaded"
+
+        # A click on the balloon opens the page as Yes did; the tip names the circuit until
+        # the next watch, which writes "Last checked" again.
+        subprocess.run(["wine", p.balloon_clicker], env=p.env(), check=True, timeout=60)
+        wait_until("the page opened from the balloon", lambda: len(self.opened()) == 2)
+        assert self.opened() == [f"[{site.url}]"] * 2, self.opened()
+        assert self.tray_tip() == "Group K12 alert!", self.tray_tip()
+        site.list_circuits("A01, C22")
+        s.activate(main)
+        s.key("alt+s")
+        wait_until("the tip of a check without alert", lambda: self.tray_tip().startswith("Last checked "))
 
         # The close box only hides; the tray icon brings the window back.
         s.activate(main)
@@ -232,6 +282,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--standin", required=True)
+    parser.add_argument("--planted-dll", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
     os.makedirs(args.artifacts, exist_ok=True)

@@ -5,13 +5,14 @@
 
 #include <memory>
 
+#include "tests/engine/CheckCases.h"
 #include "tests/engine/LocalPageServer.h"
 
 namespace {
 
 struct CheckRun {
   int status;
-  std::string out;
+  std::string out, err;
 };
 
 CheckRun RunCheck(const QString& program, const QStringList& args) {
@@ -19,7 +20,7 @@ CheckRun RunCheck(const QString& program, const QStringList& args) {
   process.start(program, args);
   EXPECT_TRUE(process.waitForFinished(60000));
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardOutput().toStdString()};
+          process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
 }
 
 class CheckCommandTest : public testing::Test {
@@ -32,39 +33,63 @@ class CheckCommandTest : public testing::Test {
 std::unique_ptr<LocalPageServer> CheckCommandTest::server_;
 
 TEST_F(CheckCommandTest, PrintsTheWindowsLinesWithTheirExitStatus) {
-  const std::string serverError =
-      "Server not found, or DNS\n   error! Check your HLU\n   URL for accuracy.\n   Trying again...\n";
-  struct Case {
+  for (const auto& c : CheckCases([](const char* path) { return server_->url(path).toStdString(); })) {
     QStringList args;
-    int status;
-    std::string out;  // the whole output, or its start when it ends in "*"
-  } cases[] = {
-      {{server_->url("/outage"), "Q9", "b7"}, 1, "Group b7 alert!\n"},
-      {{"--engine", "static", server_->url("/outage"), "Z5", "  ", "A1B7"}, 0, "Successful...\nNo Alerts *"},
-      {{"--engine", "static", "--interval", "5 minutes", server_->url("/outage"), "X1"}, 0, "Successful...\nNo Alerts *"},
-      {{server_->url("/missing"), "B7"}, 2,
-       "Web page cannot be found!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
-      {{server_->url("/broken"), "B7"}, 2,
-       "The HLU URL is incorrect!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
-      {{server_->url("/pdf"), "B7"}, 2, serverError},
-      {{"--engine", "static", "--text", server_->url("/outage")}, 0,
-       "Codes above the heading: Z5\n\nRotating Outages Information\nA1\tB7\nC3\tD12\n"},
-      {{server_->url("/outage")}, 2, ""},
-      {{}, 2, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args.join(' ').toStdString());
-    const CheckRun run = RunCheck(BROWNHORN_CHECK, c.args);
+    for (const auto& a : c.args) args << QString::fromStdString(a);
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const CheckRun run = RunCheck(BROWNHORN_CHECK, args);
     EXPECT_EQ(run.status, c.status);
-    if (!c.out.empty() && c.out.back() == '*')
-      EXPECT_EQ(run.out.substr(0, c.out.size() - 1), c.out.substr(0, c.out.size() - 1)) << run.out;
-    else
-      EXPECT_EQ(run.out, c.out);
+    EXPECT_TRUE(CheckOutputMatches(c, run.out)) << run.out;
   }
   EXPECT_NE(RunCheck(BROWNHORN_CHECK, {"--engine", "static", "--interval", "5 minutes",
                                        server_->url("/outage"), "X1"})
                 .out.find("\nNext Check in 5 minutes\n"),
             std::string::npos);
+}
+
+// Whatever the mode, a page that cannot be judged exits 2 and says why on standard error;
+// standard output has only what the window would log, or the page's own text.
+TEST_F(CheckCommandTest, APageThatCannotBeJudgedSaysWhyAndExits2) {
+  const std::string serverError =
+      "Server not found, or DNS\n   error! Check your HLU\n   URL for accuracy.\n   Trying again...\n";
+  const struct {
+    QStringList args;
+    std::string out, errHolds;
+  } cases[] = {
+      {{server_->url("/octet"), "B7"}, serverError, "not an HTML or text page"},
+      {{"--text", server_->url("/octet")}, "", "not an HTML or text page"},
+      {{"--engine", "static", "--text", server_->url("/missing")}, "", "could not be loaded: HTTP 404"},
+      {{"--text", server_->url("/broken")}, "", "could not be loaded: HTTP 500"},
+      {{"--text", "ftp://127.0.0.1/x"}, "", "could not be loaded: Cannot find server or DNS Error"},
+      {{"ftp://127.0.0.1/x", "B7"}, serverError, "not an http or https address"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CheckRun run = RunCheck(BROWNHORN_CHECK, c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_NE(run.err.find(c.errHolds), std::string::npos) << run.err;
+  }
+}
+
+// After -- every argument is the address or a code, even one that reads as an option.
+TEST_F(CheckCommandTest, AfterTwoDashesEveryArgumentIsTheAddressOrACode) {
+  const struct {
+    QStringList args;
+    int status;
+    std::string out;
+  } cases[] = {
+      {{"--engine", "static", "--", server_->url("/outage"), "--text", "b7"}, 1, "Group b7 alert!\n"},
+      {{"--engine", "static", "--", server_->url("/outage"), "-h", "--engine"}, 0, "Successful...\nNo Alerts "},
+      {{"--engine", "static", "--text", "--", server_->url("/outage")}, 0, "Codes above the heading: Z5\n"},
+      {{server_->url("/outage"), "--"}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CheckRun run = RunCheck(BROWNHORN_CHECK, c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << run.out;
+  }
 }
 
 TEST_F(CheckCommandTest, AnUnresolvableNameIsAServerError) {

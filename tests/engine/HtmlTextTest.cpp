@@ -101,6 +101,12 @@ TEST(HtmlText, CharsetComesFromBomHeaderMetaOrWindows1252) {
       {"image/png", "\x89PNG", "<opaque>"},
       {"", "%PDF-1.4 B7", "<opaque>"},
       {"", "<p>B7</p>", "B7"},
+      // A page that declares UTF-16 in its own bytes is read as UTF-8: it could not have
+      // been read that far otherwise. Only a byte-order mark or the header makes UTF-16.
+      {"text/html", "<meta charset=utf-16>Z\xC3\xBCrich", "Zürich"},
+      {"text/html", "<meta charset=UTF-16BE><p>Z\xC3\xBCrich</p>", "Zürich"},
+      {"text/html", "<meta http-equiv=content-type content='text/html; charset=utf-16le'>\xC3\xBC",
+       "ü"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.contentType) + " | " + c.body);
@@ -310,6 +316,19 @@ TEST(HtmlText, TagsOfThousandsOfAttributesKeepThoseThatChangeTheText) {
 }
 
 // Left out or not, an end tag the parser ignores changes no text.
+// Beyond the cap a script or style still hides its body: its source is never page text,
+// so a code in it raises no alert.
+TEST(HtmlText, ScriptsAndStylesBeyondTheCapStayHidden) {
+  using bh::html::kMaxNesting;
+  const std::string deep = "<body>" + Repeat("<div>", kMaxNesting + 40);
+  for (const std::string& page : {deep + "a<script>var c='K12'</script>b",
+                                  deep + "a<style>K12 { color: red }</style>b",
+                                  deep + "a<script type=module>if (x < 1) c = '<p>K12</p>'</script>b"}) {
+    SCOPED_TRACE(page.substr(page.size() - 50));
+    EXPECT_EQ(DisplayedText("text/html", page), "ab");
+  }
+}
+
 TEST(HtmlText, EndTagsLeftOutOfDeepPagesChangeNoText) {
   const std::string open = "<body>" + Repeat("<div><b>", 100);
   const std::string close = Repeat("</b></div>", 100);

@@ -225,4 +225,29 @@ TEST_F(QtPageEngineTest, ValidatorsGoBackUnchangedAndA304DeliversTheLastPage) {
   }
 }
 
+// The validators of one page never go with the request for another, though its server
+// may give the same ones: its 304 would be read as a wrong page.
+TEST_F(QtPageEngineTest, AfterTheAddressChangesNoValidatorsOfTheLastPageAreSent) {
+  const auto stats = [&] {
+    EXPECT_TRUE(load(url("/stats")));
+    return text();
+  };
+
+  const std::pair<const char*, const char*> cases[] = {{"/etag", "/etag-twin"},
+                                                       {"/lastmod", "/lastmod-twin"},
+                                                       {"/etag", "/lastmod-twin"},
+                                                       {"/lastmod", "/etag-twin"}};
+  for (const auto& [first, second] : cases) {
+    SCOPED_TRACE(std::string(first) + " then " + second);
+    ASSERT_TRUE(load(url(first)));
+    ASSERT_TRUE(load(url(second)));
+    const auto verdict = judge();
+    EXPECT_EQ(verdict.outcome, VerdictOutcome::CircuitAlert) << text();
+    EXPECT_EQ(verdict.box, 0);
+    const std::string received = stats();
+    EXPECT_NE(received.find("\"if_none_match\": \"\""), std::string::npos) << received;
+    EXPECT_NE(received.find("\"if_modified_since\": \"\""), std::string::npos) << received;
+  }
+}
+
 }  // namespace

@@ -69,6 +69,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if path == "/pdf":
             return self.send(200, b"%PDF-1.4\n% Rotating Outages Information B7\n", "application/pdf")
+        if path == "/octet":
+            return self.send(200, OUTAGE, "application/octet-stream")
         if path == "/cp1252":
             return self.send(200, "<h1>Rotating Outages Information</h1><p>Zürich €</p>"
                              .encode("cp1252"), "text/html; charset=windows-1252")
@@ -84,7 +86,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send(200, gzip.compress(OUTAGE), headers=[("Content-Encoding", "gzip")])
         if path == "/agent":
             return self.send(200, self.headers.get("User-Agent", "").encode(), "text/plain")
-        if path in ("/etag", "/lastmod"):
+        if path in ("/etag", "/lastmod", "/etag-twin", "/lastmod-twin"):
             return self.validated(path)
         if path == "/bump":
             with lock:
@@ -120,6 +122,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.send(404, b"no such test page")
 
     def validated(self, path):
+        # A twin is another page whose server gives the same validators: a 304 there
+        # says nothing of a page fetched from elsewhere.
+        twin = path.endswith("-twin")
+        path = path.removesuffix("-twin")
         with lock:
             version = state["version"]
             etag = '"v%d"' % version
@@ -140,7 +146,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_header(name, value)
             self.end_headers()
             return
-        code = b"B7" if version % 2 == 1 else b"none"
+        code = b"twin Q9" if twin else b"B7" if version % 2 == 1 else b"none"
         self.send(200, b"<h1>Rotating Outages Information</h1><p>" + code + b"</p>", headers=headers)
 
 

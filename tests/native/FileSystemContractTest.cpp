@@ -159,6 +159,22 @@ TYPED_TEST(FileSystemContract, RemovesOnlyTheTemporariesOfDeadRuns) {
   EXPECT_EQ(names, expected);
 }
 
+// A save through a link writes its temporary beside the link's target, so a killed one
+// left it there.
+TYPED_TEST(FileSystemContract, LooksForStaleTemporariesBesideALinksTarget) {
+  std::filesystem::create_directory(this->folder.path() / "real");
+  this->folder.write("real/kept.ini", "codes");
+  try {
+    std::filesystem::create_symlink(std::filesystem::path("real") / "kept.ini", this->folder.path() / "Settings.ini");
+  } catch (const std::filesystem::filesystem_error& e) {
+    GTEST_SKIP() << "no symbolic links here: " << e.what();
+  }
+  this->folder.write("real/kept.ini.tmp999999998-0", "left by a killed run");
+  this->fs.removeStaleTemporaries(this->folder.file("Settings.ini"));
+  EXPECT_FALSE(this->folder.has("real/kept.ini.tmp999999998-0"));
+  EXPECT_EQ(this->folder.read("Settings.ini"), "codes");
+}
+
 // The failure box shows the number and text: the same on both systems.
 TYPED_TEST(FileSystemContract, FailuresReadAsOnLinux) {
   std::filesystem::create_directory(this->folder.path() / "folder.ini");

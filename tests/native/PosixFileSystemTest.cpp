@@ -1,4 +1,5 @@
 // What only the POSIX file layer has to get right: links, permissions, other processes.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "platform/Failure.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "tests/native/ForwardingPosixCalls.h"
 #include "tests/support/SimHarness.h"
 
 namespace bh::test {
@@ -76,6 +78,22 @@ bool AsOrdinaryUser(const std::function<bool()>& check) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Whoever may open the new file while it is written may read the new settings.
+TEST(PosixFileSystem, TheNewFileIsCreatedWithTheOldOnesPermissions) {
+  TempFolder folder;
+  folder.write("Settings.ini", "old");
+  ::chmod(folder.file("Settings.ini").c_str(), 0600);
+  ForwardingPosixCalls calls;
+  mode_t created = 0;
+  calls.afterOpen = [&](const char*, int flags, int fd) {
+    struct stat st {};
+    if ((flags & O_CREAT) != 0 && fd >= 0 && ::fstat(fd, &st) == 0) created = st.st_mode & 07777;
+  };
+  PosixFileSystem fs(calls);
+  Save(fs, folder.file("Settings.ini"), "new");
+  EXPECT_EQ(created, 0600u);
+}
+
 TEST(PosixFileSystem, AFileThatMayNotBeWrittenIsRefusedBeforeAnyReplace) {
   TempFolder folder;
   ::chmod(folder.path().c_str(), 0777);
@@ -112,6 +130,60 @@ TEST(PosixFileSystem, StaleTemporariesOfEndedProcessesGoThoseOfRunningOnesStay) 
   fs.removeStaleTemporaries(folder.file("Settings.ini"));
   EXPECT_FALSE(folder.has(gone));
   EXPECT_TRUE(folder.has(running));
+}
+
+// A process number that no process has now.
+pid_t EndedProcess() {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  return ended;
+}
+
+// Only regular files of this user go: a link, a pipe or someone else's file that merely
+// bears such a name stays.
+TEST(PosixFileSystem, StaleTemporariesAreOnlyThisUsersRegularFiles) {
+  TempFolder folder;
+  const std::string prefix = "Settings.ini.tmp" + std::to_string(EndedProcess()) + "-";
+  folder.write("elsewhere", "keep");
+  folder.write(prefix + "0", "half a save");
+  std::filesystem::create_symlink(folder.path() / "elsewhere", folder.path() / (prefix + "1"));
+  ASSERT_EQ(::mkfifo(folder.file(prefix + "2").c_str(), 0600), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    folder.write(prefix + "3", "another user's");
+    ASSERT_EQ(::chown(folder.file(prefix + "3").c_str(), 65534, 65534), 0);
+  }
+  PosixFileSystem fs;
+  fs.removeStaleTemporaries(folder.file("Settings.ini"));
+  EXPECT_FALSE(folder.has(prefix + "0"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / (prefix + "1")));
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.path() / (prefix + "2")));
+  if (root) {
+    EXPECT_TRUE(folder.has(prefix + "3"));
+  }
+  EXPECT_EQ(folder.read("elsewhere"), "keep");
+}
+
+// The folder swapped for a link to another one between the listing and the removal: the
+// names listed are removed from the folder listed, never from the other one.
+TEST(PosixFileSystem, StaleTemporariesGoFromTheFolderListedEvenIfItIsSwapped) {
+  TempFolder root;
+  const std::filesystem::path program = root.path() / "program", other = root.path() / "other";
+  std::filesystem::create_directory(program);
+  std::filesystem::create_directory(other);
+  const std::string stale = "Settings.ini.tmp" + std::to_string(EndedProcess()) + "-0";
+  root.write("program/" + stale, "half a save");
+  root.write("other/" + stale, "someone's file");
+  ForwardingPosixCalls calls;
+  calls.afterList = [&] {
+    std::filesystem::rename(program, root.path() / "moved");
+    std::filesystem::create_directory_symlink(other, program);
+  };
+  PosixFileSystem fs(calls);
+  fs.removeStaleTemporaries((program / "Settings.ini").string());
+  EXPECT_EQ(root.read("other/" + stale), "someone's file");
+  EXPECT_FALSE(root.has("moved/" + stale));
 }
 
 }  // namespace

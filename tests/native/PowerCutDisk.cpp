@@ -166,6 +166,7 @@ int PowerCutDisk::fstat(int fd, struct stat* st) {
   *st = {};
   st->st_mode = (node->folder ? S_IFDIR : S_IFREG) | node->mode;
   st->st_size = static_cast<off_t>(node->data.size());
+  st->st_uid = kUser;
   return 0;
 }
 
@@ -195,6 +196,7 @@ int PowerCutDisk::stat(const char* path, struct stat* st) {
   *st = {};
   st->st_mode = (nodes_[node].folder ? S_IFDIR : S_IFREG) | nodes_[node].mode;
   st->st_size = static_cast<off_t>(nodes_[node].data.size());
+  st->st_uid = kUser;
   return 0;
 }
 
@@ -225,12 +227,36 @@ int PowerCutDisk::unlink(const char* path) {
   return 0;
 }
 
-int PowerCutDisk::listFolder(const char* path, std::vector<std::string>& names) {
-  const int node = find(path);
-  if (node < 0) return Fail(ENOENT);
-  if (!nodes_[node].folder) return Fail(ENOTDIR);
+int PowerCutDisk::listFolder(int fd, std::vector<std::string>& names) {
+  Node* node = openNode(fd);
+  if (node == nullptr) return Fail(EBADF);
+  if (!node->folder) return Fail(ENOTDIR);
   names.clear();
-  for (const auto& entry : nodes_[node].entries) names.push_back(entry.first);
+  for (const auto& entry : node->entries) names.push_back(entry.first);
+  return 0;
+}
+
+int PowerCutDisk::fstatat(int dirFd, const char* name, struct stat* st, int) {
+  Node* folder = openNode(dirFd);
+  if (folder == nullptr || !folder->folder) return Fail(EBADF);
+  const auto it = folder->entries.find(name);
+  if (it == folder->entries.end()) return Fail(ENOENT);
+  const Node& node = nodes_.at(it->second);
+  *st = {};
+  st->st_mode = (node.folder ? S_IFDIR : S_IFREG) | node.mode;
+  st->st_size = static_cast<off_t>(node.data.size());
+  st->st_uid = kUser;
+  return 0;
+}
+
+int PowerCutDisk::unlinkat(int dirFd, const char* name, int) {
+  Node* folder = openNode(dirFd);
+  if (folder == nullptr || !folder->folder) return Fail(EBADF);
+  if (!change()) return -1;
+  const auto it = folder->entries.find(name);
+  if (it == folder->entries.end()) return Fail(ENOENT);
+  if (nodes_.at(it->second).folder) return Fail(EISDIR);
+  folder->entries.erase(it);
   return 0;
 }
 

@@ -43,11 +43,15 @@ class PowerCutDisk final : public PosixCalls {
   int accessWrite(const char* path) override;
   int rename(const char* from, const char* to) override;
   int unlink(const char* path) override;
-  int listFolder(const char* path, std::vector<std::string>& names) override;
+  int listFolder(int fd, std::vector<std::string>& names) override;
+  int fstatat(int dirFd, const char* name, struct stat* st, int flags) override;
+  int unlinkat(int dirFd, const char* name, int flags) override;
   pid_t getpid() override { return 4242; }
+  uid_t geteuid() override { return kUser; }
   bool processRuns(pid_t) override { return false; }
 
  private:
+  static constexpr uid_t kUser = 1000;
   struct Node {
     bool folder = false;
     mode_t mode = 0644;

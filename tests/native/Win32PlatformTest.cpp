@@ -5,6 +5,7 @@
 
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Errors.h"
+#include "platform/win32/LongPath.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "tests/support/SimHarness.h"
 
@@ -63,6 +64,59 @@ TEST(Win32FileSystem, AReplacedFileKeepsItsHiddenMark) {
   writer->commit();
   EXPECT_EQ(folder.read("Settings.ini"), "new");
   EXPECT_NE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+TEST(LongPath, AbsoluteAndNormalisedInTheExtendedForm) {
+  wchar_t current[MAX_PATH];
+  const DWORD n = GetCurrentDirectoryW(MAX_PATH, current);
+  ASSERT_GT(n, 0u);
+  const std::wstring here(current, n);
+  const struct {
+    std::wstring path, extended;
+  } cases[] = {
+      {L"C:\\Brownhorn\\Settings.ini", L"\\\\?\\C:\\Brownhorn\\Settings.ini"},
+      {L"C:/Brownhorn/./old/../Settings.ini", L"\\\\?\\C:\\Brownhorn\\Settings.ini"},
+      {L"\\\\server\\share\\Settings.ini", L"\\\\?\\UNC\\server\\share\\Settings.ini"},
+      {L"\\\\?\\C:\\as\\it\\stands", L"\\\\?\\C:\\as\\it\\stands"},
+      {L"\\\\.\\pipe\\x", L"\\\\.\\pipe\\x"},
+      {L"Settings.ini", L"\\\\?\\" + here + (here.back() == L'\\' ? L"" : L"\\") + L"Settings.ini"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LongPath(c.path), c.extended) << std::string(c.path.begin(), c.path.end());
+}
+
+// A program folder whose path passes MAX_PATH: its settings read and save as anywhere.
+TEST(Win32FileSystem, SettingsInAFolderPastMaxPath) {
+  test::TempFolder folder;
+  std::wstring deep = LongPath(folder.path().wstring());
+  std::string utf8 = folder.path().string();
+  while (deep.size() < MAX_PATH + 40) {
+    deep += L"\\a-folder-of-the-program-32-long";
+    utf8 += "\\a-folder-of-the-program-32-long";
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr)) << GetLastError();
+  }
+  const std::string settings = utf8 + "\\Settings.ini";
+  ASSERT_GT(settings.size(), size_t{MAX_PATH});
+  Win32FileSystem fs;
+  EXPECT_FALSE(fs.exists(settings));
+  EXPECT_NO_THROW(fs.checkWritable(settings));
+  {
+    auto writer = fs.create(settings);
+    writer->write("\"http://www.hlu.example/\"\r\n");
+    writer->commit();
+  }
+  EXPECT_TRUE(fs.exists(settings));
+  auto reader = fs.openRead(settings);
+  EXPECT_EQ(reader->length(), 27);
+  EXPECT_EQ(reader->readFromStart(27), "\"http://www.hlu.example/\"\r\n");
+  reader.reset();
+  EXPECT_NO_THROW(fs.removeStaleTemporaries(settings));
+  DeleteFileW((deep + L"\\Settings.ini").c_str());
+  // The temporary folder's own clean-up knows nothing of paths past MAX_PATH.
+  while (deep.size() > LongPath(folder.path().wstring()).size()) {
+    RemoveDirectoryW(deep.c_str());
+    deep.resize(deep.find_last_of(L'\\'));
+  }
 }
 
 }  // namespace

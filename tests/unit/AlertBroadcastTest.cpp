@@ -106,30 +106,46 @@ TEST_F(AlertTest, AnAddressThatIsNotOnTheWebIsNotOpened) {
   EXPECT_TRUE(eventsWith("\"shell\"").empty());
 }
 
-TEST(Alert, AnAddressWithoutASchemeOpensWhatTheEngineLoaded) {
+// Yes and the notification open the user's own address, never where the page led the
+// engine; one typed without a scheme gets the one the engine gave it.
+TEST(Alert, TheAddressOpenedIsTheTypedOneWithItsSchemeAndEncoded) {
   struct Case {
     std::u16string typed, loaded, opened;
   };
   const std::vector<Case> cases = {
       {u"www.hlu.example/page", u"http://www.hlu.example/page", u"http://www.hlu.example/page"},
-      // A typed web address is opened as typed, wherever the engine ended up.
+      // A script moved the engine on: its address is the page's choice.
+      {u"127.0.0.1:8765/outage", u"http://127.0.0.1:8765/alert-target?to=\"a b\" -x",
+       u"http://127.0.0.1:8765/outage"},
+      {u"localhost:8765", u"", u"http://localhost:8765"},
       {u"http://www.hlu.example/a", u"https://www.hlu.example/b", u"http://www.hlu.example/a"},
-      {u"www.hlu.example/page", u"file:///etc/passwd", u""},
-      {u"www.hlu.example/page", u"", u""},
+      {u"  HTTPS://hlu.example/x\t", u"", u"HTTPS://hlu.example/x"},
+      {u"hlu.example/Z\u00FCrich page?q=\"a b\" -x", u"",
+       u"http://hlu.example/Z%C3%BCrich%20page?q=%22a%20b%22%20-x"},
+      {u"hlu.example/a%20b/100%/{x}|<y>", u"", u"http://hlu.example/a%20b/100%25/%7Bx%7D%7C%3Cy%3E"},
+      {u"www.hlu.example/page", u"file:///etc/passwd", u"http://www.hlu.example/page"},
+      {u"file:///etc/passwd", u"http://www.hlu.example/", u""},
+      {u"javascript:alert(1)", u"http://www.hlu.example/", u""},
+      {u"", u"http://www.hlu.example/", u""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.typed));
     SimHarness h;
     h.load();
     h.ui().txtURL.setText(c.typed);
     h.engine.setNextLocation(c.loaded);
     h.startWatch();
+    h.boxes.queueAnswer(MsgAnswer::Yes);
     h.deliver(u"Rotating Outages Information B7");
+    h.simulated.alerts.chooseAction();
     const auto shell = h.eventsWith("\"shell\"");
     if (c.opened.empty()) {
-      EXPECT_TRUE(shell.empty()) << ToUtf8(c.loaded);
+      EXPECT_TRUE(shell.empty());
     } else {
-      ASSERT_EQ(shell.size(), 1u) << ToUtf8(c.typed);
-      EXPECT_EQ(shell[0], R"({"event":"shell","file":")" + ToUtf8(c.opened) + R"(","params":null,"show":1})");
+      const std::string opened = R"({"event":"shell","file":")" + ToUtf8(c.opened) + R"(","params":null,"show":1})";
+      EXPECT_EQ(shell, (std::vector<std::string>{opened, opened}));
+      ASSERT_FALSE(h.simulated.alerts.calls.empty());
+      EXPECT_EQ(h.simulated.alerts.calls[0], "notify Group B7 alert! | " + ToUtf8(c.opened));
     }
   }
 }
