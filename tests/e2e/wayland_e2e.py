@@ -44,7 +44,9 @@ def main():
             with open(os.path.join(folder, "Settings.ini"), "wb") as f:
                 f.write(settings(url, "10 minutes", "off", []))
             log = open(os.path.join(folder, "program.log"), "wb")
-            program = subprocess.Popen([exe], env=dict(env, WAYLAND_DISPLAY="brownhorn-test", QT_QPA_PLATFORM="wayland"),
+            # As the X tests run it: the toolkit's plugins keep memory to the end.
+            program = subprocess.Popen([exe], env=dict(env, WAYLAND_DISPLAY="brownhorn-test", QT_QPA_PLATFORM="wayland",
+                                                       ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"),
                                        stdout=log, stderr=log)
             procs.append(program)
             try:
@@ -59,7 +61,8 @@ def main():
             got = open(os.path.join(folder, "Settings.ini"), "rb").read()
             if status != 0 or got != settings(url, "10 minutes", "off", []) or \
                     not os.path.exists(os.path.join(folder, "NetSend.ini")):
-                print(f"FAIL SIGTERM on Wayland: status {status}, Settings.ini {got!r}")
+                print(f"FAIL SIGTERM on Wayland: status {status}, Settings.ini {got!r}\n"
+                      + open(os.path.join(folder, "program.log"), errors="replace").read()[-2000:])
                 return 1
         finally:
             stop_all(procs)
