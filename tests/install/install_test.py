@@ -163,6 +163,8 @@ def debian_package(args):
         done = run([os.path.join(root, checks[0]), "--help"])
         assert done.returncode == 0 and done.stdout.startswith("usage: brownhorn-check"), \
             (done.returncode, done.stdout, done.stderr)
+        done = run([os.path.join(root, os.path.dirname(checks[0]), "brownhorn"), "--version"])
+        assert done.returncode == 0 and done.stdout.startswith("brownhorn 1.0"), (done.returncode, done.stderr)
 
 
 CASES = {f.__name__: f for f in (command_line, autostart, menu_entry_and_metainfo, uninstall, debian_package)}
