@@ -29,10 +29,11 @@ constexpr auto kHandOverPatience = std::chrono::seconds(10);
 
 // A folder of this user's, private to them: the runtime folder of the session, else one
 // of our own in the temporary folder. Empty when it is not safely ours.
-std::string PrivateFolder() {
+std::string PrivateFolder(bool runtimeFolder) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string dir = runtime != nullptr && runtime[0] == '/' ? std::string(runtime) + "/brownhorn"
-                                                             : "/tmp/brownhorn-" + std::to_string(getuid());
+  std::string dir = runtimeFolder && runtime != nullptr && runtime[0] == '/'
+                        ? std::string(runtime) + "/brownhorn"
+                        : "/tmp/brownhorn-" + std::to_string(getuid());
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
   struct stat st {};
   if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
@@ -76,14 +77,18 @@ bool AskToShow(const std::string& path) {
 }  // namespace
 
 std::string SingleInstance::SocketPath(const std::string& folder) {
-  const std::string dir = PrivateFolder();
-  if (dir.empty()) return {};
   std::error_code error;
   const auto canonical = std::filesystem::canonical(folder, error);
   const std::string key = error ? folder : canonical.string();
-  const QByteArray hash =
-      QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256).toHex().left(24);
-  return dir + "/" + hash.toStdString() + ".sock";
+  const std::string name =
+      QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256).toHex().left(24).toStdString() +
+      ".sock";
+  // A socket's path is short (sockaddr_un): a long runtime folder gives way to /tmp.
+  for (const bool runtimeFolder : {true, false}) {
+    const std::string dir = PrivateFolder(runtimeFolder);
+    if (!dir.empty() && dir.size() + 1 + name.size() < sizeof(sockaddr_un::sun_path)) return dir + "/" + name;
+  }
+  return {};
 }
 
 SingleInstance::SingleInstance(const std::string& folder) : socketPath_(SocketPath(folder)) {
