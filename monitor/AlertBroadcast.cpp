@@ -40,11 +40,13 @@ void OutageMonitor::RaiseAlert(int16_t index) {
   SendAlertHooks(code, address.empty() ? typed : address);
   txtURL_Change();
   ReachUser(code, address.empty() ? typed : address);
+  alertBoxOpen_ = true;
   const MsgAnswer answer = platform_.messageBoxes.MsgBox(
       u"Attention! Attention!\r\nCircuit " + code +
           u" may soon have power curtailed!\r\nTo automatically access the HLU website, click "
           u"the Yes button.",
       MsgButtons::YesNo, MsgIcon::Critical, Text(u"Brownhorn Alert!"));
+  alertBoxOpen_ = false;
   const Text& message = ui_.txtNetSend.text();
   if (state_.strNetSend == u"on" && message.size() <= kMaxBroadcastChars)
     platform_.os.ShellExecuteA(0, std::nullopt, "Net.exe",

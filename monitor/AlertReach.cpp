@@ -36,6 +36,13 @@ void OutageMonitor::OpenAlertPage() {
                              kSwShowNormal);
 }
 
+void OutageMonitor::AlertAction() {
+  // Answered as Yes, the box goes and the alert goes on as after Yes: the page opens
+  // once, and the broadcast goes out.
+  if (alertBoxOpen_ && platform_.messageBoxes.AnswerOpenBox(MsgAnswer::Yes)) return;
+  OpenAlertPage();
+}
+
 void OutageMonitor::ClearAlertSigns() { ui_.cSysTray1.clearAlert(); }
 
 }  // namespace bh

@@ -41,6 +41,9 @@ class OutageMonitor final {
   void ReachUser(const Text& code, const Text& address);
   // The notification's action: the alert's page, as Yes in the box opens it.
   void OpenAlertPage();
+  // The user chose the notification's action or clicked the balloon: while the alert box
+  // waits, that is its Yes; afterwards it opens the alert's page.
+  void AlertAction();
   // The user has seen the window again, or started a new watch.
   void ClearAlertSigns();
 
@@ -55,6 +58,7 @@ class OutageMonitor final {
   Platform& platform_;
   SettingsSaver& saver_;
   Text alertAddress_;
+  bool alertBoxOpen_ = false;
 };
 
 }  // namespace bh

@@ -17,6 +17,10 @@ class MessageBoxes {
   // A Yes/No box has Yes as its default button. Never fails.
   virtual MsgAnswer MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon,
                            const std::optional<Text>& title) = 0;
+  // Answers the innermost open box, when it is a Yes/No box, as if the user had chosen
+  // answer: its MsgBox then returns answer. False when there is no such box, or where
+  // the toolkit cannot answer a box for the user.
+  virtual bool AnswerOpenBox(MsgAnswer /*answer*/) { return false; }
 };
 
 }  // namespace bh

@@ -7,9 +7,11 @@ what=${1:-test}
 build=(build-essential cmake ninja-build pkg-config
        qt6-base-dev qt6-webengine-dev libicu-dev dpkg-dev debian-archive-keyring
        libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
-       python3 xdg-utils libcanberra-dev libxcb1-dev sound-theme-freedesktop)
+       python3 xdg-utils libcanberra-dev libxcb1-dev sound-theme-freedesktop
+       qt6-wayland)
 test=(xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
-      python3-pil bsdutils openssl dbus-daemon dbus-bin notification-daemon)
+      python3-pil bsdutils openssl dbus-daemon dbus-bin notification-daemon
+      appstream desktop-file-utils dpkg-dev weston)
 bench=(curl urlwatch chromium hyperfine time valgrind)
 fuzz=(clang libclang-rt-14-dev)
 

@@ -22,4 +22,11 @@ void frmBrownhorn::cSysTray1_IconEvent(int32_t /*button*/, int32_t /*action*/) {
   platform_.os.PostMessageA(ui.window.handle(), kWmUser, 0, 0);
 }
 
+void frmBrownhorn::BringWindowToFront() {
+  if (!ui.window.loaded()) return;
+  // Shown as a tray click shows it, so the menu caption and the alert's signs follow.
+  if (!ui.window.visible()) mnuShow_Click();
+  ui.window.Show();
+}
+
 }  // namespace bh

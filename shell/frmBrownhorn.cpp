@@ -44,9 +44,11 @@ void frmBrownhorn::Wire() {
   ui.mnuShow.Click = [this] { mnuShow_Click(); };
   ui.cSysTray1.IconEvent = [this](int32_t button, int32_t action) { cSysTray1_IconEvent(button, action); };
   ui.mnuAbout.Click = [this] { mnuAbout_Click(); };
-  ui.cSysTray1.BalloonClick = [this] { monitor.OpenAlertPage(); };
+  ui.cSysTray1.BalloonClick = [this] { monitor.AlertAction(); };
+  ui.cSysTray1.MenuShow = [this] { BringWindowToFront(); };
+  ui.cSysTray1.MenuExit = [this] { mnuExit_Click(); };
   ui.window.UserShown = [this] { monitor.ClearAlertSigns(); };
-  if (platform_.alerts != nullptr) platform_.alerts->NotificationAction = [this] { monitor.OpenAlertPage(); };
+  if (platform_.alerts != nullptr) platform_.alerts->NotificationAction = [this] { monitor.AlertAction(); };
 }
 
 void frmBrownhorn::Form_Load() {

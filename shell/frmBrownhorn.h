@@ -33,6 +33,9 @@ class frmBrownhorn final {
   void mnuShow_Click();
   void cmdHide_Click();
   void cSysTray1_IconEvent(int32_t button, int32_t action);
+  // A second start of the program, or Show in the tray icon's menu: the window comes
+  // to the front.
+  void BringWindowToFront();
 
   // About window
   void mnuAbout_Click();

@@ -6,6 +6,7 @@
 #include "monitor/GeneralDate.h"
 #include "platform/html/PageTextDocument.h"
 #include "monitor/PageVerdict.h"
+#include "platform/AppInfo.h"
 
 namespace bh::check {
 
@@ -43,6 +44,22 @@ std::string Problem(PageEngine& engine) {
 }
 
 }  // namespace
+
+std::optional<int> AnswerInfoOptions(const std::vector<std::string>& args, std::ostream& out) {
+  for (const std::string& arg : args) {
+    // After --, a -h is a code.
+    if (arg == "--") break;
+    if (arg == "--help" || arg == "-h") {
+      out << kUsage << "--help shows this help; --version the version.\n";
+      return kNoCode;
+    }
+    if (arg == "--version") {
+      out << "brownhorn-check " << app::kVersion << " (" << app::kEdition << " edition)\n";
+      return kNoCode;
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args, std::ostream& err) {
   CheckOptions options;

@@ -21,6 +21,10 @@ struct CheckOptions {
 
 inline constexpr int kNoCode = 0, kCodeListed = 1, kError = 2;
 
+// --help or --version anywhere before --: prints the usage or the version to
+// out and gives the status 0. nullopt otherwise.
+std::optional<int> AnswerInfoOptions(const std::vector<std::string>& args, std::ostream& out);
+
 // Reads the command line; nullopt after printing the usage to err.
 std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args, std::ostream& err);
 

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include <cstring>
 #include <iostream>
 
 #include "persist/SettingsFormat.h"
@@ -33,9 +32,11 @@ std::string WatchedAddress(FileSystem& files, const std::string& folder) {
 
 }  // namespace
 
-std::optional<int> RunTestHooksOption(int argc, char** argv) {
-  if (argc != 2 || std::strcmp(argv[1], "--test-hooks") != 0) return std::nullopt;
+int RunTestHooks() {
   // No display needed: the hooks' requests want an application, not a window.
+  int argc = 1;
+  char name[] = "brownhorn";
+  char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
   PosixFileSystem files;
   const std::string folder = ToUtf8(ExecutableFolder());

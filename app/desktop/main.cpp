@@ -1,7 +1,8 @@
 // brownhorn: the desktop program. Its settings files live beside this executable.
 #include <QApplication>
 
-#include "app/desktop/TestHooksOption.h"
+#include "app/desktop/DesktopStart.h"
+
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/qt/CaretBlinkTimeout.h"
 #include "platform/qt/DesignFonts.h"
@@ -20,8 +21,10 @@
 #include "shell/frmBrownhorn.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = bh::RunTestHooksOption(argc, argv)) return *status;
+  bh::desktop::DesktopStart start(argc, argv);
+  if (start.exitStatus()) return *start.exitStatus();
   QApplication app(argc, argv);
+  if (const auto refused = start.toolkitStarted(argc, argv)) return *refused;
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setApplicationName(QStringLiteral("Brownhorn"));
   QApplication::setWindowIcon(bh::ProgramIcon());
@@ -48,5 +51,6 @@ int main(int argc, char** argv) {
   engine.MarkedCodes = [&window] { return bh::MarkedCodes(window.ui); };
   engine.ShowsCode = bh::ShowsCode;
   window.Unloaded = [] { QCoreApplication::quit(); };
+  start.attach(window);
   return app.exec();
 }

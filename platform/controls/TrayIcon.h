@@ -58,6 +58,17 @@ class TrayIcon final : public Control {
 
   std::function<void(int32_t, int32_t)> IconEvent;
 
+  // The icon's small menu, where the desktop's tray asks the program for one: Show
+  // brings the window to the front, Exit ends the program. A click stays IconEvent.
+  void deliverMenuShow() {
+    if (MenuShow) MenuShow();
+  }
+  void deliverMenuExit() {
+    if (MenuExit) MenuExit();
+  }
+  std::function<void()> MenuShow;
+  std::function<void()> MenuExit;
+
  private:
   Text tip_;
   bool alerting_ = false;

@@ -4,11 +4,13 @@
 #include <QWidget>
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/SoundLibraryErrors.h"
 #include "platform/qt/UrgencyHint.h"
 
 namespace bh {
 
 QtAlertSignals::QtAlertSignals() {
+  SilenceSoundLibraryErrors();
   notifications_.ActionInvoked = [this] {
     if (NotificationAction) NotificationAction();
   };

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "platform/qt/DesignColours.h"
 #include "platform/qt/QtText.h"
 
 namespace bh {
@@ -24,10 +25,12 @@ void QtButtonPeer::refresh() {
     // A style sheet, since a style may ignore the palette's button colour.
     shownColor_ = button->backColor();
     const QString face = FromBgr(shownColor_).name();
-    widget_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; }"
+    // The caption's colour goes with the face, not with the desktop's palette.
+    widget_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; color: %2; }"
+                                          "QPushButton:disabled { color: %3; }"
                                           "QPushButton:pressed { border-style: inset; }"
                                           "QPushButton:focus { border-color: #404040; }")
-                               .arg(face));
+                               .arg(face, DesignButtonText().name(), DesignDisabledButtonText().name()));
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/CommandButton.h"
+#include "platform/qt/DesignColours.h"
 #include "platform/qt/DesignFonts.h"
 #include "platform/desktop/DesignLayout.h"
 #include "platform/desktop/HelpTopics.h"
@@ -191,16 +192,9 @@ void QtFormBuilder::decorate(QWidget* w, const ControlDesign& c) {
   w->setGeometry(r.x, r.y, r.width, r.height);
   w->setObjectName(QString::fromStdString(c.name));
   if (c.font) w->setFont(DesignFont(QString::fromStdString(c.font->family), c.font->points, c.font->bold));
-  QPalette palette = w->palette();
-  if (c.foreColor) {
-    palette.setColor(QPalette::Text, FromBgr(*c.foreColor));
-    palette.setColor(QPalette::WindowText, FromBgr(*c.foreColor));
-  }
-  if (c.backColor && c.kind != ControlKind::CommandButton) {
-    palette.setColor(QPalette::Window, FromBgr(*c.backColor));
+  w->setPalette(DesignPalette(w->palette(), c));
+  if ((c.foreColor || c.backColor) && c.kind != ControlKind::TextBox && c.kind != ControlKind::CommandButton)
     w->setAutoFillBackground(true);
-  }
-  w->setPalette(palette);
   w->setFocusPolicy(DesignLayout::TakesFocus(c.kind) ? Qt::StrongFocus : Qt::NoFocus);
   if (c.helpTopic != 0) {
     w->setWhatsThis(ToQString(HelpTopicText(c.helpTopic)));

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/desktop/DesignLayout.h"
+#include "platform/qt/ForegroundRequest.h"
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QtFormBuilder.h"
 #include "platform/qt/QtText.h"
@@ -82,7 +83,9 @@ void QtFormWindow::refresh() {
     const bool appearing = !isVisible() || isMinimized();
     if (!placed_) centre();
     if (appearing) showNormal();
-    if (appearing || request) {
+    if (request)
+      RequestForeground(*this);
+    else if (appearing) {
       raise();
       activateWindow();
     }

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QPushButton>
+#include <algorithm>
 #include <QTimer>
 
 #include "platform/AppInfo.h"
@@ -56,9 +57,20 @@ MsgAnswer QtMessageBoxes::MsgBox(const Text& text, MsgButtons buttons, MsgIcon i
     box.raise();
     box.activateWindow();
   });
+  open_.push_back({&box, buttons});
   const int answer = box.exec();
+  std::erase_if(open_, [&box](const OpenBox& o) { return o.box == &box; });
   if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
   return answer == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+}
+
+bool QtMessageBoxes::AnswerOpenBox(MsgAnswer answer) {
+  if (open_.empty() || open_.back().buttons != MsgButtons::YesNo || answer == MsgAnswer::Ok) return false;
+  // As the user's click on the button: the box closes and its exec returns the button.
+  QAbstractButton* button = open_.back().box->button(answer == MsgAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+  if (button == nullptr) return false;
+  button->click();
+  return true;
 }
 
 }  // namespace bh

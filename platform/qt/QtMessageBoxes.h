@@ -1,5 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "platform/MessageBoxes.h"
+
+class QMessageBox;
 
 namespace bh {
 
@@ -9,6 +13,15 @@ class QtMessageBoxes final : public MessageBoxes {
  public:
   MsgAnswer MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon,
                    const std::optional<Text>& title) override;
+  bool AnswerOpenBox(MsgAnswer answer) override;
+
+ private:
+  struct OpenBox {
+    QMessageBox* box;
+    MsgButtons buttons;
+  };
+  // The boxes open now, the innermost last.
+  std::vector<OpenBox> open_;
 };
 
 }  // namespace bh

@@ -4,11 +4,31 @@
 
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/StatusNotifierItem.h"
 
 namespace bh {
 
-QtTrayIconPeer::QtTrayIconPeer(TrayIcon& icon, QObject* parent)
-    : QtControlPeer(icon), tray_(new QSystemTrayIcon(ProgramIcon(), parent)) {
+QtTrayIconPeer::QtTrayIconPeer(TrayIcon& icon, QObject* parent) : QtControlPeer(icon) {
+  if (StatusNotifierItem::HostAvailable()) {
+    item_ = new StatusNotifierItem(ProgramIcon(), parent);
+    if (item_->registered()) {
+      item_->Activated = [this] {
+        if (auto* tray = model<TrayIcon>()) tray->deliverIconEvent(kLeft, 1);
+      };
+      item_->MenuShow = [this] {
+        if (auto* tray = model<TrayIcon>()) tray->deliverMenuShow();
+      };
+      item_->MenuExit = [this] {
+        if (auto* tray = model<TrayIcon>()) tray->deliverMenuExit();
+      };
+      balloons_ = icon.balloonCount();
+      refresh();
+      return;
+    }
+    delete item_;
+    item_ = nullptr;
+  }
+  tray_ = new QSystemTrayIcon(ProgramIcon(), parent);
   QObject::connect(tray_, &QSystemTrayIcon::activated, tray_, [this](QSystemTrayIcon::ActivationReason why) {
     auto* tray = model<TrayIcon>();
     if (tray == nullptr) return;
@@ -29,9 +49,23 @@ QtTrayIconPeer::QtTrayIconPeer(TrayIcon& icon, QObject* parent)
   tray_->show();
 }
 
+void QtTrayIconPeer::refreshItem(const TrayIcon& icon) {
+  item_->setToolTip(ToQString(icon.alerting() ? icon.alertTip() : icon.tip()));
+  if (icon.alerting() != alerting_) {
+    alerting_ = icon.alerting();
+    item_->setAlerting(alerting_, alerting_ ? AlertIcon() : ProgramIcon());
+  }
+  // Such trays show no balloons; the notification service stands for them.
+  balloons_ = icon.balloonCount();
+}
+
 void QtTrayIconPeer::refresh() {
   const auto* icon = model<TrayIcon>();
   if (icon == nullptr) return;
+  if (item_ != nullptr) {
+    refreshItem(*icon);
+    return;
+  }
   const QString tip = ToQString(icon->alerting() ? icon->alertTip() : icon->tip());
   if (tray_->toolTip() != tip) tray_->setToolTip(tip);
   if (icon->alerting() != alerting_) {
@@ -47,6 +81,9 @@ void QtTrayIconPeer::refresh() {
   }
 }
 
-void QtTrayIconPeer::detached() { tray_->hide(); }
+void QtTrayIconPeer::detached() {
+  if (item_ != nullptr) item_->hide();
+  if (tray_ != nullptr) tray_->hide();
+}
 
 }  // namespace bh

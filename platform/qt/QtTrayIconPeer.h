@@ -7,7 +7,11 @@ class QSystemTrayIcon;
 
 namespace bh {
 
-// The icon in the notification area, with the program icon and the model's tip.
+class StatusNotifierItem;
+
+// The icon in the notification area, with the program icon and the model's tip: a
+// StatusNotifierItem where a tray on the session bus hosts them, else the toolkit's
+// tray icon.
 class QtTrayIconPeer final : public QtControlPeer {
  public:
   // The event's button argument; the action argument is 1, a click.
@@ -18,8 +22,10 @@ class QtTrayIconPeer final : public QtControlPeer {
 
  private:
   void detached() override;
+  void refreshItem(const TrayIcon& icon);
 
-  QSystemTrayIcon* tray_;
+  QSystemTrayIcon* tray_ = nullptr;
+  StatusNotifierItem* item_ = nullptr;
   bool alerting_ = false;
   int balloons_ = 0;
 };

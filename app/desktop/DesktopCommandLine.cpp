@@ -1,0 +1,139 @@
+#include "app/desktop/DesktopCommandLine.h"
+
+#include <functional>
+#include <iostream>
+#include <ostream>
+#include <sstream>
+
+#include "app/desktop/AutostartEntry.h"
+#include "app/desktop/TestHooksOption.h"
+#include "platform/AppInfo.h"
+
+namespace bh::desktop {
+
+namespace {
+
+struct Option {
+  const char* name;
+  const char* value;  // the value's name in the help, or nullptr for a flag
+  const char* help;
+  // Gets the value (empty for a flag); may set options.exitStatus.
+  std::function<void(const std::string& value, DesktopOptions& options)> apply;
+};
+
+void PrintUsage(std::ostream& out);
+
+void Autostart(const std::string& value, const std::string& exe, std::ostream& out, DesktopOptions& o) {
+  if (value != "on" && value != "off") {
+    std::cerr << "brownhorn: --autostart takes on or off\nTry 'brownhorn --help'.\n";
+    o.exitStatus = kUsageError;
+    return;
+  }
+  const std::string folder = exe.substr(0, exe.rfind('/'));
+  std::string where, problem;
+  if (!SetAutostart(value == "on", exe, folder, where, problem)) {
+    std::cerr << "brownhorn: cannot " << (value == "on" ? "write " : "remove ") << where << ": " << problem << '\n';
+    o.exitStatus = 1;
+    return;
+  }
+  if (value == "on")
+    out << "brownhorn: " << exe << " starts at login (" << where << ").\n";
+  else
+    out << "brownhorn: " << exe << " no longer starts at login.\n";
+  o.exitStatus = 0;
+}
+
+// One row per option, in the order of the help. An option that changes how the program
+// runs sets its field of DesktopOptions and leaves exitStatus alone.
+std::vector<Option> OptionTable(const std::string& exe, std::ostream& out) {
+  return {
+      {"--autostart", "on|off", "start this copy at login (hidden and watching, with saved codes), or not",
+       [&exe, &out](const std::string& value, DesktopOptions& o) { Autostart(value, exe, out, o); }},
+      {"--help", nullptr, "show this help and end",
+       [&out](const std::string&, DesktopOptions& o) {
+         PrintUsage(out);
+         o.exitStatus = 0;
+       }},
+      {"--test-hooks", nullptr, "send a test alert through every hook of Hooks.ini, one line a hook, and end",
+       [](const std::string&, DesktopOptions& o) { o.exitStatus = RunTestHooks(); }},
+      {"--version", nullptr, "show the version and end",
+       [&out](const std::string&, DesktopOptions& o) {
+         out << "brownhorn " << app::kVersion << " (" << app::kEdition << " edition)\n";
+         o.exitStatus = 0;
+       }},
+  };
+}
+
+void PrintUsage(std::ostream& out) {
+  std::ostringstream ignored;
+  out << "usage: brownhorn [OPTION]\n"
+         "Watches the utility's outage page for your circuit codes and warns you when one\n"
+         "is listed. Settings.ini and NetSend.ini, beside the program, keep its settings;\n"
+         "with saved codes it starts in the tray and watches by itself. A second start in\n"
+         "the same folder brings the running copy's window to the front.\n\n";
+  static const std::string noProgram;
+  for (const Option& o : OptionTable(noProgram, ignored)) {
+    std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+    if (left.size() < 22) left.resize(22, ' ');
+    else left += "\n" + std::string(22, ' ');
+    out << left << ' ' << o.help << '\n';
+  }
+  out << "\nThe toolkit's own options (-platform NAME, -display DISPLAY, ...) are taken too.\n";
+}
+
+}  // namespace
+
+DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args, const std::string& exe,
+                                   std::ostream& out, std::ostream& err) {
+  DesktopOptions options;
+  const std::vector<Option> table = OptionTable(exe, out);
+  for (size_t i = 0; i < args.size() && !options.exitStatus; ++i) {
+    std::string name = args[i], value;
+    const auto equals = name.find('=');
+    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    const Option* option = nullptr;
+    for (const Option& o : table)
+      if (name == o.name) option = &o;
+    if (option == nullptr && name == "-h")
+      for (const Option& o : table)
+        if (std::string(o.name) == "--help") option = &o;
+    // The toolkit's, or refused once the toolkit has had its share.
+    if (option == nullptr) continue;
+    if (option->value != nullptr && equals == std::string::npos) {
+      if (i + 1 >= args.size()) {
+        err << "brownhorn: " << option->name << " needs " << option->value << "\n"
+            << "Try 'brownhorn --help'.\n";
+        options.exitStatus = kUsageError;
+        break;
+      }
+      value = args[++i];
+    }
+    option->apply(value, options);
+  }
+  return options;
+}
+
+std::optional<int> RefuseLeftOver(const std::vector<std::string>& leftOver, std::ostream& err) {
+  std::ostringstream ignored;
+  static const std::string noProgram;
+  const std::vector<Option> table = OptionTable(noProgram, ignored);
+  for (size_t i = 0; i < leftOver.size(); ++i) {
+    const std::string& arg = leftOver[i];
+    const Option* ours = nullptr;
+    for (const Option& o : table)
+      if (arg == o.name || arg.rfind(std::string(o.name) + "=", 0) == 0) ours = &o;
+    if (ours == nullptr) {
+      err << "brownhorn: unknown option or argument '" << arg << "'\n"
+          << "Try 'brownhorn --help'.\n";
+      return kUsageError;
+    }
+    // Taken already, with its value.
+    if (ours->value != nullptr && arg == ours->name) ++i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace bh::desktop
