@@ -19,8 +19,14 @@ mkdir -p "$results/scenarios"
 
 # wine's services keep the standard handles of the first wine process open; started
 # here, with a persistent server, they hold no pipe that a test reads to its end.
+# The message box tests show real boxes: a display of their own, for every wine process
+# of this prefix.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$results/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$results/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$results/display")"
 wineserver -p
-trap 'wineserver -k || true' EXIT
+trap 'wineserver -k || true; kill $xvfb 2>/dev/null || true' EXIT
 wine cmd /c exit </dev/null >"$results/wine-start.log" 2>&1
 
 scripts/check-windows-imports.sh --only KERNEL32.dll,msvcrt.dll "$build/app/scenario/brownhorn-scenario.exe"
