@@ -73,7 +73,7 @@ fi
 
 # The render engine's browser link and engine against a Linux chromium, through the stand-in
 # msedge.exe; the helper checks the report itself.
-render=$build/tests/win32/brownhorn_win32_render_test.exe
+render=$build/tests/win32/brownhorn_win32_render_e2e_test.exe
 if [ -f "$render" ]; then
   python3 tests/win32/with_chromium.py tests/render/fixture_server.py "$results/win32_render.xml" \
     wine "$render" >"$results/win32_render.log" 2>&1 || { tail -n 60 "$results/win32_render.log"; status=1; }
