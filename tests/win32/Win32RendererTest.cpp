@@ -134,6 +134,22 @@ TEST_F(Win32RendererTest, ABrowserThatCannotBeStartedEndsTheRenderWithItsReason)
   EXPECT_EQ(renders, 0);
 }
 
+TEST_F(Win32RendererTest, AnAddressThatIsRefusedStartsNoBrowser) {
+  Win32Renderer renderer(launcher(), hanging(), [](const std::string& url) -> std::optional<RenderResult> {
+    if (url.rfind("http", 0) == 0) return std::nullopt;
+    RenderResult refused;
+    refused.done = true;
+    refused.ended = "failed";
+    return refused;
+  });
+  std::optional<RenderResult> got;
+  renderer.start(u"file:///etc/passwd", {u"root"}, [&](RenderResult r) { got = std::move(r); });
+  pump(5000, [&] { return got.has_value(); });
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->ended, "failed");
+  EXPECT_EQ(launched_, 0);
+}
+
 TEST_F(Win32RendererTest, StopClosesTheBrowserAtOnceAndTheStoppedRenderNeverReports) {
   Win32Renderer renderer(launcher(), hanging());
   int reports = 0;

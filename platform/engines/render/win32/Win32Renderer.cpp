@@ -20,8 +20,8 @@ struct Win32Renderer::Job {
   RenderResult result;                // under mutex, once finished
 };
 
-Win32Renderer::Win32Renderer(Launcher launcher, Render render)
-    : launcher_(std::move(launcher)), render_(std::move(render)) {
+Win32Renderer::Win32Renderer(Launcher launcher, Render render, Refuse refuse)
+    : launcher_(std::move(launcher)), render_(std::move(render)), refuse_(std::move(refuse)) {
   static const ATOM registered = [] {
     WNDCLASSW wc{};
     wc.lpfnWndProc = &Win32Renderer::WindowProc;
@@ -50,9 +50,13 @@ void Win32Renderer::start(const Text& url, const std::vector<Text>& codes,
     RenderResult result;
     const Stopped stopped = [job] { return job->stopped.load(); };
     std::string problem;
-    std::unique_ptr<BrowserLink> launched = window == nullptr ? nullptr : launcher_(stopped, problem);
+    const std::optional<RenderResult> refused = refuse_ ? refuse_(address) : std::nullopt;
+    std::unique_ptr<BrowserLink> launched =
+        window == nullptr || refused ? nullptr : launcher_(stopped, problem);
     if (window == nullptr) problem = "the renderer could not be started";
-    if (!launched) {
+    if (refused) {
+      result = *refused;
+    } else if (!launched) {
       result.problem = problem;
     } else {
       BrowserLink* link = launched.get();

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -22,8 +23,10 @@ class Win32Renderer final : public Renderer {
   // One render in that browser, driven from the worker thread.
   using Render = std::function<RenderResult(BrowserLink& link, const std::string& url,
                                             const std::vector<Text>& codes, const Stopped& stopped)>;
+  // What an address that no browser may load gives instead; nullopt for the others.
+  using Refuse = std::function<std::optional<RenderResult>(const std::string& url)>;
 
-  Win32Renderer(Launcher launcher, Render render);
+  Win32Renderer(Launcher launcher, Render render, Refuse refuse = nullptr);
   ~Win32Renderer() override;
   Win32Renderer(const Win32Renderer&) = delete;
   Win32Renderer& operator=(const Win32Renderer&) = delete;
@@ -41,6 +44,7 @@ class Win32Renderer final : public Renderer {
 
   Launcher launcher_;
   Render render_;
+  Refuse refuse_;
   HWND window_ = nullptr;
   std::shared_ptr<Job> job_;
   std::thread worker_;
