@@ -54,23 +54,18 @@ TEST(WindowsCommandLine, EachArgumentComesBackWhole) {
   EXPECT_EQ(Parsed(WindowsCommandLine(all)), all);
 }
 
-TEST(BrowserArguments, HeadlessOnAnyPortInItsOwnProfileAndOnlyTestsResolveNothing) {
+TEST(BrowserArguments, OnAPortItChoosesInItsOwnProfileWithTheSwitchesAsGiven) {
   BrowserLaunch launch;
   launch.program = L"C:\\Edge\\msedge.exe";
+  launch.switches = {L"--headless=new", L"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+                     L"--user-agent=Brownhorn/1.0 (Halvessa)"};
   const std::wstring profile = L"C:\\Users\\A B\\Temp\\brownhorn-render-1";
-  const std::vector<std::wstring> normal = BrowserArguments(launch, profile);
-  launch.testMode = true;
-  const std::vector<std::wstring> test = BrowserArguments(launch, profile);
-  const std::set<std::wstring> got(normal.begin(), normal.end());
-  for (const wchar_t* wanted : {L"--headless=new", L"--remote-debugging-port=0", L"--disable-background-networking",
-                                L"--js-flags=--jitless"})
-    EXPECT_TRUE(got.count(wanted)) << wanted;
-  EXPECT_TRUE(got.count(L"--user-data-dir=" + profile));
-  EXPECT_EQ(normal.front(), launch.program);
-  const std::wstring rules = L"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1";
-  EXPECT_FALSE(got.count(rules));
-  EXPECT_EQ(std::set<std::wstring>(test.begin(), test.end()).count(rules), 1u);
-  EXPECT_EQ(Parsed(WindowsCommandLine(test)), test);
+  const std::vector<std::wstring> arguments = BrowserArguments(launch, profile);
+  const std::vector<std::wstring> expected = {launch.program, L"--remote-debugging-port=0",
+                                              L"--user-data-dir=" + profile, launch.switches[0], launch.switches[1],
+                                              launch.switches[2], L"about:blank"};
+  EXPECT_EQ(arguments, expected);
+  EXPECT_EQ(Parsed(WindowsCommandLine(arguments)), expected);
 }
 
 class FakeView final : public BrowserSearchView {
@@ -238,6 +233,7 @@ class StandInBrowserTest : public testing::Test {
  protected:
   void SetUp() override {
     launch_.program = Here() + L"\\browser\\msedge.exe";
+    launch_.switches = {L"--headless=new", L"--user-agent=Brownhorn/1.0 (Halvessa)"};
     ASSERT_TRUE(Exists(launch_.program));
     // A temporary folder of its own, with a space, to see the profile go and the quoting hold.
     wchar_t temp[MAX_PATH];

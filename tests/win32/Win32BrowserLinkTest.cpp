@@ -40,7 +40,7 @@ class Win32BrowserLinkTest : public testing::Test {
   void SetUp() override {
     if (std::getenv("BROWNHORN_STANDIN_PORT") == nullptr) GTEST_SKIP() << "run through with_chromium.py";
     launch_.program = Here() + L"\\browser\\msedge.exe";
-    launch_.testMode = true;
+    launch_.switches = {L"--headless=new", L"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"};
     std::string problem;
     link_ = Win32BrowserLink::Launch(launch_, nullptr, problem);
     ASSERT_TRUE(link_) << problem;

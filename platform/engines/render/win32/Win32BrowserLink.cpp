@@ -90,21 +90,8 @@ DWORD ActiveProcesses(HANDLE job) {
 }  // namespace
 
 std::vector<std::wstring> BrowserArguments(const BrowserLaunch& launch, const std::wstring& profile) {
-  std::vector<std::wstring> arguments = {
-      launch.program,
-      L"--headless=new",
-      L"--remote-debugging-port=0",
-      L"--user-data-dir=" + profile,
-      L"--no-first-run",
-      L"--no-default-browser-check",
-      L"--disable-background-networking",
-      // No WebRTC traffic: without a proxy, no UDP at all, so no STUN and no mDNS.
-      L"--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
-      L"--webrtc-ip-handling-policy=disable_non_proxied_udp",
-      // A page's script is interpreted: no JIT, no WebAssembly.
-      L"--js-flags=--jitless",
-  };
-  if (launch.testMode) arguments.push_back(L"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1");
+  std::vector<std::wstring> arguments = {launch.program, L"--remote-debugging-port=0", L"--user-data-dir=" + profile};
+  arguments.insert(arguments.end(), launch.switches.begin(), launch.switches.end());
   arguments.push_back(L"about:blank");
   return arguments;
 }

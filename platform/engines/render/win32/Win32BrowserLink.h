@@ -17,8 +17,8 @@ class WinHttpWebSocket;
 // How a browser is started for one render.
 struct BrowserLaunch {
   std::wstring program;
-  // Nothing but 127.0.0.1 resolves: for tests.
-  bool testMode = false;
+  // The switches every render's browser gets; the port and the profile are added here.
+  std::vector<std::wstring> switches;
   std::chrono::milliseconds startTimeout{30000};
   // The committed memory of the browser and all it starts; past it, their allocations fail.
   std::uint64_t memoryLimit = std::uint64_t{1} << 30;
@@ -26,7 +26,8 @@ struct BrowserLaunch {
   std::wstring tempFolder;
 };
 
-// The browser's arguments, the program first.
+// The browser's arguments, the program first: listening on a port it chooses, in its own
+// profile folder, with the launch's switches.
 std::vector<std::wstring> BrowserArguments(const BrowserLaunch& launch, const std::wstring& profile);
 
 // A browser in a Job object of its own, which kills it and everything it started when the
