@@ -9,7 +9,8 @@ build=(build-essential cmake ninja-build pkg-config
        libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
        python3 xdg-utils libcanberra-dev libxcb1-dev sound-theme-freedesktop)
 test=(xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
-      python3-pil bsdutils openssl dbus-daemon dbus-bin notification-daemon)
+      python3-pil bsdutils openssl dbus-daemon dbus-bin notification-daemon
+      chromium)
 bench=(curl urlwatch chromium hyperfine time valgrind)
 fuzz=(clang libclang-rt-14-dev)
 

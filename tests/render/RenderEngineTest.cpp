@@ -1,4 +1,6 @@
 #include "platform/engines/render/AutoPageEngine.h"
+#include "platform/engines/render/linux/ThreadedRenderer.h"
+#include "platform/engines/static/QtPageEngine.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,9 +30,9 @@ using bh::VerdictOutcome;
 
 constexpr std::chrono::milliseconds kTestCap{5000};
 
-bh::RenderProcess::Settings TestSettings(QString program = BROWNHORN_RENDER_PROGRAM) {
-  bh::RenderProcess::Settings settings;
-  settings.program = std::move(program);
+bh::RenderSettings TestSettings(std::string browser = {}) {
+  bh::RenderSettings settings;
+  settings.browser = std::move(browser);
   settings.cap = kTestCap;
   settings.testMode = true;
   return settings;
@@ -43,7 +45,7 @@ AutoPageEngine::Codes CodesOf(std::initializer_list<const char16_t*> codes) {
 }
 
 // The processes whose process group is group, the leader among them.
-int MembersOf(qint64 group) {
+int MembersOf(pid_t group) {
   int members = 0;
   for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
     bool isPid = false;
@@ -77,9 +79,11 @@ class RenderEngineTest : public testing::Test {
   static void TearDownTestSuite() { server_.reset(); }
 
   void make(EngineMode mode, AutoPageEngine::Codes codes,
-            bh::RenderProcess::Settings settings = TestSettings()) {
+            bh::RenderSettings settings = TestSettings()) {
     codes_ = std::move(codes);
-    engine_ = std::make_unique<AutoPageEngine>(mode, std::move(settings));
+    engine_.reset();
+    renderer_ = std::make_unique<bh::linux_render::ThreadedRenderer>(std::move(settings));
+    engine_ = std::make_unique<AutoPageEngine>(mode, page_, *renderer_);
     engine_->MarkedCodes = [this] { return codes_; };
     engine_->ShowsCode = bh::ShowsCode;
     engine_->DownloadComplete = [this] { ++completions_; };
@@ -104,14 +108,16 @@ class RenderEngineTest : public testing::Test {
   }
 
   // The render's process group once it holds members processes, 0 if it never does in ms.
-  qint64 renderGroupOf(int members, int ms) {
-    const auto group = [this] { return engine_->renderer().processGroup(); };
+  pid_t renderGroupOf(int members, int ms) {
+    const auto group = [this] { return renderer_->browser(); };
     if (!WaitFor([&] { return group() > 0 && MembersOf(group()) >= members; }, ms)) return 0;
     return group();
   }
 
   static std::unique_ptr<FixtureServer> server_;
   AutoPageEngine::Codes codes_;
+  bh::QtPageEngine page_;
+  std::unique_ptr<bh::linux_render::ThreadedRenderer> renderer_;
   std::unique_ptr<AutoPageEngine> engine_;
   int completions_ = 0;
 };
@@ -217,7 +223,7 @@ TEST_F(RenderEngineTest, MissingPagesAndUnreachableServersKeepTheirDocuments) {
 TEST_F(RenderEngineTest, StopEndsARenderAndItsWholeProcessGroup) {
   make(EngineMode::Auto, CodesOf({u"X9"}));
   navigate("/slow-api");
-  const qint64 group = renderGroupOf(3, 10000);
+  const pid_t group = renderGroupOf(3, 10000);
   ASSERT_GT(group, 0);
   EXPECT_TRUE(engine_->Busy());
   EXPECT_EQ(completions_, 0);
@@ -230,62 +236,29 @@ TEST_F(RenderEngineTest, StopEndsARenderAndItsWholeProcessGroup) {
   EXPECT_EQ(completions_, 1);
 }
 
-TEST_F(RenderEngineTest, AHelperKilledMidLoadLeavesNoBrowserAndNoAllClear) {
+TEST_F(RenderEngineTest, ABrowserKilledMidLoadLeavesNoProcessAndNoAllClear) {
   make(EngineMode::Auto, CodesOf({u"X9"}));
   navigate("/slow-api");
-  const qint64 group = renderGroupOf(3, 10000);
+  const pid_t group = renderGroupOf(3, 10000);
   ASSERT_GT(group, 0);
-  ::kill(static_cast<pid_t>(group), SIGKILL);  // the helper alone, as a crash would end it
+  ::kill(group, SIGKILL);  // the browser alone, as a crash would end it
   ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 10000));
   EXPECT_EQ(bh::JudgePage(*engine_, codes_).outcome, VerdictOutcome::ServerError);
-  EXPECT_NE(engine_->renderProblem().find("crashed"), std::string::npos)
+  EXPECT_NE(engine_->renderProblem().find("ended"), std::string::npos)
       << engine_->renderProblem();
   EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
 }
 
-TEST_F(RenderEngineTest, AHelperThatNeverAnswersIsKilledAfterTheCapAndTenSeconds) {
-  auto settings = TestSettings(BROWNHORN_HANGING_HELPER);
-  settings.cap = std::chrono::milliseconds(500);
-  make(EngineMode::Script, CodesOf({u"B7"}), settings);
-  QElapsedTimer clock;
-  clock.start();
+TEST_F(RenderEngineTest, ABrowserThatNeverAnswersIsKilledAndReportedUnreachable) {
+  make(EngineMode::Script, CodesOf({u"B7"}), TestSettings(BROWNHORN_HANGING_BROWSER));
   navigate("/static");
-  const qint64 group = renderGroupOf(2, 5000);
+  const pid_t group = renderGroupOf(2, 5000);
   ASSERT_GT(group, 0);
-  ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 20000));
-  EXPECT_GE(clock.elapsed(), 10500);
+  ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 40000));
   EXPECT_EQ(bh::JudgePage(*engine_, codes_).outcome, VerdictOutcome::ServerError);
-  EXPECT_NE(engine_->renderProblem().find("did not end within 10 s"), std::string::npos)
+  EXPECT_NE(engine_->renderProblem().find("did not answer"), std::string::npos)
       << engine_->renderProblem();
   EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
-}
-
-// How a render's result is read: only a main document that never answered is unreachable.
-TEST_F(RenderEngineTest, ARenderIsJudgedOnItsTextUnlessTheMainDocumentNeverAnswered) {
-  struct Case {
-    const char* result;
-    VerdictOutcome outcome;
-  } cases[] = {
-      {R"({"text":"Rotating Outages Information B7","status":0,"ended":"code"})",
-       VerdictOutcome::CircuitAlert},
-      {R"({"text":"Rotating Outages Information B7","status":500,"ended":"code"})",
-       VerdictOutcome::CircuitAlert},
-      {R"({"text":"Rotating Outages Information A1","status":200,"ended":"cap"})",
-       VerdictOutcome::NoAlert},
-      {R"({"text":"Rotating Outages Information A1","status":0,"ended":"cap"})",
-       VerdictOutcome::ServerError},
-      {R"({"text":"Not Found","status":404,"ended":"settled"})", VerdictOutcome::MissingPage},
-      {R"({"text":"","status":0,"ended":"failed","error":"net::ERR_CONNECTION_REFUSED"})",
-       VerdictOutcome::ServerError},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.result);
-    ASSERT_EQ(setenv("BROWNHORN_SCRIPTED_RESULT", c.result, 1), 0);
-    make(EngineMode::Script, CodesOf({u"B7"}), TestSettings(BROWNHORN_SCRIPTED_HELPER));
-    int64_t ms = 0;
-    EXPECT_EQ(judge("/static", ms), c.outcome);
-  }
-  unsetenv("BROWNHORN_SCRIPTED_RESULT");
 }
 
 struct CheckRun {
@@ -293,10 +266,10 @@ struct CheckRun {
   std::string out, err;
 };
 
-CheckRun RunCheck(const QStringList& args, const QString& helper = BROWNHORN_RENDER_PROGRAM) {
+CheckRun RunCheck(const QStringList& args, const QString& browser = "") {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("BROWNHORN_RENDER", helper);
+  env.insert("BROWNHORN_BROWSER", browser);
   env.insert("BROWNHORN_RENDER_TEST_MODE", "1");
   env.insert("BROWNHORN_RENDER_CAP_MS", "5000");
   process.setProcessEnvironment(env);
@@ -316,25 +289,31 @@ TEST_F(RenderEngineTest, CheckCommandTakesTheEngineAndSaysWhyARenderFailed) {
     std::string out;  // the start of standard output
     std::string err;  // found in standard error
   } cases[] = {
-      {{list, "B7"}, BROWNHORN_RENDER_PROGRAM, 1, "Group B7 alert!\n", ""},
-      {{"--engine", "auto", list, "B7"}, BROWNHORN_RENDER_PROGRAM, 1, "Group B7 alert!\n", ""},
-      {{"--engine", "static", list, "B7"}, BROWNHORN_RENDER_PROGRAM, 0, "Successful...\n", ""},
-      {{"--engine", "script", server_->url("/static"), "B7"}, BROWNHORN_RENDER_PROGRAM, 1,
+      {{list, "B7"}, "", 1, "Group B7 alert!\n", ""},
+      {{"--engine", "auto", list, "B7"}, "", 1, "Group B7 alert!\n", ""},
+      {{"--engine", "static", list, "B7"}, "", 0, "Successful...\n", ""},
+      {{"--engine", "script", server_->url("/static"), "B7"}, "", 1,
        "Group B7 alert!\n", ""},
-      {{"--engine", "script", "--text", list}, BROWNHORN_RENDER_PROGRAM, 0,
+      {{"--engine", "script", "--text", list}, "", 0,
        "Rotating Outages Information\nA1\nB7\nC3\n", ""},
-      {{"--engine", "chrome", list, "B7"}, BROWNHORN_RENDER_PROGRAM, 2, "",
+      {{"--engine", "chrome", list, "B7"}, "", 2, "",
        "auto, static or script"},
-      {{list, "B7"}, "/nonexistent/brownhorn-render", 2, "Server not found, or DNS\n",
-       "could not be started"},
-      // A static page needs no helper at all.
-      {{server_->url("/static"), "X9"}, "/nonexistent/brownhorn-render", 0, "Successful...\n", ""},
+      {{list, "B7"}, "/nonexistent/chromium", 2, "Server not found, or DNS\n",
+       "was not found"},
+      // Only http and https: a file is never read, nor taken for an alert.
+      {{"--engine", "script", "file:///etc/passwd", "root"}, "", 2, "Server not found, or DNS\n",
+       "only http and https"},
+      {{"--engine", "script", "--text", "file:///etc/passwd"}, "", 0, "Cannot find server",
+       "only http and https"},
+      // A static page needs no browser at all.
+      {{server_->url("/static"), "X9"}, "/nonexistent/chromium", 0, "Successful...\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
     const CheckRun run = RunCheck(c.args, c.helper);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << run.out;
+    EXPECT_EQ(run.out.find("root:x:"), std::string::npos);
     if (c.err.empty()) EXPECT_EQ(run.err.find("not rendered"), std::string::npos) << run.err;
     else EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
