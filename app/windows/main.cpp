@@ -8,7 +8,8 @@
 #include "platform/win32/Win32MessageBoxes.h"
 #include "platform/win32/Win32OsCalls.h"
 #include "platform/win32/Win32Toolkit.h"
-#include "platform/win32/WinHttpPageEngine.h"
+#include "monitor/PageVerdict.h"
+#include "platform/engines/render/win32/WindowsPageEngine.h"
 #include "shell/frmBrownhorn.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -17,7 +18,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   bh::Win32Toolkit toolkit(bh::TestTimerPeriod());
   bh::Win32MessageBoxes boxes;
-  bh::WinHttpPageEngine engine;
+  // Pages read through WinHTTP and, where their scripts may write the list, rendered in
+  // Edge or Chrome.
+  auto engines = bh::MakeWindowsPageEngine(bh::EngineMode::Auto);
+  bh::AutoPageEngine& engine = engines->engine();
   bh::Win32OsCalls os;
   bh::Win32FileSystem files;
   bh::Win32Clock clock;
@@ -26,6 +30,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   bh::frmBrownhorn window(platform);
   if (!window.ui.window.loaded()) return 0;
+  engine.MarkedCodes = [&window] { return bh::MarkedCodes(window.ui); };
+  engine.ShowsCode = bh::ShowsCode;
   // Closing the window only hides it; the program ends through Exit alone.
   window.Unloaded = [] { PostQuitMessage(0); };
   return bh::Win32Toolkit::Run();

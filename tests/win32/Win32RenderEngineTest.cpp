@@ -88,7 +88,6 @@ class Win32RenderEngineTest : public testing::Test {
     SetEnvironmentVariableW(L"BROWNHORN_STANDIN_LOG", log_.c_str());
     Register(Here() + L"\\browser\\msedge.exe");
     settings_.testMode = true;
-    settings_.cap = std::chrono::milliseconds(10000);
   }
 
   void TearDown() override {
@@ -164,7 +163,11 @@ TEST_F(Win32RenderEngineTest, AListWrittenByScriptAlertsAndTheBrowserAndItsProfi
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     const Verdict verdict = check(engines->engine(), c.path, {u"Q9", u"B7"});
-    EXPECT_EQ(verdict.outcome, c.outcome) << engines->engine().renderProblem();
+    const auto& render = engines->engine().lastRender();
+    EXPECT_EQ(verdict.outcome, c.outcome)
+        << engines->engine().renderProblem() << " ended "
+        << (render ? render->ended + " status " + std::to_string(render->status) + " text " + ToUtf8(render->text)
+                   : std::string("without a render"));
     EXPECT_EQ(verdict.box, c.box);
     const auto browsers = started();
     EXPECT_EQ(browsers.size(), before + (c.rendered ? 1 : 0));
