@@ -30,6 +30,12 @@ def start_chromium(profile):
             "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
             "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
             "--webrtc-ip-handling-policy=disable_non_proxied_udp", "--js-flags=--jitless",
+            # As the render engine's own switches have it: timers at full rate, a desktop
+            # window, and numeric addresses other than 127.0.0.1 sent to a proxy that is not there.
+            "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+            "--disable-backgrounding-occluded-windows", "--window-size=1366,1024", "--disable-gpu",
+            "--mute-audio", "--block-new-web-contents", "--deny-permission-prompts",
+            "--proxy-server=http://127.0.0.1:9", "--proxy-bypass-list=<-loopback>;127.0.0.1",
             "about:blank"]
     env = {k: v for k, v in os.environ.items() if not k.lower().endswith("_proxy")}
     env["HOME"] = profile
