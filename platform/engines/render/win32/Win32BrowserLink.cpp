@@ -72,7 +72,9 @@ std::vector<DWORD> JobProcesses(HANDLE job) {
   constexpr DWORD kMax = 256;
   std::vector<char> storage(sizeof(JOBOBJECT_BASIC_PROCESS_ID_LIST) + kMax * sizeof(ULONG_PTR));
   auto* list = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(storage.data());
-  if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, list, static_cast<DWORD>(storage.size()), nullptr))
+  // With more processes than room, the list holds the first of them.
+  if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, list, static_cast<DWORD>(storage.size()), nullptr) &&
+      GetLastError() != ERROR_MORE_DATA)
     return {};
   std::vector<DWORD> out;
   for (DWORD i = 0; i < list->NumberOfProcessIdsInList && i < kMax; ++i)

@@ -74,7 +74,7 @@ struct WinHttpWebSocket::Channel {
     {
       std::lock_guard lock(mutex);
       if (status.eBufferType == WINHTTP_WEB_SOCKET_CLOSE_BUFFER_TYPE) return lost(ERROR_WINHTTP_CONNECTION_ERROR);
-      if (partial.size() + status.dwBytesTransferred > kMaxMessageBytes) return lost(ERROR_NOT_ENOUGH_MEMORY);
+      if (partial.size() + status.dwBytesTransferred > kProtocolMessageLimit) return lost(ERROR_NOT_ENOUGH_MEMORY);
       partial.append(buffer.data(), status.dwBytesTransferred);
       if (status.eBufferType == WINHTTP_WEB_SOCKET_UTF8_MESSAGE_BUFFER_TYPE ||
           status.eBufferType == WINHTTP_WEB_SOCKET_BINARY_MESSAGE_BUFFER_TYPE) {

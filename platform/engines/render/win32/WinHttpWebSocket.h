@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/engines/render/RenderLimits.h"
+
 namespace bh {
 
 // A WebSocket to a browser's DevTools endpoint on 127.0.0.1, over WinHTTP's asynchronous
 // WebSocket API. Messages are read as they come, on WinHTTP's threads, into a queue;
-// close() cancels every operation in progress, from any thread.
+// close() cancels every operation in progress, from any thread. A message longer than
+// kProtocolMessageLimit ends the connection.
 class WinHttpWebSocket {
  public:
-  // A message longer than this ends the connection: no answer the core asks for comes near.
-  static constexpr size_t kMaxMessageBytes = size_t{256} << 20;
-
   // ws://127.0.0.1:port + path, the upgrade done within timeout; null with problem set.
   static std::unique_ptr<WinHttpWebSocket> Connect(int port, const std::string& path,
                                                    std::chrono::milliseconds timeout, std::string& problem);
