@@ -348,6 +348,49 @@ TEST_F(StandInBrowserTest, AStopWhileTheBrowserStartsEndsTheWaitAtOnce) {
   EXPECT_TRUE(Entries(launch_.tempFolder).empty());
 }
 
+// Only as the child of the test below: starts the stand-in in the folder it is given and
+// waits for a port that never comes, until it is killed.
+TEST(StandInBrowserHolder, DISABLED_StartsABrowserAndWaits) {
+  wchar_t temp[MAX_PATH];
+  ASSERT_GT(GetEnvironmentVariableW(L"BROWNHORN_HOLDER_TEMP", temp, MAX_PATH), 0u);
+  BrowserLaunch launch;
+  launch.program = Here() + L"\\browser\\msedge.exe";
+  launch.tempFolder = temp;
+  launch.startTimeout = std::chrono::milliseconds(60000);
+  std::string problem;
+  Win32BrowserLink::Launch(launch, nullptr, problem);
+}
+
+TEST_F(StandInBrowserTest, ABrowserDiesWithTheProgramThatStartedItWhenThatIsKilled) {
+  SetEnvironmentVariableW(L"BROWNHORN_HOLDER_TEMP", launch_.tempFolder.c_str());
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring line = L"\"" + std::wstring(self) +
+                      L"\" --gtest_filter=StandInBrowserHolder.DISABLED_StartsABrowserAndWaits"
+                      L" --gtest_also_run_disabled_tests";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION holder{};
+  ASSERT_TRUE(CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &holder));
+  SetEnvironmentVariableW(L"BROWNHORN_HOLDER_TEMP", nullptr);
+  waitForRecords(2);
+  const auto pids = recorded();
+  TerminateProcess(holder.hProcess, 9);
+  WaitForSingleObject(holder.hProcess, 5000);
+  CloseHandle(holder.hThread);
+  CloseHandle(holder.hProcess);
+  ASSERT_EQ(pids.size(), 2u) << "the stand-in and its child";
+  for (const DWORD pid : pids) {
+    for (int i = 0; i < 100 && Running(pid); ++i) Sleep(50);
+    EXPECT_FALSE(Running(pid)) << pid;
+    // Left over, it would hold the output that runs the tests open.
+    if (HANDLE left = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) {
+      TerminateProcess(left, 1);
+      CloseHandle(left);
+    }
+  }
+}
+
 TEST(RemoveFolderTree, RemovesNestedReadOnlyFilesAndLeavesWhatALinkPointsAt) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);

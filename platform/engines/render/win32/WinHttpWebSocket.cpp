@@ -13,6 +13,8 @@ namespace bh {
 
 namespace {
 
+constexpr std::chrono::seconds kSendTimeout{10};
+
 std::string Reason(const char* step, DWORD error) {
   return std::string(step) + " failed (error " + std::to_string(error) + ")";
 }
@@ -218,7 +220,9 @@ bool WinHttpWebSocket::send(const std::string& message) {
     channel_->lost(result);
     return false;
   }
-  channel_->changed.wait(lock, [&] { return !channel_->sendPending || !channel_->open; });
+  // A browser that stops reading would hold the render past its cap: the connection ends.
+  if (!channel_->changed.wait_for(lock, kSendTimeout, [&] { return !channel_->sendPending || !channel_->open; }))
+    channel_->lost(ERROR_WINHTTP_TIMEOUT);
   return channel_->open;
 }
 
