@@ -15,6 +15,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -89,6 +90,39 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     loop.exec();
   }
   return done();
+}
+
+// The browser's page processes run in its sandbox (a seccomp filter), and never as root.
+void ExpectSandboxed(pid_t browser) {
+  std::vector<QString> renderers;
+  WaitFor(
+      [&] {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+          QFile cmdline("/proc/" + entry + "/cmdline");
+          QFile stat("/proc/" + entry + "/stat");
+          if (!cmdline.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly)) continue;
+          const QByteArray args = cmdline.readAll();
+          if (entry.toInt() == browser) {
+            EXPECT_FALSE(args.contains("--no-sandbox"));
+          }
+          const QByteArray line = stat.readAll();
+          if (args.contains("--type=renderer") &&
+              line.mid(line.lastIndexOf(')') + 2).split(' ').value(2).toInt() == browser)
+            renderers.push_back(entry);
+        }
+        return !renderers.empty();
+      },
+      10000);
+  ASSERT_FALSE(renderers.empty());
+  for (const QString& renderer : renderers) {
+    QFile status("/proc/" + renderer + "/status");
+    if (!status.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = status.readAll();
+    EXPECT_TRUE(text.contains("Seccomp:\t2")) << renderer.toStdString();
+    if (geteuid() == 0) {
+      EXPECT_FALSE(text.contains("Uid:\t0\t")) << renderer.toStdString();
+    }
+  }
 }
 
 class RenderEngineTest : public testing::Test {
@@ -256,6 +290,8 @@ TEST_F(RenderEngineTest, RenderedTextIsTheDisplayedTextOfEveryFrameAndShadowTree
       {"/select", "", "Rotating Outages Information\nYour block B7 D4"},
       {"/details", "", "Rotating Outages Information\nBlocks A1\nMore\nC3"},
       {"/lazy-list", "", "Rotating Outages Information\nA1\nB7\nC3\nmore"},
+      {"/powers", "", "Rotating Outages Information\n\nwebrtc:undefined popup:refused "
+                      "notifications:denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.extra);
@@ -292,6 +328,7 @@ TEST_F(RenderEngineTest, StopEndsARenderAndItsWholeProcessGroup) {
   EXPECT_EQ(completions_, 0);
   const std::string profile = renderer_->profile();
   ASSERT_FALSE(profile.empty());
+  ExpectSandboxed(group);
   engine_->Stop();
   EXPECT_EQ(completions_, 1);
   EXPECT_FALSE(engine_->Busy());

@@ -90,6 +90,13 @@ PAGES = {
     # A page that takes memory as fast as it can, and touches it.
     "/memory-bomb": page("", "const kept = []; setInterval(() => { for (let i = 0; i < 8; i++) "
                              "kept.push(new Uint8Array(32 << 20).fill(7)); }, 20);"),
+    # What a page may not do: WebRTC, pop-ups, notifications.
+    "/powers": page("<p id='powers'></p>",
+                    "addEventListener('DOMContentLoaded', () => { const popup = window.open("
+                    "'/static'); document.getElementById('powers').textContent = 'webrtc:' + "
+                    "typeof RTCPeerConnection + ' popup:' + (popup ? 'opened' : 'refused') + "
+                    "' notifications:' + (window.Notification ? Notification.permission : "
+                    "'none'); });"),
     "/busy-loop": page("", "addEventListener('DOMContentLoaded', () => { draw(['A1']); "
                            "for (;;) {} });"),
 }
