@@ -5,12 +5,12 @@ set -euo pipefail
 what=${1:-test}
 
 build=(build-essential cmake ninja-build pkg-config
-       qt6-base-dev qt6-webengine-dev libxml2-dev libicu-dev
+       qt6-base-dev libxml2-dev libicu-dev
        libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
-       python3 xdg-utils libcanberra-dev libxcb1-dev sound-theme-freedesktop)
+       python3 xdg-utils libcanberra-dev libxcb1-dev sound-theme-freedesktop
+       chromium)
 test=(xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
-      python3-pil bsdutils openssl dbus-daemon dbus-bin notification-daemon
-      chromium)
+      python3-pil bsdutils openssl dbus-daemon dbus-bin notification-daemon)
 bench=(curl urlwatch chromium hyperfine time valgrind)
 fuzz=(clang libclang-rt-14-dev)
 

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -61,6 +63,23 @@ int MembersOf(pid_t group) {
   return members;
 }
 
+// The live processes whose command line names marker.
+int ProcessesNaming(const std::string& marker) {
+  int found = 0;
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+    bool isPid = false;
+    entry.toInt(&isPid);
+    if (!isPid) continue;
+    QFile cmdline("/proc/" + entry + "/cmdline");
+    QFile stat("/proc/" + entry + "/stat");
+    if (!cmdline.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    if (line.mid(line.lastIndexOf(')') + 2, 1) == "Z") continue;
+    if (cmdline.readAll().contains(QByteArray::fromStdString(marker))) ++found;
+  }
+  return found;
+}
+
 // Runs the event loop until done holds or the time is up.
 bool WaitFor(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
@@ -71,6 +90,39 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     loop.exec();
   }
   return done();
+}
+
+// The browser's page processes run in its sandbox (a seccomp filter), and never as root.
+void ExpectSandboxed(pid_t browser) {
+  std::vector<QString> renderers;
+  WaitFor(
+      [&] {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+          QFile cmdline("/proc/" + entry + "/cmdline");
+          QFile stat("/proc/" + entry + "/stat");
+          if (!cmdline.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly)) continue;
+          const QByteArray args = cmdline.readAll();
+          if (entry.toInt() == browser) {
+            EXPECT_FALSE(args.contains("--no-sandbox"));
+          }
+          const QByteArray line = stat.readAll();
+          if (args.contains("--type=renderer") &&
+              line.mid(line.lastIndexOf(')') + 2).split(' ').value(2).toInt() == browser)
+            renderers.push_back(entry);
+        }
+        return !renderers.empty();
+      },
+      10000);
+  ASSERT_FALSE(renderers.empty());
+  for (const QString& renderer : renderers) {
+    QFile status("/proc/" + renderer + "/status");
+    if (!status.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = status.readAll();
+    EXPECT_TRUE(text.contains("Seccomp:\t2")) << renderer.toStdString();
+    if (geteuid() == 0) {
+      EXPECT_FALSE(text.contains("Uid:\t0\t")) << renderer.toStdString();
+    }
+  }
 }
 
 class RenderEngineTest : public testing::Test {
@@ -166,6 +218,28 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       // stands at the cap is judged, as the main document did answer.
       {"/pixel-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
       {"/pixel-list", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000, 11000},
+      // Shadow trees, open, closed and declarative, and a frame of another origin.
+      {"/shadow-open", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/shadow-closed", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/shadow-declarative", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0,
+       8000},
+      {"/cross-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 200, 8000},
+      // A timer writes the list 1.5 s after the network fell quiet: the page waits for it.
+      {"/timer-after-quiet", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 1500,
+       8000},
+      {"/timer-after-quiet", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 2500,
+       4900},
+      {"/lazy-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      // Only the shown option of a select counts (or its first, when none is chosen), and
+      // nothing of a closed details but its summary.
+      {"/select", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/select", EngineMode::Script, u"D4", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/select", EngineMode::Script, u"C3", VerdictOutcome::NoAlert, "settled", 1000, 4900},
+      {"/select", EngineMode::Script, u"E5", VerdictOutcome::NoAlert, "settled", 1000, 4900},
+      {"/details", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 4900},
+      {"/details", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      // A page that never gives its thread back ends at the cap, judged on what it showed.
+      {"/busy-loop", EngineMode::Auto, u"A1", VerdictOutcome::WrongPage, "cap", 5000, 11000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " mode " + std::to_string(static_cast<int>(c.mode)));
@@ -198,13 +272,38 @@ TEST_F(RenderEngineTest, CodesThatLookLikeOptionsAreOnlyCodes) {
   EXPECT_EQ(engine_->lastRender()->ended, "code");
 }
 
-TEST_F(RenderEngineTest, RenderedTextIsTheDocumentsInnerTextWithItsFrames) {
-  make(EngineMode::Script, {});
-  int64_t ms = 0;
-  judge("/frame", ms);
-  const auto* page = dynamic_cast<const bh::html::PageTextDocument*>(engine_->Document());
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(bh::ToUtf8(page->text()), "Rotating Outages Information\nA1\nB7\nC3");
+// The displayed text of the whole page, in document order: frames, those of another
+// origin in a process of their own too, and shadow trees with what is slotted into them.
+TEST_F(RenderEngineTest, RenderedTextIsTheDisplayedTextOfEveryFrameAndShadowTree) {
+  const std::string origins = "--enable-features=OriginKeyedProcessesByDefault";
+  const struct Case {
+    const char* path;
+    std::string extra;
+    const char* text;
+  } cases[] = {
+      {"/frame", "", "Rotating Outages Information\nA1\nB7\nC3"},
+      {"/cross-frame", "", "Rotating Outages Information\nA1\nB7\nC3\n\nafter"},
+      {"/cross-frame", origins, "Rotating Outages Information\nA1\nB7\nC3\n\nafter"},
+      // A paragraph is set off by an empty line, as innerText sets it.
+      {"/shadow-closed", "", "Rotating Outages Information\n\nA1\n\nslotted\n\nB7"},
+      {"/shadow-declarative", "", "Rotating Outages Information\nA1\nB7"},
+      {"/select", "", "Rotating Outages Information\nYour block B7 D4"},
+      {"/details", "", "Rotating Outages Information\nBlocks A1\nMore\nC3"},
+      {"/lazy-list", "", "Rotating Outages Information\nA1\nB7\nC3\nmore"},
+      {"/powers", "", "Rotating Outages Information\n\nwebrtc:undefined popup:refused "
+                      "notifications:denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.extra);
+    auto settings = TestSettings();
+    if (!c.extra.empty()) settings.extraArguments.push_back(c.extra);
+    make(EngineMode::Script, {}, settings);
+    int64_t ms = 0;
+    judge(c.path, ms);
+    const auto* page = dynamic_cast<const bh::html::PageTextDocument*>(engine_->Document());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(bh::ToUtf8(page->text()), c.text);
+  }
 }
 
 TEST_F(RenderEngineTest, MissingPagesAndUnreachableServersKeepTheirDocuments) {
@@ -227,13 +326,33 @@ TEST_F(RenderEngineTest, StopEndsARenderAndItsWholeProcessGroup) {
   ASSERT_GT(group, 0);
   EXPECT_TRUE(engine_->Busy());
   EXPECT_EQ(completions_, 0);
+  const std::string profile = renderer_->profile();
+  ASSERT_FALSE(profile.empty());
+  ExpectSandboxed(group);
   engine_->Stop();
   EXPECT_EQ(completions_, 1);
   EXPECT_FALSE(engine_->Busy());
   EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
+  // The crash handler leaves the group: it too is gone, and the profile with it.
+  EXPECT_EQ(ProcessesNaming(profile), 0);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(profile)));
   // Nothing of the halted render arrives later.
   WaitFor([] { return false; }, 2500);
   EXPECT_EQ(completions_, 1);
+}
+
+// A page that takes all the memory it can is killed at 1 GiB with its whole browser.
+TEST_F(RenderEngineTest, APageThatTakesTooMuchMemoryIsKilledAndReportedUnreachable) {
+  make(EngineMode::Script, CodesOf({u"X9"}));
+  navigate("/memory-bomb");
+  ASSERT_TRUE(WaitFor([this] { return !renderer_->profile().empty(); }, 10000));
+  const std::string profile = renderer_->profile();
+  ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 30000));
+  EXPECT_EQ(bh::JudgePage(*engine_, codes_).outcome, VerdictOutcome::ServerError);
+  EXPECT_NE(engine_->renderProblem().find("1024 MiB of memory"), std::string::npos)
+      << engine_->renderProblem();
+  EXPECT_EQ(ProcessesNaming(profile), 0);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(profile)));
 }
 
 TEST_F(RenderEngineTest, ABrowserKilledMidLoadLeavesNoProcessAndNoAllClear) {
@@ -317,6 +436,47 @@ TEST_F(RenderEngineTest, CheckCommandTakesTheEngineAndSaysWhyARenderFailed) {
     if (c.err.empty()) EXPECT_EQ(run.err.find("not rendered"), std::string::npos) << run.err;
     else EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
+}
+
+// The profile folder of the browser that parent started, once it runs; empty if none
+// does within ms.
+std::string BrowserProfileOf(qint64 parent, int ms) {
+  std::string profile;
+  WaitFor(
+      [&] {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+          QFile stat("/proc/" + entry + "/stat");
+          QFile cmdline("/proc/" + entry + "/cmdline");
+          if (!stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly)) continue;
+          const QByteArray line = stat.readAll();
+          if (line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() != parent)
+            continue;
+          for (const QByteArray& arg : cmdline.readAll().split('\0'))
+            if (arg.startsWith("--user-data-dir=")) profile = arg.mid(16).toStdString();
+        }
+        return !profile.empty();
+      },
+      ms);
+  return profile;
+}
+
+// A program killed mid-render takes its browser with it, crash handler and all.
+TEST_F(RenderEngineTest, NoBrowserOutlivesAKilledProgram) {
+  QProcess check;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("BROWNHORN_RENDER_TEST_MODE", "1");
+  check.setProcessEnvironment(env);
+  check.start(BROWNHORN_CHECK, {"--engine", "script", server_->url("/long-poll"), "X9"});
+  ASSERT_TRUE(check.waitForStarted(10000));
+  const std::string profile = BrowserProfileOf(check.processId(), 15000);
+  ASSERT_FALSE(profile.empty());
+  ASSERT_TRUE(WaitFor([&] { return ProcessesNaming(profile) >= 3; }, 10000));
+  ::kill(static_cast<pid_t>(check.processId()), SIGKILL);
+  check.waitForFinished(5000);
+  EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(profile) == 0; }, 10000))
+      << ProcessesNaming(profile) << " processes name " << profile;
+  // Only its profile folder stays behind: nobody was left to remove it.
+  QDir(QString::fromStdString(profile)).removeRecursively();
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ class Render {
     if (!navigated) return failed("the browser refused the address");
     const std::string error = StringAt(*navigated, "errorText");
     if (!error.empty()) return failed(error);
+    loader_ = StringAt(*navigated, "loaderId");
     capEnd_ = Clock::now() + request_.cap;
     SettleRule::Times times;
     times.cap = request_.cap;
@@ -197,6 +198,8 @@ class Render {
       channel_.send("Page.handleJavaScriptDialog", {{"accept", false}}, session);
     } else if (session == main_) {
       if (method == "Page.loadEventFired") {
+        // The blank page the target opened with may report its load late.
+        if (!committed_) return;
         settle_->loaded();
         if (!scrolled_) {
           scrolled_ = true;
@@ -204,7 +207,9 @@ class Render {
         }
       } else if (method == "Page.frameNavigated") {
         const Json& frame = At(params, "frame");
-        if (StringAt(frame, "id") == target_) url_ = StringAt(frame, "url");
+        if (StringAt(frame, "id") != target_) return;
+        url_ = StringAt(frame, "url");
+        if (loader_.empty() || StringAt(frame, "loaderId") == loader_) committed_ = true;
       } else if (method == "Inspector.targetCrashed") {
         crashed_ = true;
       }
@@ -251,16 +256,19 @@ class Render {
 
   void poll() {
     const auto deadline = std::max(Clock::now(), capEnd_) + kLastWord;
-    std::map<std::string, std::string> texts;
     std::optional<milliseconds> nextTimer;
     for (auto& [session, s] : sessions_) {
       const auto document = channel_.call("DOM.getDocument", {{"depth", -1}, {"pierce", true}},
                                            session, deadline);
       if (!document) continue;
-      std::string root;
+      std::string root = s.frame;
       for (auto& [frame, contents] : ReadFrameDocuments(At(*document, "root"), root)) {
         frames_[frame] = contents.frames;
-        texts[frame] = frameText(session, s, frame, contents, deadline);
+        // A world that went with its document is made anew; failing that, the frame's
+        // last text stands.
+        auto text = frameText(session, s, frame, contents, deadline);
+        if (!text) text = frameText(session, s, frame, contents, deadline);
+        if (text) texts_[frame] = std::move(*text);
       }
       channel_.send("Runtime.releaseObjectGroup", {{"objectGroup", kGroup}}, session);
       channel_.send("DOM.disable", Json::object(), session);
@@ -278,7 +286,7 @@ class Render {
     }
     settle_->timersPolled(nextTimer);
     std::string text;
-    assemble(target_, texts, text, 0);
+    assemble(target_, texts_, text, 0);
     if (text.size() > request_.textLimit * 3) text.resize(request_.textLimit * 3);
     text_ = FromUtf8(text);
     if (text_.size() > request_.textLimit) text_.resize(request_.textLimit);
@@ -288,14 +296,15 @@ class Render {
     }
   }
 
-  std::string frameText(const std::string& session, Session& s, const std::string& frame,
-                        const FrameDocument& contents, Clock::time_point deadline) {
+  std::optional<std::string> frameText(const std::string& session, Session& s,
+                                       const std::string& frame, const FrameDocument& contents,
+                                       Clock::time_point deadline) {
     auto context = s.ours.find(frame);
     if (context == s.ours.end()) {
       const auto world = channel_.call(
           "Page.createIsolatedWorld", {{"frameId", frame}, {"worldName", kWorld}}, session,
           deadline);
-      if (!world) return {};
+      if (!world) return std::nullopt;
       context = s.ours.emplace(frame, static_cast<int>(NumberAt(*world, "executionContextId"))).first;
     }
     Json arguments = Json::array({{{"value", request_.textLimit}}});
@@ -314,12 +323,12 @@ class Render {
                                        {"returnByValue", true},
                                        {"objectGroup", kGroup}},
                                       session, deadline);
-    if (!result) {
-      s.ours.erase(frame);  // its world went with a new document
-      return {};
+    const Json& value = result ? At(At(*result, "result"), "value") : Json();
+    if (!value.is_string()) {
+      s.ours.erase(frame);  // its world went with its document
+      return std::nullopt;
     }
-    const Json& value = At(At(*result, "result"), "value");
-    return value.is_string() ? value.get<std::string>() : std::string();
+    return value.get<std::string>();
   }
 
   // The frame's text with the text of each frame it holds in its place.
@@ -375,7 +384,10 @@ class Render {
   std::vector<std::optional<Text>> codes_;
   std::map<std::string, Session> sessions_;
   std::map<std::string, std::vector<std::string>> frames_;  // the frames each frame holds
+  std::map<std::string, std::string> texts_;                 // the last text of each frame
   std::string target_, main_, mainRequest_, mainError_, url_;
+  std::string loader_;      // the navigation's
+  bool committed_ = false;  // its document has replaced the blank one
   Clock::time_point capEnd_ = Clock::now() + kStartTime;
   Clock::time_point nextMemoryCheck_;
   int status_ = 0;

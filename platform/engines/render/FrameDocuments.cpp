@@ -66,7 +66,8 @@ class Reader {
 
 std::map<std::string, FrameDocument> ReadFrameDocuments(const Json& root, std::string& rootFrame) {
   Reader reader;
-  rootFrame = FrameOf(root);
+  const std::string named = FrameOf(root);
+  if (!named.empty()) rootFrame = named;
   reader.frames[rootFrame];
   reader.walk(root, rootFrame, 0);
   return std::move(reader.frames);

@@ -16,7 +16,8 @@ struct FrameDocument {
 };
 
 // The frames of one session's document (DOM.getDocument with depth -1 and pierce), by
-// frame id; rootFrame names the frame of the document itself. User-agent shadow roots are
+// frame id; rootFrame names the frame of the document itself, where the document names
+// it (otherwise it is left as given: the session's own frame). User-agent shadow roots are
 // left out: a select's options appear there a second time.
 std::map<std::string, FrameDocument> ReadFrameDocuments(const nlohmann::json& root,
                                                         std::string& rootFrame);

@@ -13,6 +13,7 @@ struct ThreadedRenderer::Job {
   std::mutex mutex;
   std::unique_ptr<PipeBrowserLink> link;  // under mutex
   std::atomic<pid_t> browser{0};
+  std::string profile;  // under mutex
 };
 
 namespace {
@@ -61,6 +62,7 @@ void ThreadedRenderer::start(const Text& url, const std::vector<Text>& codes,
           std::lock_guard<std::mutex> lock(job->mutex);
           job->link = std::move(link);
           job->browser = browser->pid();
+          job->profile = browser->profile();
           if (job->stopped) browser->close();
         }
         result = RenderPage(*browser, request, [job] { return job->stopped.load(); });
@@ -68,6 +70,8 @@ void ThreadedRenderer::start(const Text& url, const std::vector<Text>& codes,
           result.problem = "the browser " + program + " ended before the render did";
         browser->close();
         job->browser = 0;
+        std::lock_guard<std::mutex> lock(job->mutex);
+        job->profile.clear();
       }
     }
     QMetaObject::invokeMethod(
@@ -98,5 +102,11 @@ void ThreadedRenderer::stop() {
 }
 
 pid_t ThreadedRenderer::browser() const { return job_ ? job_->browser.load() : 0; }
+
+std::string ThreadedRenderer::profile() const {
+  if (!job_) return {};
+  std::lock_guard<std::mutex> lock(job_->mutex);
+  return job_->profile;
+}
 
 }  // namespace bh::linux_render

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/engines/render/BrowserArguments.h"
@@ -30,6 +31,8 @@ class ThreadedRenderer final : public QObject, public Renderer {
   // The process id of the browser of the render in progress, 0 when none runs: its
   // process group has the same number.
   pid_t browser() const;
+  // The profile folder of the browser now running; empty when none runs.
+  std::string profile() const;
   const RenderSettings& settings() const { return settings_; }
 
  private:
