@@ -90,6 +90,15 @@ if [ -f "$check" ]; then
   counted "$report" check_exe "$code" || { tail -n 60 "$results/check_exe.log"; status=1; }
 fi
 
+# The render engine's browser link and engine against a Linux chromium, through the stand-in
+# msedge.exe; the helper checks the report itself.
+render=$build/tests/win32/brownhorn_win32_render_e2e_test.exe
+if [ -f "$render" ]; then
+  python3 tests/win32/with_chromium.py tests/render/fixture_server.py "$results/win32_render.xml" \
+    wine "$render" >"$results/win32_render.log" 2>&1 || { tail -n 60 "$results/win32_render.log"; status=1; }
+  tail -n 1 "$results/win32_render.log"
+fi
+
 # The desktop program end to end, under Xvfb with openbox and trayer.
 desktop=$build/app/windows/package/Brownhorn/brownhorn.exe
 if [ -f "$desktop" ]; then
