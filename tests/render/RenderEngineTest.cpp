@@ -422,8 +422,7 @@ TEST_F(RenderEngineTest, CheckCommandTakesTheEngineAndSaysWhyARenderFailed) {
       // Only http and https: a file is never read, nor taken for an alert.
       {{"--engine", "script", "file:///etc/passwd", "root"}, "", 2, "Server not found, or DNS\n",
        "only http and https"},
-      {{"--engine", "script", "--text", "file:///etc/passwd"}, "", 0, "Cannot find server",
-       "only http and https"},
+      {{"--engine", "script", "--text", "file:///etc/passwd"}, "", 2, "", "only http and https"},
       // A static page needs no browser at all.
       {{server_->url("/static"), "X9"}, "/nonexistent/chromium", 0, "Successful...\n", ""},
   };
