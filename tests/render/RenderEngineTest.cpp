@@ -238,6 +238,9 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       {"/select", EngineMode::Script, u"E5", VerdictOutcome::NoAlert, "settled", 1000, 4900},
       {"/details", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 4900},
       {"/details", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      // A page cannot send the browser to a file: the file is never read.
+      {"/goes-local", EngineMode::Script, u"root", VerdictOutcome::NoAlert, "settled", 1000,
+       4900},
       // A page that never gives its thread back ends at the cap, judged on what it showed.
       {"/busy-loop", EngineMode::Auto, u"A1", VerdictOutcome::WrongPage, "cap", 5000, 11000},
   };

@@ -97,6 +97,10 @@ PAGES = {
                     "typeof RTCPeerConnection + ' popup:' + (popup ? 'opened' : 'refused') + "
                     "' notifications:' + (window.Notification ? Notification.permission : "
                     "'none'); });"),
+    # A page that sends its browser to a local file.
+    "/goes-local": page("", "addEventListener('DOMContentLoaded', () => draw(['A1'])); "
+                            "setTimeout(() => { location.href = "
+                            "'file:///etc/passwd'; }, 100);"),
     "/busy-loop": page("", "addEventListener('DOMContentLoaded', () => { draw(['A1']); "
                            "for (;;) {} });"),
 }

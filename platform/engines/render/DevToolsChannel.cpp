@@ -24,7 +24,7 @@ std::optional<DevToolsChannel::Json> DevToolsChannel::call(const std::string& me
   const int id = send(method, std::move(params), session);
   for (;;) {
     auto message = receive(deadline);
-    if (!message) throw Broken{"the browser did not answer " + method + " in time"};
+    if (!message) throw Broken{"the browser did not answer " + method + " in time", true};
     const auto found = message->find("id");
     if (found == message->end()) {
       events_.push_back(std::move(*message));

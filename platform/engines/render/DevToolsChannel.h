@@ -21,6 +21,7 @@ class DevToolsChannel {
   // Thrown when the browser is gone, a call's time is up, or the watch said stop.
   struct Broken {
     std::string why;
+    bool timedOut = false;  // the browser is there, only slow to answer
   };
 
   DevToolsChannel(BrowserLink& link, std::function<void()> watch)

@@ -75,6 +75,15 @@ class Render {
     for (const Text& code : request.codes) codes_.emplace_back(code);
   }
 
+  // Best effort: a browser that is gone has no page to close.
+  void closePage() {
+    if (target_.empty()) return;
+    try {
+      channel_.send("Target.closeTarget", {{"targetId", target_}});
+    } catch (const DevToolsChannel::Broken&) {
+    }
+  }
+
   RenderResult run() {
     const auto started = Clock::now() + kStartTime;
     openPage(started);
@@ -96,10 +105,15 @@ class Render {
       if (!mainError_.empty() && status_ == 0) return failed(mainError_);
       try {
         poll();
-      } catch (const DevToolsChannel::Broken&) {
+      } catch (const DevToolsChannel::Broken& broken) {
         // A page that keeps its thread busy never answers: judged on what it showed.
-        if (Clock::now() < capEnd_ || !link_.alive()) throw;
+        if (!broken.timedOut || Clock::now() < capEnd_ || !link_.alive()) throw;
         return ended("cap");
+      }
+      if (!leftWeb_.empty()) return failed(leftWeb_);
+      if (request_.fixedWait.count() > 0) {
+        if (loadedAt_ && Clock::now() - *loadedAt_ >= request_.fixedWait) return ended("waited");
+        if (Clock::now() < capEnd_) continue;
       }
       switch (settle_->state()) {
         case SettleRule::State::Code: return ended("code");
@@ -201,9 +215,20 @@ class Render {
         // The blank page the target opened with may report its load late.
         if (!committed_) return;
         settle_->loaded();
+        loadedAt_ = Clock::now();
         if (!scrolled_) {
           scrolled_ = true;
           channel_.send("Runtime.evaluate", {{"expression", std::string(render::kScrollToEnd)}}, main_);
+        }
+      } else if (method == "Page.frameStartedNavigating" ||
+                 method == "Page.frameRequestedNavigation") {
+        // Chromium keeps web pages from local files already; a render goes nowhere but
+        // the web in any case.
+        const std::string url = StringAt(params, "url");
+        if (StringAt(params, "frameId") == target_ && committed_ && !RenderableAddress(url) &&
+            url.rfind("about:", 0) != 0) {
+          channel_.send("Page.stopLoading", Json::object(), main_);
+          leftWeb_ = "the page went to an address that is not http or https";
         }
       } else if (method == "Page.frameNavigated") {
         const Json& frame = At(params, "frame");
@@ -248,7 +273,9 @@ class Render {
     } else if (type == "worker") {
       channel_.send("Network.enable", Json::object(), session);
     } else if (type == "page") {
-      channel_.send("Target.closeTarget", {{"targetId", StringAt(info, "targetId")}});
+      // Our own page's session is announced too; any other page is a pop-up.
+      const std::string id = StringAt(info, "targetId");
+      if (id != target_) channel_.send("Target.closeTarget", {{"targetId", id}});
       return;
     }
     channel_.send("Runtime.runIfWaitingForDebugger", Json::object(), session);
@@ -388,6 +415,8 @@ class Render {
   std::string target_, main_, mainRequest_, mainError_, url_;
   std::string loader_;      // the navigation's
   bool committed_ = false;  // its document has replaced the blank one
+  std::optional<Clock::time_point> loadedAt_;
+  std::string leftWeb_;  // why the render ends: the page left the web
   Clock::time_point capEnd_ = Clock::now() + kStartTime;
   Clock::time_point nextMemoryCheck_;
   int status_ = 0;
@@ -422,7 +451,9 @@ RenderResult RenderPage(BrowserLink& link, const RenderRequest& request,
   if (!RenderableAddress(request.url)) return RefusedAddress(request.url);
   RenderResult result;
   try {
-    result = Render(link, request, stopped).run();
+    Render render(link, request, stopped);
+    result = render.run();
+    render.closePage();
   } catch (const DevToolsChannel::Broken& broken) {
     result = RenderResult();
     result.problem = broken.why;

@@ -19,11 +19,15 @@ struct RenderRequest {
   std::chrono::milliseconds cap = kRenderCap;
   std::uint64_t memoryLimit = kRenderMemoryLimit;
   std::size_t textLimit = kRenderTextLimit;
+  // For comparisons only: instead of the settle rule, this long after the load, whatever
+  // shows meanwhile (ended "waited").
+  std::chrono::milliseconds fixedWait{0};
 };
 
 // One render of one page in the browser behind link, which it drives over the DevTools
 // protocol from the calling thread until the render ends; the caller closes the link
-// afterwards. stopped is asked at least every 250 ms; once it answers true the render
+// afterwards; the page's target is closed, so that the browser can serve another render.
+// stopped is asked at least every 250 ms; once it answers true the render
 // ends without a result.
 RenderResult RenderPage(BrowserLink& link, const RenderRequest& request,
                         const std::function<bool()>& stopped);

@@ -1,12 +1,13 @@
 #include "platform/engines/render/linux/ProcessTree.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <set>
 #include <sstream>
@@ -15,6 +16,23 @@
 namespace bh::linux_render {
 
 namespace {
+
+// The whole of a file of /proc, or as much as could be read: the process may end while
+// it is read (streams would throw then).
+std::string ReadProcFile(const std::string& path) {
+  std::string data;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return data;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    data.append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  return data;
+}
 
 struct Stat {
   pid_t parent = 0, group = 0;
@@ -29,9 +47,8 @@ std::map<pid_t, Stat> AllProcesses() {
     char* end = nullptr;
     const long pid = std::strtol(entry->d_name, &end, 10);
     if (*end != '\0' || pid <= 0) continue;
-    std::ifstream file("/proc/" + std::string(entry->d_name) + "/stat");
-    std::string line;
-    if (!std::getline(file, line)) continue;
+    const std::string line = ReadProcFile("/proc/" + std::string(entry->d_name) + "/stat");
+    if (line.empty()) continue;
     // pid (comm) state ppid pgrp: comm may hold anything, so read from its end.
     const size_t close = line.rfind(')');
     if (close == std::string::npos) continue;
@@ -47,24 +64,16 @@ std::map<pid_t, Stat> AllProcesses() {
 }
 
 bool Names(pid_t pid, const std::string& marker) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-  std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return line.find(marker) != std::string::npos;
+  return ReadProcFile("/proc/" + std::to_string(pid) + "/cmdline").find(marker) !=
+         std::string::npos;
 }
 
 std::uint64_t Pss(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  std::string key;
-  std::uint64_t kib = 0;
-  while (file >> key) {
-    if (key == "Pss:") {
-      file >> kib;
-      return kib * 1024;
-    }
-    file.ignore(4096, '\n');
-  }
+  const std::string rollup = ReadProcFile("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  const size_t pss = rollup.find("\nPss:");
+  if (pss != std::string::npos) return std::strtoull(rollup.c_str() + pss + 5, nullptr, 10) * 1024;
   // Without smaps: the resident pages.
-  std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+  std::istringstream statm(ReadProcFile("/proc/" + std::to_string(pid) + "/statm"));
   std::uint64_t size = 0, resident = 0;
   statm >> size >> resident;
   return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
