@@ -238,6 +238,12 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       {"/select", EngineMode::Script, u"E5", VerdictOutcome::NoAlert, "settled", 1000, 4900},
       {"/details", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 4900},
       {"/details", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      // The static pass judges the same page alike, so a page's verdict does not hang on
+      // whether it has a script.
+      {"/select", EngineMode::Static, u"D4", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
+      {"/select", EngineMode::Static, u"C3", VerdictOutcome::NoAlert, nullptr, 0, 3000},
+      {"/details", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
+      {"/details", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
       // A page cannot send the browser to a file: the file is never read.
       {"/goes-local", EngineMode::Script, u"root", VerdictOutcome::NoAlert, "settled", 1000,
        4900},
