@@ -154,6 +154,17 @@ TEST_F(Win32RenderEngineTest, AListWrittenByScriptAlertsAndTheBrowserAndItsProfi
       {"/frame", VerdictOutcome::CircuitAlert, 1, true},
       // The code shows while a pixel never arrives.
       {"/pixel-list", VerdictOutcome::CircuitAlert, 1, true},
+      // The Linux program's other script-built lists, each alerting here too.
+      {"/raf-list", VerdictOutcome::CircuitAlert, 1, true},
+      {"/slow-api", VerdictOutcome::CircuitAlert, 1, true},
+      {"/unreachable-script", VerdictOutcome::CircuitAlert, 1, true},
+      {"/shadow-open", VerdictOutcome::CircuitAlert, 1, true},
+      {"/shadow-closed", VerdictOutcome::CircuitAlert, 1, true},
+      {"/shadow-declarative", VerdictOutcome::CircuitAlert, 1, true},
+      {"/timer-after-quiet", VerdictOutcome::CircuitAlert, 1, true},
+      {"/lazy-list", VerdictOutcome::CircuitAlert, 1, true},
+      // The shown option is in the HTML already: no browser is started.
+      {"/select", VerdictOutcome::CircuitAlert, 1, false},
       // The HTML names the code: no browser is started.
       {"/static", VerdictOutcome::CircuitAlert, 1, false},
       {"/renders-nothing", VerdictOutcome::WrongPage, -1, true},
