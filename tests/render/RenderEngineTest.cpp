@@ -160,10 +160,20 @@ class RenderEngineTest : public testing::Test {
   }
 
   // The render's process group once it holds members processes, 0 if it never does in ms.
+  // The group is the one seen with its members: read again, it may already have ended.
   pid_t renderGroupOf(int members, int ms) {
-    const auto group = [this] { return renderer_->browser(); };
-    if (!WaitFor([&] { return group() > 0 && MembersOf(group()) >= members; }, ms)) return 0;
-    return group();
+    pid_t found = 0;
+    WaitFor(
+        [&] {
+          const pid_t group = renderer_->browser();
+          if (group > 0 && MembersOf(group) >= members) found = group;
+          return found > 0;
+        },
+        ms);
+    if (found == 0)
+      ADD_FAILURE() << "no browser of " << members << " processes; loads ended: " << completions_
+                    << ", render problem: " << engine_->renderProblem();
+    return found;
   }
 
   static std::unique_ptr<FixtureServer> server_;
