@@ -4,14 +4,13 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/AppInfo.h"
 #include "platform/Failure.h"
-#include "platform/engines/ErrorPages.h"
-#include "platform/html/DocumentBuilder.h"
-#include "platform/html/PageTextDocument.h"
+#include "platform/engines/PageLoad.h"
 
 #ifndef WINHTTP_OPTION_DECOMPRESSION
 #define WINHTTP_OPTION_DECOMPRESSION 118
@@ -30,10 +29,6 @@ constexpr UINT kEndLater = WM_APP + 2;
 constexpr UINT_PTR kDeadline = 1;
 constexpr wchar_t kWindowClass[] = L"BrownhornPageEngine";
 
-std::shared_ptr<HtmlDocument> TextDocument(Text text) {
-  return std::make_shared<html::PageTextDocument>(std::move(text));
-}
-
 std::wstring Widen(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 std::string Narrow(const std::wstring& ascii) {
@@ -42,8 +37,12 @@ std::string Narrow(const std::wstring& ascii) {
   return out;
 }
 
-std::wstring UserAgent() {
-  return Widen(std::string(app::kName) + '/' + app::kVersion + " (" + app::kEdition + ')');
+// Header values and addresses as the load policy keeps them, and back, unchanged.
+std::string ToPolicy(const std::wstring& wide) { return ToUtf8(Text(wide.begin(), wide.end())); }
+
+std::wstring FromPolicy(const std::string& utf8) {
+  const Text text = FromUtf8(utf8);
+  return std::wstring(text.begin(), text.end());
 }
 
 // As a user types it: an address without a scheme is an http address.
@@ -109,7 +108,7 @@ class WinHttpPageEngine::Loader final {
     (void)registered;
     window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               GetModuleHandleW(nullptr), this);
-    const std::wstring agent = UserAgent();
+    const std::wstring agent = Widen(PageLoad::UserAgent());
     session_ = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
                            WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
     // Before Windows 8.1 the system's proxy settings are the default ones.
@@ -131,9 +130,8 @@ class WinHttpPageEngine::Loader final {
     if (session_ == nullptr || window_ == nullptr)
       throw Failure(Failure::kUnspecified, u"The page engine could not be started.");
     detach();
-    ++generation_;
-    busy_ = true;
     const std::wstring url = WithScheme(address);
+    load_.begin(ToPolicy(url));
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof(parts);
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
@@ -160,17 +158,12 @@ class WinHttpPageEngine::Loader final {
       return endLater(LoadFailure::Unreachable);
     }
     configure(request->handle);
-    std::wstring headers = L"Accept: text/html,application/xhtml+xml,text/plain;q=0.9,*/*;q=0.8\r\n";
-    if (url == validatedUrl_ && lastGood_) {
-      // The server's own validators, sent back as they came: no local clock takes part.
-      if (!etag_.empty()) headers += L"If-None-Match: " + etag_ + L"\r\n";
-      if (!lastModified_.empty()) headers += L"If-Modified-Since: " + lastModified_ + L"\r\n";
-    }
+    std::wstring headers;
+    for (const auto& [name, value] : load_.requestHeaders()) headers += FromPolicy(name + ": " + value) + L"\r\n";
     url_ = url;
-    received_ = 0;
     status_ = 0;
     request_ = request;
-    SetTimer(window_, kDeadline, static_cast<UINT>(limits_.timeout.count()), nullptr);
+    SetTimer(window_, kDeadline, static_cast<UINT>(load_.limits.timeout.count()), nullptr);
     if (!WinHttpSendRequest(request->handle, headers.c_str(), static_cast<DWORD>(-1), WINHTTP_NO_REQUEST_DATA,
                             0, 0, context)) {
       detach();
@@ -180,18 +173,14 @@ class WinHttpPageEngine::Loader final {
 
   // Halts the load in progress; it ends, with the document as it was.
   void stop() {
-    if (!busy_) return;
+    if (!load_.busy()) return;
     detach();
-    ++generation_;
-    busy_ = false;
+    load_.halt();
     raise();
   }
 
   WinHttpPageEngine& engine_;
-  Limits limits_;
-  bool busy_ = false;
-  std::shared_ptr<HtmlDocument> document_;
-  std::wstring documentUrl_;
+  PageLoad load_;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -209,8 +198,8 @@ class WinHttpPageEngine::Loader final {
       return 0;
     }
     if (self != nullptr && message == kEndLater) {
-      if (static_cast<unsigned>(wParam) == self->generation_ && self->pendingEnd_)
-        self->end(std::move(self->pendingEnd_), {});
+      if (static_cast<unsigned>(wParam) == self->load_.generation() && self->pendingEnd_)
+        self->fail(*std::exchange(self->pendingEnd_, std::nullopt));
       return 0;
     }
     if (self != nullptr && message == WM_TIMER && wParam == kDeadline) {
@@ -225,11 +214,11 @@ class WinHttpPageEngine::Loader final {
   void configure(HINTERNET handle) {
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
     WinHttpSetOption(handle, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof(policy));
-    DWORD redirects = static_cast<DWORD>(limits_.maxRedirects);
+    DWORD redirects = static_cast<DWORD>(load_.limits.maxRedirects);
     WinHttpSetOption(handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof(redirects));
     DWORD decompression = WINHTTP_DECOMPRESSION_FLAG_ALL;
     WinHttpSetOption(handle, WINHTTP_OPTION_DECOMPRESSION, &decompression, sizeof(decompression));
-    const int timeout = static_cast<int>(limits_.timeout.count());
+    const int timeout = static_cast<int>(load_.limits.timeout.count());
     WinHttpSetTimeouts(handle, timeout, timeout, timeout, timeout);
   }
 
@@ -252,9 +241,7 @@ class WinHttpPageEngine::Loader final {
         break;
       case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
         if (n.length == 0) return finish();
-        received_ += n.length;
-        if (received_ > limits_.maxBodyBytes) return fail(LoadFailure::TooLarge);
-        if (builder_) builder_->feed(std::string_view(request_->buffer.data(), n.length));
+        if (!load_.receive(std::string_view(request_->buffer.data(), n.length))) return fail(LoadFailure::TooLarge);
         readNext();
         break;
       case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
@@ -283,14 +270,23 @@ class WinHttpPageEngine::Loader final {
     WinHttpQueryHeaders(request_->handle, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                         WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
     status_ = static_cast<int>(status);
-    if (status_ == 304 && lastGood_ && url_ == validatedUrl_) return end(lastGood_, lastGoodUrl_);
-    // A 3xx here is a redirect not followed: to http from https, or one too many.
-    if (status_ >= 300) return end(TextDocument(HttpStatusText(status_)), {});
-    if (status_ == 0) return fail(LoadFailure::Unreachable);
+    switch (load_.reply(status_)) {
+      case PageLoad::Reply::LastGood:
+        detach();
+        load_.deliverLastGood();
+        return raise();
+      case PageLoad::Reply::StatusPage:
+        detach();
+        load_.deliverStatusPage(status_);
+        return raise();
+      case PageLoad::Reply::NoResponse:
+        return fail(LoadFailure::Unreachable);
+      case PageLoad::Reply::Body:
+        break;
+    }
     const std::wstring length = header(WINHTTP_QUERY_CONTENT_LENGTH);
-    if (!length.empty() && _wtoi64(length.c_str()) > limits_.maxBodyBytes) return fail(LoadFailure::TooLarge);
-    builder_ = std::make_unique<html::DocumentBuilder>(Narrow(header(WINHTTP_QUERY_CONTENT_TYPE)));
-    if (!length.empty() && _wtoi64(length.c_str()) > 0) builder_->expect(static_cast<size_t>(_wtoi64(length.c_str())));
+    if (!load_.beginBody(Narrow(header(WINHTTP_QUERY_CONTENT_TYPE)), length.empty() ? -1 : _wtoi64(length.c_str())))
+      return fail(LoadFailure::TooLarge);
     readNext();
   }
 
@@ -306,20 +302,19 @@ class WinHttpPageEngine::Loader final {
   }
 
   void finish() {
-    std::shared_ptr<HtmlDocument> document = builder_->finish();
-    builder_.reset();
-    const std::wstring finalUrl = location();
-    if (status_ == 200) {
-      etag_ = header(WINHTTP_QUERY_ETAG);
-      lastModified_ = header(WINHTTP_QUERY_LAST_MODIFIED);
-      validatedUrl_ = url_;
-      lastGood_ = document;
-      lastGoodUrl_ = finalUrl;
-    }
-    end(std::move(document), finalUrl);
+    std::shared_ptr<HtmlDocument> document = load_.finishBody();
+    const std::string finalUrl = ToPolicy(location()), etag = ToPolicy(header(WINHTTP_QUERY_ETAG)),
+                      lastModified = ToPolicy(header(WINHTTP_QUERY_LAST_MODIFIED));
+    detach();
+    load_.deliver(status_, std::move(document), finalUrl, etag, lastModified);
+    raise();
   }
 
-  void fail(LoadFailure failure) { end(TextDocument(LoadFailureText(failure)), {}); }
+  void fail(LoadFailure failure) {
+    detach();
+    load_.fail(failure);
+    raise();
+  }
 
   // Where the request ended up, redirects followed.
   std::wstring location() {
@@ -334,16 +329,8 @@ class WinHttpPageEngine::Loader final {
 
   // The load must end after Navigate has returned, as every other load does.
   void endLater(LoadFailure failure) {
-    pendingEnd_ = TextDocument(LoadFailureText(failure));
-    PostMessageW(window_, kEndLater, generation_, 0);
-  }
-
-  void end(std::shared_ptr<HtmlDocument> document, std::wstring address) {
-    detach();
-    document_ = std::move(document);
-    documentUrl_ = std::move(address);
-    busy_ = false;
-    raise();
+    pendingEnd_ = failure;
+    PostMessageW(window_, kEndLater, load_.generation(), 0);
   }
 
   void raise() {
@@ -352,7 +339,6 @@ class WinHttpPageEngine::Loader final {
 
   void detach() {
     if (window_ != nullptr) KillTimer(window_, kDeadline);
-    builder_.reset();
     pendingEnd_.reset();
     if (request_ == nullptr) return;
     Request* request = request_;
@@ -363,15 +349,9 @@ class WinHttpPageEngine::Loader final {
   HWND window_ = nullptr;
   HINTERNET session_ = nullptr;
   Request* request_ = nullptr;
-  unsigned generation_ = 0;
   std::wstring url_;
-  int64_t received_ = 0;
   int status_ = 0;
-  std::unique_ptr<html::DocumentBuilder> builder_;
-  std::shared_ptr<HtmlDocument> pendingEnd_;
-  // The last page delivered whole, with the validators its server gave for it.
-  std::wstring validatedUrl_, etag_, lastModified_, lastGoodUrl_;
-  std::shared_ptr<HtmlDocument> lastGood_;
+  std::optional<LoadFailure> pendingEnd_;
 };
 
 WinHttpPageEngine::WinHttpPageEngine() : loader_(std::make_unique<Loader>(*this)) {}
@@ -382,16 +362,16 @@ void WinHttpPageEngine::Stop() { loader_->stop(); }
 
 void WinHttpPageEngine::Navigate(const Text& url, int) { loader_->navigate(url); }
 
-bool WinHttpPageEngine::Busy() const { return loader_->busy_; }
+bool WinHttpPageEngine::Busy() const { return loader_->load_.busy(); }
 
-HtmlDocument* WinHttpPageEngine::Document() { return loader_->document_.get(); }
+HtmlDocument* WinHttpPageEngine::Document() { return loader_->load_.document(); }
 
 Text WinHttpPageEngine::LocationURL() const {
-  if (!loader_->document_) return {};
-  return Text(loader_->documentUrl_.begin(), loader_->documentUrl_.end());
+  if (loader_->load_.document() == nullptr) return {};
+  return FromUtf8(loader_->load_.location());
 }
 
-void WinHttpPageEngine::setLimits(const Limits& limits) { loader_->limits_ = limits; }
+void WinHttpPageEngine::setLimits(const Limits& limits) { loader_->load_.limits = limits; }
 
 bool WinHttpPageEngine::Decompresses() {
   HINTERNET session = WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);

@@ -1,9 +1,8 @@
 #pragma once
-#include <chrono>
-#include <cstdint>
 #include <memory>
 
 #include "platform/PageEngine.h"
+#include "platform/engines/PageLoad.h"
 
 namespace bh {
 
@@ -12,12 +11,7 @@ namespace bh {
 // its message queue, so DownloadComplete is raised on that thread alone.
 class WinHttpPageEngine final : public PageEngine {
  public:
-  // Every load ends within these bounds, whatever the server sends.
-  struct Limits {
-    std::chrono::milliseconds timeout{30000};
-    int64_t maxBodyBytes = int64_t{32} << 20;
-    int maxRedirects = 10;
-  };
+  using Limits = PageLoadLimits;
 
   WinHttpPageEngine();
   ~WinHttpPageEngine() override;

@@ -1,11 +1,9 @@
 #include "platform/engines/static/PageUserAgent.h"
 
-#include "platform/AppInfo.h"
+#include "platform/engines/PageLoad.h"
 
 namespace bh {
 
-QByteArray PageUserAgent() {
-  return QByteArray(app::kName) + '/' + app::kVersion + " (" + app::kEdition + ')';
-}
+QByteArray PageUserAgent() { return QByteArray::fromStdString(PageLoad::UserAgent()); }
 
 }  // namespace bh

@@ -1,21 +1,15 @@
 #pragma once
-#include <chrono>
-#include <cstdint>
 #include <memory>
 
 #include "platform/PageEngine.h"
+#include "platform/engines/PageLoad.h"
 
 namespace bh {
 
 // Loads pages over HTTP and HTTPS on the Qt event loop of the calling thread.
 class QtPageEngine final : public PageEngine {
  public:
-  // Every load ends within these bounds, whatever the server sends.
-  struct Limits {
-    std::chrono::milliseconds timeout{30000};
-    int64_t maxBodyBytes = int64_t{32} << 20;
-    int maxRedirects = 10;
-  };
+  using Limits = PageLoadLimits;
 
   QtPageEngine();
   ~QtPageEngine() override;
