@@ -4,6 +4,8 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <cwctype>
 #include <optional>
 #include <string>
 #include <utility>
@@ -51,8 +53,14 @@ std::wstring WithScheme(const Text& address) {
   while (!url.empty() && (url.front() == L' ' || url.front() == L'\t')) url.erase(0, 1);
   while (!url.empty() && (url.back() == L' ' || url.back() == L'\t')) url.pop_back();
   const size_t colon = url.find(L':');
-  const bool hasScheme = colon != std::wstring::npos && colon > 0 &&
-                         url.find_first_of(L"/?#") > colon;
+  bool hasScheme = colon != std::wstring::npos && colon > 0 && url.find_first_of(L"/?#") > colon;
+  if (hasScheme) {
+    // "host:8080/path" is a host and a port, as a browser reads it, not a scheme.
+    size_t digits = colon + 1;
+    while (digits < url.size() && iswdigit(url[digits])) ++digits;
+    const bool port = digits > colon + 1 && (digits == url.size() || wcschr(L"/?#", url[digits]) != nullptr);
+    hasScheme = !port;
+  }
   return hasScheme || url.empty() ? url : L"http://" + url;
 }
 
