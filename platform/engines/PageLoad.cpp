@@ -48,6 +48,21 @@ PageLoad::Reply PageLoad::reply(int status) {
   return Reply::Body;
 }
 
+bool PageLoad::endsWithStatus(int status) {
+  switch (reply(status)) {
+    case Reply::LastGood:
+      deliverLastGood();
+      return true;
+    case Reply::StatusPage:
+      deliverStatusPage(status);
+      return true;
+    case Reply::NoResponse:
+    case Reply::Body:
+      break;
+  }
+  return false;
+}
+
 bool PageLoad::beginBody(std::string_view contentType, int64_t announcedLength) {
   if (announcedLength > limits.maxBodyBytes) return false;
   builder_ = std::make_unique<html::DocumentBuilder>(contentType);

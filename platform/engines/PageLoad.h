@@ -61,6 +61,9 @@ class PageLoad final {
   bool halt();
 
   Reply reply(int status);
+  // Ends the load when its status alone decides what it gives (a 304 for the last page,
+  // a redirect not followed, an error status); true then.
+  bool endsWithStatus(int status);
   // The body begins, with its Content-Type and announced length (negative when unknown);
   // false when the announced length is beyond the limit.
   bool beginBody(std::string_view contentType, int64_t announcedLength);

@@ -278,20 +278,11 @@ class WinHttpPageEngine::Loader final {
     WinHttpQueryHeaders(request_->handle, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                         WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
     status_ = static_cast<int>(status);
-    switch (load_.reply(status_)) {
-      case PageLoad::Reply::LastGood:
-        detach();
-        load_.deliverLastGood();
-        return raise();
-      case PageLoad::Reply::StatusPage:
-        detach();
-        load_.deliverStatusPage(status_);
-        return raise();
-      case PageLoad::Reply::NoResponse:
-        return fail(LoadFailure::Unreachable);
-      case PageLoad::Reply::Body:
-        break;
+    if (load_.endsWithStatus(status_)) {
+      detach();
+      return raise();
     }
+    if (status_ == 0) return fail(LoadFailure::Unreachable);
     const std::wstring length = header(WINHTTP_QUERY_CONTENT_LENGTH);
     if (!load_.beginBody(Narrow(header(WINHTTP_QUERY_CONTENT_TYPE)), length.empty() ? -1 : _wtoi64(length.c_str())))
       return fail(LoadFailure::TooLarge);

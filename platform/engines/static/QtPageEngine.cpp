@@ -97,18 +97,9 @@ class QtPageEngine::Loader final : public QObject {
     read();
     if (!reply_) return;
     const int status = Status(reply_);
-    switch (load_.reply(status)) {
-      case PageLoad::Reply::LastGood:
-        detach();
-        load_.deliverLastGood();
-        return raise();
-      case PageLoad::Reply::StatusPage:
-        detach();
-        load_.deliverStatusPage(status);
-        return raise();
-      case PageLoad::Reply::NoResponse:
-      case PageLoad::Reply::Body:
-        break;
+    if (load_.endsWithStatus(status)) {
+      detach();
+      return raise();
     }
     if (reply_->error() != QNetworkReply::NoError || status == 0) {
       const bool timedOut = reply_->error() == QNetworkReply::TimeoutError ||
