@@ -12,10 +12,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import screens
-from hook_site import HookSite
 from outage_site import OutageSite
 from session_bus import NotificationBus
 from stories import ABOUT, ALERT, DEFAULT_BROADCAST, DEFAULT_URL, MAIN, TICK_MS, Stories, run_steps, settings, wrapped
@@ -333,52 +331,29 @@ class E2E(Stories):
                    timeout=10)
         return width
 
-    def alert_through_hooks(self):
-        """An unattended alert with a Hooks.ini: the hooks are sent while the modal box is
-        up, one that hangs holds up nothing, and it is cut after 15 seconds."""
-        p, s, site = self.program, self.session, self.site
-        hooks = HookSite()
-        naptime = f"613.{os.getpid()}"  # names this run's hanging program alone
-        recorder = os.path.join(self.bindir, "hook-recorder")
-        with open(recorder, "w") as f:
+    HOOK_LINE_END = "\n"
+
+    def hook_lines(self, hooks):
+        self.naptime = f"613.{os.getpid()}"  # names this run's hanging program alone
+        self.recorder = os.path.join(self.bindir, "hook-recorder")
+        with open(self.recorder, "w") as f:
             f.write('#!/bin/sh\nprintf "%s|%s|%s\\n" "$1" "$BROWNHORN_CODE" "$BROWNHORN_URL" > "$0.got"\n')
-        os.chmod(recorder, 0o755)
-        with open(p.file("Hooks.ini"), "w") as f:
-            f.write(f"post {hooks.base}/hang\nrun /bin/sleep {naptime}\npost {hooks.base}/hook\n"
-                    f"run hook-recorder first\n")
-        with open(p.file("Settings.ini"), "wb") as f:
-            f.write(settings(site.url, "30 seconds", "off", ["K12"]))
-        try:
-            site.list_circuits("K12")
-            p.start()
-            alert = s.wait_window(ALERT)
-            shown = time.monotonic()
-            wait_until("the post hook", lambda: hooks.got()[0], timeout=10)
-            wait_until("the program hook", lambda: os.path.exists(recorder + ".got"), timeout=10)
-            assert s.visible_window(ALERT) == alert, "the hooks waited for the box"
-            _, headers, body = hooks.got()[0][0]
-            assert body == b"Group K12 alert!\n" + site.url.encode(), body
-            assert headers.get("title") == "Brownhorn Alert!" and headers.get("priority") == "urgent", headers
-            assert open(recorder + ".got").read() == f"first|K12|{site.url}\n"
-            assert hooks.got()[1], "the hanging hook was not sent"
-            sleeping = lambda: f"/bin/sleep\0{naptime}\0".encode() in command_lines()
-            assert sleeping(), "the hanging program did not start"
-            wait_until("the hanging hooks cut", lambda: hooks.got()[2] and not sleeping(), timeout=30)
-            took = time.monotonic() - shown
-            assert 12 < took < 20, f"cut after {took:.1f} s"
-            s.activate(alert)
-            s.key("Escape")
-            s.wait_gone(ALERT)
-            self.back_from_tray_and_exit()
-        finally:
-            os.remove(p.file("Hooks.ini"))
-            hooks.stop()
+        os.chmod(self.recorder, 0o755)
+        self.hooks = hooks
+        return [f"post {hooks.base}/hang", f"run /bin/sleep {self.naptime}", f"post {hooks.base}/hook",
+                "run hook-recorder first"]
 
-    def close(self):
-        self.program.kill()
-        self.site.stop()
-        self.session.stop()
+    def sleeping(self):
+        return f"/bin/sleep\0{self.naptime}\0".encode() in command_lines()
 
+    def while_hooks_run(self):
+        wait_until("the program hook", lambda: os.path.exists(self.recorder + ".got"), timeout=10)
+        assert open(self.recorder + ".got").read() == f"first|K12|{self.site.url}\n"
+        assert self.hooks.got()[1], "the hanging hook was not sent"
+        assert self.sleeping(), "the hanging program did not start"
+
+    def hooks_cut(self, hooks):
+        return hooks.got()[2] and not self.sleeping()
 
 def main():
     parser = argparse.ArgumentParser()

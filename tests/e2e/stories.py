@@ -8,10 +8,14 @@ An adapter provides: program (start, wait_exit, file, proc), session, site, args
 opened(), broadcasts(), main_window(), click_tray_icon(), check_main_window(main),
 check_about_window(about), choose_interval(main) -> the interval then saved,
 while_watching(main), at_alert(alert), after_alert(main), hidden_start(),
-broadcast_received(text) -> what the broadcast command gets for text, START_TIMEOUT.
+broadcast_received(text) -> what the broadcast command gets for text, START_TIMEOUT;
+for the hooks, hook_lines(hooks) -> Hooks.ini's lines, while_hooks_run(), hooks_cut(hooks),
+HOOK_TIMEOUT and HOOKS_CUT_AFTER (seconds, the shortest the cut may take).
 """
+import os
 import time
 
+from hook_site import HookSite
 from x_session import wait_until
 
 MAIN = r"^Brownhorn \(Halvessa\) version 1\.0 $"
@@ -44,6 +48,8 @@ def wrapped(text):
 
 class Stories:
     START_TIMEOUT = 20
+    HOOK_TIMEOUT = 10
+    HOOKS_CUT_AFTER = 12
 
     def client_point(self, window, x, y):
         """A point of the main window's client area, below its menu bar."""
@@ -140,6 +146,42 @@ class Stories:
         wait_until("the second broadcast", lambda: len(self.broadcasts()) == 2)
         assert len(self.opened()) == opened, "No opened the page"
         self.back_from_tray_and_exit()
+
+    def alert_through_hooks(self):
+        """An unattended alert with a Hooks.ini: the hooks are sent while the modal box is
+        up, one that hangs holds up nothing, and it is cut after 15 seconds."""
+        p, s, site = self.program, self.session, self.site
+        hooks = HookSite()
+        with open(p.file("Settings.ini"), "wb") as f:
+            f.write(settings(site.url, "30 seconds", "off", ["K12"]))
+        with open(p.file("Hooks.ini"), "w", newline="") as f:
+            f.write("".join(line + self.HOOK_LINE_END for line in self.hook_lines(hooks)))
+        try:
+            site.list_circuits("K12")
+            p.start()
+            alert = s.wait_window(ALERT)
+            shown = time.monotonic()
+            wait_until("the post hook", lambda: hooks.got()[0], timeout=self.HOOK_TIMEOUT)
+            self.while_hooks_run()
+            assert s.visible_window(ALERT) == alert, "the hooks waited for the box"
+            _, headers, body = hooks.got()[0][0]
+            assert body == b"Group K12 alert!\n" + site.url.encode(), body
+            assert headers.get("title") == "Brownhorn Alert!" and headers.get("priority") == "urgent", headers
+            wait_until("the hanging hooks cut", lambda: self.hooks_cut(hooks), timeout=30)
+            took = time.monotonic() - shown
+            assert self.HOOKS_CUT_AFTER < took < 20, f"cut after {took:.1f} s"
+            wait_until("the alert in front", lambda: s.active_window() == alert, timeout=10)
+            s.key("Escape")
+            s.wait_gone(ALERT)
+            self.back_from_tray_and_exit()
+        finally:
+            os.remove(p.file("Hooks.ini"))
+            hooks.stop()
+
+    def close(self):
+        self.program.kill()
+        self.site.stop()
+        self.session.stop()
 
 
 def run_steps(test, steps, on_failure):

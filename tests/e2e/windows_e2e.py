@@ -13,10 +13,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 from desktop_e2e import XDG_OPEN
-from hook_site import HookSite
 from outage_site import OutageSite
 from stories import ALERT, MAIN, MAIN_CLIENT, TICK_MS, Stories, run_steps, settings
 from x_session import XSession, wait_until
@@ -220,41 +218,18 @@ class E2E(Stories):
         self.session.run(["import", "-window", "root",
                           os.path.join(self.args.artifacts, "desktop-hidden-start.png")])
 
-    def alert_through_hooks(self):
-        """An unattended alert with a Hooks.ini: the post is sent while the modal box is up,
-        and one that hangs is cut after 15 seconds."""
-        p, s, site = self.program, self.session, self.site
-        hooks = HookSite()
-        with open(p.file("Settings.ini"), "wb") as f:
-            f.write(settings(site.url, "30 seconds", "off", ["K12"]))
-        with open(p.file("Hooks.ini"), "w") as f:
-            f.write(f"post {hooks.base}/hang\r\npost {hooks.base}/hook\r\n")
-        try:
-            site.list_circuits("K12")
-            p.start()
-            alert = s.wait_window(ALERT)
-            shown = time.monotonic()
-            wait_until("the post hook", lambda: hooks.got()[0], timeout=20)
-            assert s.visible_window(ALERT) == alert, "the hooks waited for the box"
-            _, headers, body = hooks.got()[0][0]
-            assert body == b"Group K12 alert!\n" + site.url.encode(), body
-            assert headers.get("title") == "Brownhorn Alert!" and headers.get("priority") == "urgent", headers
-            wait_until("the hanging hook cut", lambda: hooks.got()[2], timeout=30)
-            took = time.monotonic() - shown
-            assert 10 < took < 20, f"cut after {took:.1f} s"
-            wait_until("the alert in front", lambda: s.active_window() == alert, timeout=10)
-            s.key("Escape")
-            s.wait_gone(ALERT)
-            self.back_from_tray_and_exit()
-        finally:
-            os.remove(p.file("Hooks.ini"))
-            hooks.stop()
+    HOOK_LINE_END = "\r\n"
+    HOOK_TIMEOUT = 20
+    HOOKS_CUT_AFTER = 10
 
-    def close(self):
-        self.program.kill()
-        self.site.stop()
-        self.session.stop()
+    def hook_lines(self, hooks):
+        return [f"post {hooks.base}/hang", f"post {hooks.base}/hook"]
 
+    def while_hooks_run(self):
+        pass
+
+    def hooks_cut(self, hooks):
+        return hooks.got()[2]
 
 def main():
     parser = argparse.ArgumentParser()
