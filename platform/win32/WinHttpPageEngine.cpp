@@ -105,7 +105,7 @@ void Close(Request& request) {
 
 class WinHttpPageEngine::Loader final {
  public:
-  explicit Loader(WinHttpPageEngine& engine) : engine_(engine) {
+  explicit Loader(WinHttpPageEngine& engine) : engine_(engine), load_(engine.load_) {
     static const ATOM registered = [] {
       WNDCLASSW wc{};
       wc.lpfnWndProc = &Loader::WindowProc;
@@ -188,7 +188,7 @@ class WinHttpPageEngine::Loader final {
   }
 
   WinHttpPageEngine& engine_;
-  PageLoad load_;
+  PageLoad& load_;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -360,17 +360,6 @@ WinHttpPageEngine::~WinHttpPageEngine() = default;
 void WinHttpPageEngine::Stop() { loader_->stop(); }
 
 void WinHttpPageEngine::Navigate(const Text& url, int) { loader_->navigate(url); }
-
-bool WinHttpPageEngine::Busy() const { return loader_->load_.busy(); }
-
-HtmlDocument* WinHttpPageEngine::Document() { return loader_->load_.document(); }
-
-Text WinHttpPageEngine::LocationURL() const {
-  if (loader_->load_.document() == nullptr) return {};
-  return FromUtf8(loader_->load_.location());
-}
-
-void WinHttpPageEngine::setLimits(const Limits& limits) { loader_->load_.limits = limits; }
 
 bool WinHttpPageEngine::Decompresses() {
   HINTERNET session = WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);

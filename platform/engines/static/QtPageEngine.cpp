@@ -18,7 +18,7 @@ namespace bh {
 
 class QtPageEngine::Loader final : public QObject {
  public:
-  explicit Loader(QtPageEngine& engine) : engine_(engine) {
+  explicit Loader(QtPageEngine& engine) : engine_(engine), load_(engine.load_) {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] { fail(LoadFailure::TimedOut); });
@@ -67,7 +67,7 @@ class QtPageEngine::Loader final : public QObject {
   }
 
   QtPageEngine& engine_;
-  PageLoad load_;
+  PageLoad& load_;
 
  private:
   static int Status(QNetworkReply* reply) {
@@ -177,16 +177,5 @@ void QtPageEngine::Stop() { loader_->stop(); }
 void QtPageEngine::Navigate(const Text& url, int) {
   loader_->navigate(QString::fromStdU16String(url));
 }
-
-bool QtPageEngine::Busy() const { return loader_->load_.busy(); }
-
-HtmlDocument* QtPageEngine::Document() { return loader_->load_.document(); }
-
-Text QtPageEngine::LocationURL() const {
-  if (loader_->load_.document() == nullptr) return {};
-  return FromUtf8(loader_->load_.location());
-}
-
-void QtPageEngine::setLimits(const Limits& limits) { loader_->load_.limits = limits; }
 
 }  // namespace bh

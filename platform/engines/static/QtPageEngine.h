@@ -1,16 +1,13 @@
 #pragma once
 #include <memory>
 
-#include "platform/PageEngine.h"
-#include "platform/engines/PageLoad.h"
+#include "platform/engines/LoadingPageEngine.h"
 
 namespace bh {
 
 // Loads pages over HTTP and HTTPS on the Qt event loop of the calling thread.
-class QtPageEngine final : public PageEngine {
+class QtPageEngine final : public LoadingPageEngine {
  public:
-  using Limits = PageLoadLimits;
-
   QtPageEngine();
   ~QtPageEngine() override;
   QtPageEngine(const QtPageEngine&) = delete;
@@ -18,11 +15,6 @@ class QtPageEngine final : public PageEngine {
 
   void Stop() override;
   void Navigate(const Text& url, int flags) override;
-  bool Busy() const override;
-  HtmlDocument* Document() override;
-  Text LocationURL() const override;
-
-  void setLimits(const Limits& limits);
 
  private:
   class Loader;
