@@ -16,7 +16,7 @@ import tempfile
 import screens
 from outage_site import OutageSite
 from session_bus import NotificationBus
-from stories import ABOUT, ALERT, DEFAULT_BROADCAST, DEFAULT_URL, MAIN, TICK_MS, Stories, run_steps, settings, wrapped
+from stories import ABOUT, ALERT, DEFAULT_BROADCAST, DEFAULT_URL, MAIN, TICK_MS, ProgramProcess, Stories, run_steps, settings, wrapped
 from x_session import XSession, wait_until
 
 # Stand-ins for the desktop's opener and for wall: each records what it was given.
@@ -50,7 +50,7 @@ def red_share(path):
     return sum(1 for r, g, b in pixels if r > 200 and g < 60 and b < 60) / len(pixels)
 
 
-class Program:
+class Program(ProgramProcess):
     """The program copied into a folder of its own, where its settings files live."""
 
     def __init__(self, session, source, folder, bindir):
@@ -75,16 +75,6 @@ class Program:
         log = open(self.file("program.log"), "ab")
         self.proc = subprocess.Popen([self.exe], cwd="/", env=env, stdout=log, stderr=log)
 
-    def wait_exit(self, timeout=20):
-        try:
-            return self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the program did not end")
-
-    def kill(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
 
 
 class E2E(Stories):

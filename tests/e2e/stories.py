@@ -13,6 +13,7 @@ for the hooks, hook_lines(hooks) -> Hooks.ini's lines, while_hooks_run(), hooks_
 HOOK_TIMEOUT and HOOKS_CUT_AFTER (seconds, the shortest the cut may take).
 """
 import os
+import subprocess
 import time
 
 from hook_site import HookSite
@@ -44,6 +45,22 @@ def wrapped(text):
         else:
             out += c
     return out
+
+
+class ProgramProcess:
+    """What both tests do with their program's process, once started into self.proc."""
+    EXIT_TIMEOUT = 20
+
+    def wait_exit(self, timeout=None):
+        try:
+            return self.proc.wait(timeout=timeout or self.EXIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end")
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
 
 
 class Stories:

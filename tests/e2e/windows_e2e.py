@@ -16,11 +16,11 @@ import tempfile
 
 from desktop_e2e import XDG_OPEN
 from outage_site import OutageSite
-from stories import ALERT, MAIN, MAIN_CLIENT, TICK_MS, Stories, run_steps, settings
+from stories import ALERT, MAIN, MAIN_CLIENT, TICK_MS, ProgramProcess, Stories, run_steps, settings
 from x_session import XSession, wait_until
 
 
-class WineProgram:
+class WineProgram(ProgramProcess):
     """brownhorn.exe in a folder of its own, with a WINHTTP.dll planted beside it; the
     stand-ins for msg.exe and Net.exe go into the prefix's System32 (install_standins)."""
 
@@ -40,6 +40,8 @@ class WineProgram:
         self.tips_reader = os.path.join(os.path.dirname(folder), "traytips.exe")
         shutil.copy2(standin, self.tips_reader)
         self.proc = None
+
+    EXIT_TIMEOUT = 30
 
     def file(self, name):
         return os.path.join(self.folder, name)
@@ -64,16 +66,8 @@ class WineProgram:
         log = open(self.file("program.log"), "ab")
         self.proc = subprocess.Popen(["wine", self.exe], cwd=self.folder, env=self.env(), stdout=log, stderr=log)
 
-    def wait_exit(self, timeout=30):
-        try:
-            return self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the program did not end")
-
     def kill(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+        super().kill()
         subprocess.run(["wineserver", "-k"], env=self.env(), check=False)
 
     def broadcasts(self):
