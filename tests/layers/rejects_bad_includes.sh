@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The layer check must fail on each kind of include that breaks the rule, and pass the tree
-# as it is. Each case adds one include to a copy of the logic.
+# as it is. Each case adds one include to a copy of the logic and the platform.
 set -euo pipefail
 src=$1 check=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$src"/monitor "$src"/persist "$src"/shell "$work"/
+cp -r "$src"/monitor "$src"/persist "$src"/shell "$src"/platform "$work"/
 bash "$check" "$work" >/dev/null || { echo "the clean copy fails the check"; exit 1; }
 
 cases=(
@@ -16,6 +16,9 @@ cases=(
   'monitor/StatusLog.cpp|#include <QString>'
   'persist/SettingsRestore.cpp|#include <unistd.h>'
   'shell/frmAbout.h|#include "Text.h"'
+  'platform/engines/PageLoad.cpp|#include <QByteArray>'
+  'platform/desktop/ShellRequest.cpp|#include <windows.h>'
+  'platform/Toolkit.h|#ifdef _WIN32'
 )
 failed=0
 for c in "${cases[@]}"; do
