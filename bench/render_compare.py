@@ -2,14 +2,18 @@
 """Time to verdict on pages whose outage list is written by script, whole process.
 
 Runs, on the render test fixtures served from 127.0.0.1, in the same run:
-brownhorn-check (its automatic rule: static pass, then a render that ends when a code
-shows or the page settles); headless Chromium --dump-dom with a search of the dump; and
-the same engine as brownhorn-check with a fixed 5 s wait after the load instead of the
-settle rule. For each it reports the median wall time, the CPU seconds and the peak PSS
-of the whole process tree, and whether the code was found. With --previous, static
-pages are also timed with an older brownhorn-check, for the ratio against it.
+brownhorn-check (its automatic rule: static pass, then a render in a browser started for
+it, which ends when a code shows or the page settles); headless Chromium --dump-dom with
+a search of the dump; and the same render with a fixed 5 s wait after the load instead of
+the settle rule. For each it reports the median wall time, the CPU seconds and the peak
+PSS of the whole process tree (the browser's included), and whether the code was found.
+Then the cost of a watch that checks a script page without the code every 30 s, in CPU
+seconds per hour: a browser started for each render, against one browser kept for the
+whole watch. With --previous, static pages are also timed with an older brownhorn-check,
+for the ratio against it.
 
-usage: bench/render_compare.py BUILD_DIR [--previous OLD_BROWNHORN_CHECK] [--runs N] [--static-only]
+usage: bench/render_compare.py BUILD_DIR [--previous OLD_BROWNHORN_CHECK] [--runs N]
+                               [--static-only] [--watch-checks N]
 """
 import argparse
 import ctypes
@@ -130,17 +134,19 @@ def main():
     parser.add_argument("--previous", help="an older brownhorn-check, for static pages")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--static-only", action="store_true", help="only the static pages")
+    parser.add_argument("--watch-checks", type=int, default=4,
+                        help="checks of the watch kept in one browser (30 s apart)")
     args = parser.parse_args()
     check = os.path.join(args.build, "app", "check", "brownhorn-check")
-    helper = os.path.join(args.build, "app", "render", "brownhorn-render")
-    for tool in (check, helper):
+    render = os.path.join(args.build, "bench", "brownhorn_render_bench")
+    for tool in (check, render):
         if not os.access(tool, os.X_OK):
             sys.exit(f"missing {tool}: build first")
     have_chromium = bool(chromium_binary())
     if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
         sys.exit("cannot become the subreaper of the measured processes")
     env = {k: v for k, v in os.environ.items() if not k.lower().endswith("_proxy")}
-    env.update(BROWNHORN_RENDER=helper, BROWNHORN_RENDER_TEST_MODE="1")
+    env.update(BROWNHORN_RENDER_TEST_MODE="1")
 
     server = subprocess.Popen([sys.executable, SERVER], stdout=subprocess.PIPE)
     skip = {server.pid}
@@ -154,9 +160,9 @@ def main():
                 tools = {
                     "brownhorn-check": measure([check, url, code], env, skip, args.runs,
                                                lambda rc, out: rc == 1),
-                    "fixed 5 s wait": measure([helper, "--test-mode", "--fixed-wait-ms", "5000",
-                                               url], env, skip, max(1, args.runs // 2),
-                                              lambda rc, out, c=code: c in out.split("\"url\"")[0]),
+                    "fixed 5 s wait": measure([render, "--fixed-wait-ms", "5000", url, code], env,
+                                              skip, max(1, args.runs // 2),
+                                              lambda rc, out: rc == 1),
                 }
                 if have_chromium:
                     profile = tempfile.mkdtemp(prefix="profile-", dir=work)
@@ -189,6 +195,16 @@ def main():
         print(f"per render: {min(m['cpu'] for m in renders):.2f}-{max(m['cpu'] for m in renders):.2f}"
               f" CPU-s, {min(m['pss'] for m in renders) / MIB:.0f}-"
               f"{max(m['pss'] for m in renders) / MIB:.0f} MiB peak PSS of the process tree")
+        watch_url = f"http://127.0.0.1:{port}/fetch-list"
+        cold = measure([render, watch_url, ABSENT], env, skip, args.runs, lambda rc, out: rc == 0)
+        warm = run_once([render, "--checks", str(args.watch_checks), "--every-ms", "30000",
+                         watch_url, ABSENT], env, skip)
+        per_hour = 3600 / 30
+        print(f"a watch every 30 s of fetch-list without the code: a browser per render "
+              f"{cold['cpu']:.2f} CPU-s per render, {cold['cpu'] * per_hour:.0f} CPU-s per hour, "
+              f"{cold['pss'] / MIB:.0f} MiB peak while it runs, nothing between checks; "
+              f"one browser for the watch {warm[1] / warm[0] * 3600:.0f} CPU-s per hour over "
+              f"{args.watch_checks} checks, {warm[2] / MIB:.0f} MiB peak, held between checks")
     finally:
         server.kill()
         server.wait()

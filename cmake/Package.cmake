@@ -18,7 +18,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(BROWNHORN_DEB_DEPENDS "qt6-wayland, xdg-utils" CACHE STRING
+set(BROWNHORN_DEB_DEPENDS "qt6-wayland, xdg-utils, chromium | chromium-browser" CACHE STRING
     "Packages the program needs beyond its libraries: the Wayland platform plugin, the page opener")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${BROWNHORN_DEB_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sound-theme-freedesktop")

@@ -10,7 +10,8 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=${JOBS:-$(nproc)}
 
 pkgs=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-      googletest nlohmann-json3-dev cmake ninja-build python3 dpkg-dev make)
+      googletest nlohmann-json3-dev cmake ninja-build python3 dpkg-dev make
+      chromium)  # the browser that the render tests' stand-in hands over
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,10 +5,10 @@ set -euo pipefail
 what=${1:-test}
 
 build=(build-essential cmake ninja-build pkg-config
-       qt6-base-dev qt6-webengine-dev libicu-dev dpkg-dev debian-archive-keyring
+       qt6-base-dev libicu-dev dpkg-dev debian-archive-keyring
        libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
        python3 xdg-utils libcanberra-dev libxcb1-dev sound-theme-freedesktop
-       qt6-wayland)
+       qt6-wayland chromium)
 test=(xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
       python3-pil bsdutils openssl dbus-daemon dbus-bin notification-daemon
       appstream desktop-file-utils dpkg-dev weston)

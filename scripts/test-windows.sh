@@ -19,8 +19,14 @@ mkdir -p "$results/scenarios"
 
 # wine's services keep the standard handles of the first wine process open; started
 # here, with a persistent server, they hold no pipe that a test reads to its end.
+# The message box tests show real boxes: a display of their own, for every wine process
+# of this prefix.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$results/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$results/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$results/display")"
 wineserver -p
-trap 'wineserver -k || true' EXIT
+trap 'wineserver -k || true; kill $xvfb 2>/dev/null || true' EXIT
 wine cmd /c exit </dev/null >"$results/wine-start.log" 2>&1
 
 scripts/check-windows-imports.sh --only KERNEL32.dll,msvcrt.dll "$build/app/scenario/brownhorn-scenario.exe"
@@ -82,6 +88,15 @@ if [ -f "$check" ]; then
   code=$?
   set -e
   counted "$report" check_exe "$code" || { tail -n 60 "$results/check_exe.log"; status=1; }
+fi
+
+# The render engine's browser link and engine against a Linux chromium, through the stand-in
+# msedge.exe; the helper checks the report itself.
+render=$build/tests/win32/brownhorn_win32_render_e2e_test.exe
+if [ -f "$render" ]; then
+  python3 tests/win32/with_chromium.py tests/render/fixture_server.py "$results/win32_render.xml" \
+    wine "$render" >"$results/win32_render.log" 2>&1 || { tail -n 60 "$results/win32_render.log"; status=1; }
+  tail -n 1 "$results/win32_render.log"
 fi
 
 # The desktop program end to end, under Xvfb with openbox and trayer.

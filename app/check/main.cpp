@@ -5,6 +5,8 @@
 #include "app/check/CheckCommand.h"
 #include "monitor/PageVerdict.h"
 #include "platform/engines/render/AutoPageEngine.h"
+#include "platform/engines/render/linux/ThreadedRenderer.h"
+#include "platform/engines/static/QtPageEngine.h"
 #include "platform/posix/SystemClock.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +15,9 @@ int main(int argc, char** argv) {
   const auto options = bh::check::ParseArguments(
       std::vector<std::string>(argv + 1, argv + argc), std::cerr);
   if (!options) return bh::check::kError;
-  bh::AutoPageEngine engine(options->engine, bh::RenderProcess::DefaultSettings());
+  bh::QtPageEngine page;
+  bh::linux_render::ThreadedRenderer renderer(bh::RenderSettingsFromEnvironment());
+  bh::AutoPageEngine engine(options->engine, page, renderer);
   engine.MarkedCodes = [&options] { return options->codes; };
   engine.ShowsCode = bh::ShowsCode;
   engine.DownloadComplete = [&app] { app.quit(); };

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "app/check/CheckCommand.h"
-#include "app/windows/WindowsPageEngine.h"
+#include "monitor/PageVerdict.h"
 #include "platform/Failure.h"
+#include "platform/engines/render/win32/WindowsPageEngine.h"
 #include "platform/win32/SystemDllsOnly.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Text.h"
@@ -37,12 +38,10 @@ void Emit(DWORD which, const std::string& utf8) {
 int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const auto options = bh::check::ParseArguments(args, err);
   if (!options) return bh::check::kError;
-  bh::WindowsPageEngine made = bh::MakeWindowsPageEngine(options->engine);
-  if (!made.engine) {
-    err << "brownhorn-check: " << made.problem << '\n';
-    return bh::check::kError;
-  }
-  bh::PageEngine& engine = *made.engine;
+  auto engines = bh::MakeWindowsPageEngine(options->engine);
+  bh::AutoPageEngine& engine = engines->engine();
+  engine.MarkedCodes = [&options] { return options->codes; };
+  engine.ShowsCode = bh::ShowsCode;
   bool ended = false;
   engine.DownloadComplete = [&ended] { ended = true; };
   try {
@@ -60,8 +59,8 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   bh::Win32Clock clock;
   bh::Win32RegionalFormat regional;
   const int status = bh::check::Report(*options, engine, clock, regional, out, err);
-  if (const std::string problem = made.renderProblem(); !problem.empty())
-    err << "brownhorn-check: the page was not rendered with its scripts: " << problem << '\n';
+  if (!engine.renderProblem().empty())
+    err << "brownhorn-check: the page was not rendered with its scripts: " << engine.renderProblem() << '\n';
   return status;
 }
 

@@ -16,6 +16,8 @@
 #include "platform/qt/QtMessageBoxes.h"
 #include "monitor/PageVerdict.h"
 #include "platform/engines/render/AutoPageEngine.h"
+#include "platform/engines/render/linux/ThreadedRenderer.h"
+#include "platform/engines/static/QtPageEngine.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/posix/SystemClock.h"
 #include "shell/frmBrownhorn.h"
@@ -35,7 +37,9 @@ int main(int argc, char** argv) {
 
   bh::QtToolkit toolkit(bh::TestTimerPeriod());
   bh::QtMessageBoxes boxes;
-  bh::AutoPageEngine engine(bh::EngineMode::Auto, bh::RenderProcess::DefaultSettings());
+  bh::QtPageEngine page;
+  bh::linux_render::ThreadedRenderer renderer(bh::RenderSettingsFromEnvironment());
+  bh::AutoPageEngine engine(bh::EngineMode::Auto, page, renderer);
   bh::LinuxOsCalls os;
   bh::PosixFileSystem files;
   bh::SystemClock clock;

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "app/windows/TestHooksCommand.h"
-#include "app/windows/WindowsPageEngine.h"
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/win32/SystemDllsOnly.h"
 #include "platform/win32/Win32AlertSignals.h"
@@ -14,6 +13,8 @@
 #include "platform/win32/Win32MessageBoxes.h"
 #include "platform/win32/Win32OsCalls.h"
 #include "platform/win32/Win32Toolkit.h"
+#include "monitor/PageVerdict.h"
+#include "platform/engines/render/win32/WindowsPageEngine.h"
 #include "shell/frmBrownhorn.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -24,13 +25,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   bh::Win32Toolkit toolkit(bh::TestTimerPeriod());
   bh::Win32MessageBoxes boxes;
-  bh::WindowsPageEngine engine = bh::MakeWindowsPageEngine(bh::EngineMode::Auto);
+  // Pages read through WinHTTP and, where their scripts may write the list, rendered in
+  // Edge or Chrome.
+  auto engines = bh::MakeWindowsPageEngine(bh::EngineMode::Auto);
+  bh::AutoPageEngine& engine = engines->engine();
   bh::Win32OsCalls os;
   bh::Win32FileSystem files;
   bh::Win32Clock clock;
   bh::Win32RegionalFormat regional;
   bh::Win32AlertSignals alerts;
-  bh::Platform platform{toolkit, boxes, *engine.engine, os, files, clock, regional, &alerts};
+  bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional, &alerts};
   bh::Win32HookTransport hookTransport;
   bh::AlertHookSender hooks(bh::ToUtf8(toolkit.executableFolder()) + "\\" + bh::kHookFileName, files, hookTransport);
   platform.hooks = &hooks;
@@ -39,6 +43,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (!window.ui.window.loaded()) return 0;
   // The tray icon is the main window's.
   alerts.setTrayWindow(window.ui.window.handle());
+  engine.MarkedCodes = [&window] { return bh::MarkedCodes(window.ui); };
+  engine.ShowsCode = bh::ShowsCode;
   // Closing the window only hides it; the program ends through Exit alone.
   window.Unloaded = [] { PostQuitMessage(0); };
   return bh::Win32Toolkit::Run();

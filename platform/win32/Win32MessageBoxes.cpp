@@ -7,6 +7,22 @@
 
 namespace bh {
 
+namespace {
+
+// MessageBoxW gives no handle of its box: a hook on this thread catches the box as it is
+// activated, the first activation after the call began.
+thread_local std::vector<Win32MessageBoxes::OpenBox>* g_opening = nullptr;
+thread_local HHOOK g_hook = nullptr;
+
+LRESULT CALLBACK CatchBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && g_opening != nullptr && !g_opening->empty() &&
+      g_opening->back().window == nullptr)
+    g_opening->back().window = reinterpret_cast<HWND>(wParam);
+  return CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+}  // namespace
+
 unsigned Win32MessageBoxes::Style(MsgButtons buttons, MsgIcon icon) {
   unsigned style = MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST;
   style |= buttons == MsgButtons::YesNo ? MB_YESNO | MB_DEFBUTTON1 : MB_OK;
@@ -17,10 +33,29 @@ unsigned Win32MessageBoxes::Style(MsgButtons buttons, MsgIcon icon) {
 MsgAnswer Win32MessageBoxes::MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon,
                                     const std::optional<Text>& title) {
   const Text caption = title.value_or(Text(app::kTitle));
+  open_.push_back({buttons, nullptr});
+  if (g_hook == nullptr) {
+    g_opening = &open_;
+    g_hook = SetWindowsHookExW(WH_CBT, CatchBox, nullptr, GetCurrentThreadId());
+  }
   // No owner: a task-modal box disables every window of the program, hidden or not.
   const int answer = MessageBoxW(nullptr, Wide(text), Wide(caption), Style(buttons, icon));
+  open_.pop_back();
+  if (open_.empty() && g_hook != nullptr) {
+    UnhookWindowsHookEx(g_hook);
+    g_hook = nullptr;
+    g_opening = nullptr;
+  }
   if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
   return answer == IDYES ? MsgAnswer::Yes : MsgAnswer::No;
+}
+
+bool Win32MessageBoxes::AnswerOpenBox(MsgAnswer answer) {
+  if (open_.empty() || open_.back().buttons != MsgButtons::YesNo || open_.back().window == nullptr)
+    return false;
+  const int id = answer == MsgAnswer::Yes ? IDYES : IDNO;
+  // As the button's click would: the box ends and MessageBoxW returns its id.
+  return EndDialog(open_.back().window, id) != FALSE;
 }
 
 }  // namespace bh

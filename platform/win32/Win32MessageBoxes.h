@@ -1,5 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "platform/MessageBoxes.h"
+
+struct HWND__;
 
 namespace bh {
 
@@ -8,8 +12,17 @@ namespace bh {
 class Win32MessageBoxes final : public MessageBoxes {
  public:
   MsgAnswer MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon, const std::optional<Text>& title) override;
+  bool AnswerOpenBox(MsgAnswer answer) override;
   // The style word of MessageBoxW for a box.
   static unsigned Style(MsgButtons buttons, MsgIcon icon);
+
+  struct OpenBox {
+    MsgButtons buttons;
+    HWND__* window;  // null until the box has come up
+  };
+
+ private:
+  std::vector<OpenBox> open_;  // innermost last
 };
 
 }  // namespace bh

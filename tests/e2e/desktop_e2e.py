@@ -175,9 +175,9 @@ class E2E(Stories):
             bare.stop()
 
     def script_built_alert(self):
-        """A page whose list only its script writes: the helper renders it and the alert comes."""
+        """A page whose list only its script writes: the browser renders it and the alert comes."""
         if not self.args.render:
-            print("skip script_built_alert: no render helper in this build")
+            print("skip script_built_alert: no render engine in this build")
             return
         p, s, site = self.program, self.session, self.site
         site.list_circuits("A01, K12, C22")
@@ -350,12 +350,12 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--icons", required=True)
     parser.add_argument("--artifacts", required=True)
-    parser.add_argument("--render", help="the render helper, for pages built by script")
+    parser.add_argument("--render", help="the browser that renders pages built by script")
     parser.add_argument("--sound-standin", required=True)
     args = parser.parse_args()
     os.makedirs(args.artifacts, exist_ok=True)
     if args.render:
-        os.environ.update(BROWNHORN_RENDER=args.render, BROWNHORN_RENDER_TEST_MODE="1")
+        os.environ.update(BROWNHORN_BROWSER=args.render, BROWNHORN_RENDER_TEST_MODE="1")
     steps = ["icons", "first_start", "watch_alert_and_tray", "unattended_start", "start_without_tray",
              "script_built_alert", "alert_beyond_the_box", "balloon_without_notification_service",
              "alert_through_hooks"]

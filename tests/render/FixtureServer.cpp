@@ -9,7 +9,10 @@ FixtureServer::FixtureServer() {
   while (!process_.canReadLine())
     if (!process_.waitForReadyRead(20000)) throw std::runtime_error("the fixture server gave no port");
   port_ = process_.readLine().trimmed().toInt();
-  if (port_ <= 0) throw std::runtime_error("the fixture server gave no port");
+  while (!process_.canReadLine())
+    if (!process_.waitForReadyRead(20000)) throw std::runtime_error("the fixture server gave no port");
+  otherPort_ = process_.readLine().trimmed().toInt();
+  if (port_ <= 0 || otherPort_ <= 0) throw std::runtime_error("the fixture server gave no port");
 }
 
 FixtureServer::~FixtureServer() {

@@ -8,8 +8,11 @@ class FixtureServer final {
   FixtureServer();
   ~FixtureServer();
   QString url(const QString& path) const;
+  // The port of the same pages from another origin.
+  int otherPort() const { return otherPort_; }
 
  private:
   QProcess process_;
   int port_ = 0;
+  int otherPort_ = 0;
 };

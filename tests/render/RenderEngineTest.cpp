@@ -1,9 +1,12 @@
 #include "platform/engines/render/AutoPageEngine.h"
+#include "platform/engines/render/linux/ThreadedRenderer.h"
+#include "platform/engines/static/QtPageEngine.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -12,6 +15,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -28,9 +32,9 @@ using bh::VerdictOutcome;
 
 constexpr std::chrono::milliseconds kTestCap{5000};
 
-bh::RenderProcess::Settings TestSettings(QString program = BROWNHORN_RENDER_PROGRAM) {
-  bh::RenderProcess::Settings settings;
-  settings.program = std::move(program);
+bh::RenderSettings TestSettings(std::string browser = {}) {
+  bh::RenderSettings settings;
+  settings.browser = std::move(browser);
   settings.cap = kTestCap;
   settings.testMode = true;
   return settings;
@@ -43,7 +47,7 @@ AutoPageEngine::Codes CodesOf(std::initializer_list<const char16_t*> codes) {
 }
 
 // The processes whose process group is group, the leader among them.
-int MembersOf(qint64 group) {
+int MembersOf(pid_t group) {
   int members = 0;
   for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
     bool isPid = false;
@@ -59,6 +63,23 @@ int MembersOf(qint64 group) {
   return members;
 }
 
+// The live processes whose command line names marker.
+int ProcessesNaming(const std::string& marker) {
+  int found = 0;
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+    bool isPid = false;
+    entry.toInt(&isPid);
+    if (!isPid) continue;
+    QFile cmdline("/proc/" + entry + "/cmdline");
+    QFile stat("/proc/" + entry + "/stat");
+    if (!cmdline.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    if (line.mid(line.lastIndexOf(')') + 2, 1) == "Z") continue;
+    if (cmdline.readAll().contains(QByteArray::fromStdString(marker))) ++found;
+  }
+  return found;
+}
+
 // Runs the event loop until done holds or the time is up.
 bool WaitFor(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
@@ -71,15 +92,50 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
   return done();
 }
 
+// The browser's page processes run in its sandbox (a seccomp filter), and never as root.
+void ExpectSandboxed(pid_t browser) {
+  std::vector<QString> renderers;
+  WaitFor(
+      [&] {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+          QFile cmdline("/proc/" + entry + "/cmdline");
+          QFile stat("/proc/" + entry + "/stat");
+          if (!cmdline.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly)) continue;
+          const QByteArray args = cmdline.readAll();
+          if (entry.toInt() == browser) {
+            EXPECT_FALSE(args.contains("--no-sandbox"));
+          }
+          const QByteArray line = stat.readAll();
+          if (args.contains("--type=renderer") &&
+              line.mid(line.lastIndexOf(')') + 2).split(' ').value(2).toInt() == browser)
+            renderers.push_back(entry);
+        }
+        return !renderers.empty();
+      },
+      10000);
+  ASSERT_FALSE(renderers.empty());
+  for (const QString& renderer : renderers) {
+    QFile status("/proc/" + renderer + "/status");
+    if (!status.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = status.readAll();
+    EXPECT_TRUE(text.contains("Seccomp:\t2")) << renderer.toStdString();
+    if (geteuid() == 0) {
+      EXPECT_FALSE(text.contains("Uid:\t0\t")) << renderer.toStdString();
+    }
+  }
+}
+
 class RenderEngineTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { server_ = std::make_unique<FixtureServer>(); }
   static void TearDownTestSuite() { server_.reset(); }
 
   void make(EngineMode mode, AutoPageEngine::Codes codes,
-            bh::RenderProcess::Settings settings = TestSettings()) {
+            bh::RenderSettings settings = TestSettings()) {
     codes_ = std::move(codes);
-    engine_ = std::make_unique<AutoPageEngine>(mode, std::move(settings));
+    engine_.reset();
+    renderer_ = std::make_unique<bh::linux_render::ThreadedRenderer>(std::move(settings));
+    engine_ = std::make_unique<AutoPageEngine>(mode, page_, *renderer_);
     engine_->MarkedCodes = [this] { return codes_; };
     engine_->ShowsCode = bh::ShowsCode;
     engine_->DownloadComplete = [this] { ++completions_; };
@@ -104,14 +160,16 @@ class RenderEngineTest : public testing::Test {
   }
 
   // The render's process group once it holds members processes, 0 if it never does in ms.
-  qint64 renderGroupOf(int members, int ms) {
-    const auto group = [this] { return engine_->renderer().processGroup(); };
+  pid_t renderGroupOf(int members, int ms) {
+    const auto group = [this] { return renderer_->browser(); };
     if (!WaitFor([&] { return group() > 0 && MembersOf(group()) >= members; }, ms)) return 0;
     return group();
   }
 
   static std::unique_ptr<FixtureServer> server_;
   AutoPageEngine::Codes codes_;
+  bh::QtPageEngine page_;
+  std::unique_ptr<bh::linux_render::ThreadedRenderer> renderer_;
   std::unique_ptr<AutoPageEngine> engine_;
   int completions_ = 0;
 };
@@ -160,6 +218,31 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       // stands at the cap is judged, as the main document did answer.
       {"/pixel-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
       {"/pixel-list", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000, 11000},
+      // Shadow trees, open, closed and declarative, and a frame of another origin.
+      {"/shadow-open", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/shadow-closed", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/shadow-declarative", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0,
+       8000},
+      {"/cross-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 200, 8000},
+      // A timer writes the list 1.5 s after the network fell quiet: the page waits for it.
+      {"/timer-after-quiet", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 1500,
+       8000},
+      {"/timer-after-quiet", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 2500,
+       4900},
+      {"/lazy-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      // Only the shown option of a select counts (or its first, when none is chosen), and
+      // nothing of a closed details but its summary.
+      {"/select", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/select", EngineMode::Script, u"D4", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/select", EngineMode::Script, u"C3", VerdictOutcome::NoAlert, "settled", 1000, 4900},
+      {"/select", EngineMode::Script, u"E5", VerdictOutcome::NoAlert, "settled", 1000, 4900},
+      {"/details", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 4900},
+      {"/details", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      // A page cannot send the browser to a file: the file is never read.
+      {"/goes-local", EngineMode::Script, u"root", VerdictOutcome::NoAlert, "settled", 1000,
+       4900},
+      // A page that never gives its thread back ends at the cap, judged on what it showed.
+      {"/busy-loop", EngineMode::Auto, u"A1", VerdictOutcome::WrongPage, "cap", 5000, 11000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " mode " + std::to_string(static_cast<int>(c.mode)));
@@ -192,13 +275,38 @@ TEST_F(RenderEngineTest, CodesThatLookLikeOptionsAreOnlyCodes) {
   EXPECT_EQ(engine_->lastRender()->ended, "code");
 }
 
-TEST_F(RenderEngineTest, RenderedTextIsTheDocumentsInnerTextWithItsFrames) {
-  make(EngineMode::Script, {});
-  int64_t ms = 0;
-  judge("/frame", ms);
-  const auto* page = dynamic_cast<const bh::html::PageTextDocument*>(engine_->Document());
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(bh::ToUtf8(page->text()), "Rotating Outages Information\nA1\nB7\nC3");
+// The displayed text of the whole page, in document order: frames, those of another
+// origin in a process of their own too, and shadow trees with what is slotted into them.
+TEST_F(RenderEngineTest, RenderedTextIsTheDisplayedTextOfEveryFrameAndShadowTree) {
+  const std::string origins = "--enable-features=OriginKeyedProcessesByDefault";
+  const struct Case {
+    const char* path;
+    std::string extra;
+    const char* text;
+  } cases[] = {
+      {"/frame", "", "Rotating Outages Information\nA1\nB7\nC3"},
+      {"/cross-frame", "", "Rotating Outages Information\nA1\nB7\nC3\n\nafter"},
+      {"/cross-frame", origins, "Rotating Outages Information\nA1\nB7\nC3\n\nafter"},
+      // A paragraph is set off by an empty line, as innerText sets it.
+      {"/shadow-closed", "", "Rotating Outages Information\n\nA1\n\nslotted\n\nB7"},
+      {"/shadow-declarative", "", "Rotating Outages Information\nA1\nB7"},
+      {"/select", "", "Rotating Outages Information\nYour block B7 D4"},
+      {"/details", "", "Rotating Outages Information\nBlocks A1\nMore\nC3"},
+      {"/lazy-list", "", "Rotating Outages Information\nA1\nB7\nC3\nmore"},
+      {"/powers", "", "Rotating Outages Information\n\nwebrtc:undefined popup:refused "
+                      "notifications:denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.extra);
+    auto settings = TestSettings();
+    if (!c.extra.empty()) settings.extraArguments.push_back(c.extra);
+    make(EngineMode::Script, {}, settings);
+    int64_t ms = 0;
+    judge(c.path, ms);
+    const auto* page = dynamic_cast<const bh::html::PageTextDocument*>(engine_->Document());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(bh::ToUtf8(page->text()), c.text);
+  }
 }
 
 TEST_F(RenderEngineTest, MissingPagesAndUnreachableServersKeepTheirDocuments) {
@@ -217,75 +325,62 @@ TEST_F(RenderEngineTest, MissingPagesAndUnreachableServersKeepTheirDocuments) {
 TEST_F(RenderEngineTest, StopEndsARenderAndItsWholeProcessGroup) {
   make(EngineMode::Auto, CodesOf({u"X9"}));
   navigate("/slow-api");
-  const qint64 group = renderGroupOf(3, 10000);
+  const pid_t group = renderGroupOf(3, 10000);
   ASSERT_GT(group, 0);
   EXPECT_TRUE(engine_->Busy());
   EXPECT_EQ(completions_, 0);
+  const std::string profile = renderer_->profile();
+  ASSERT_FALSE(profile.empty());
+  ExpectSandboxed(group);
   engine_->Stop();
   EXPECT_EQ(completions_, 1);
   EXPECT_FALSE(engine_->Busy());
   EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
+  // The crash handler leaves the group: it too is gone, and the profile with it.
+  EXPECT_EQ(ProcessesNaming(profile), 0);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(profile)));
   // Nothing of the halted render arrives later.
   WaitFor([] { return false; }, 2500);
   EXPECT_EQ(completions_, 1);
 }
 
-TEST_F(RenderEngineTest, AHelperKilledMidLoadLeavesNoBrowserAndNoAllClear) {
+// A page that takes all the memory it can is killed at 1 GiB with its whole browser.
+TEST_F(RenderEngineTest, APageThatTakesTooMuchMemoryIsKilledAndReportedUnreachable) {
+  make(EngineMode::Script, CodesOf({u"X9"}));
+  navigate("/memory-bomb");
+  ASSERT_TRUE(WaitFor([this] { return !renderer_->profile().empty(); }, 10000));
+  const std::string profile = renderer_->profile();
+  ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 30000));
+  EXPECT_EQ(bh::JudgePage(*engine_, codes_).outcome, VerdictOutcome::ServerError);
+  EXPECT_NE(engine_->renderProblem().find("1024 MiB of memory"), std::string::npos)
+      << engine_->renderProblem();
+  EXPECT_EQ(ProcessesNaming(profile), 0);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(profile)));
+}
+
+TEST_F(RenderEngineTest, ABrowserKilledMidLoadLeavesNoProcessAndNoAllClear) {
   make(EngineMode::Auto, CodesOf({u"X9"}));
   navigate("/slow-api");
-  const qint64 group = renderGroupOf(3, 10000);
+  const pid_t group = renderGroupOf(3, 10000);
   ASSERT_GT(group, 0);
-  ::kill(static_cast<pid_t>(group), SIGKILL);  // the helper alone, as a crash would end it
+  ::kill(group, SIGKILL);  // the browser alone, as a crash would end it
   ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 10000));
   EXPECT_EQ(bh::JudgePage(*engine_, codes_).outcome, VerdictOutcome::ServerError);
-  EXPECT_NE(engine_->renderProblem().find("crashed"), std::string::npos)
+  EXPECT_NE(engine_->renderProblem().find("ended"), std::string::npos)
       << engine_->renderProblem();
   EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
 }
 
-TEST_F(RenderEngineTest, AHelperThatNeverAnswersIsKilledAfterTheCapAndTenSeconds) {
-  auto settings = TestSettings(BROWNHORN_HANGING_HELPER);
-  settings.cap = std::chrono::milliseconds(500);
-  make(EngineMode::Script, CodesOf({u"B7"}), settings);
-  QElapsedTimer clock;
-  clock.start();
+TEST_F(RenderEngineTest, ABrowserThatNeverAnswersIsKilledAndReportedUnreachable) {
+  make(EngineMode::Script, CodesOf({u"B7"}), TestSettings(BROWNHORN_HANGING_BROWSER));
   navigate("/static");
-  const qint64 group = renderGroupOf(2, 5000);
+  const pid_t group = renderGroupOf(2, 5000);
   ASSERT_GT(group, 0);
-  ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 20000));
-  EXPECT_GE(clock.elapsed(), 10500);
+  ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 40000));
   EXPECT_EQ(bh::JudgePage(*engine_, codes_).outcome, VerdictOutcome::ServerError);
-  EXPECT_NE(engine_->renderProblem().find("did not end within 10 s"), std::string::npos)
+  EXPECT_NE(engine_->renderProblem().find("did not answer"), std::string::npos)
       << engine_->renderProblem();
   EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
-}
-
-// How a render's result is read: only a main document that never answered is unreachable.
-TEST_F(RenderEngineTest, ARenderIsJudgedOnItsTextUnlessTheMainDocumentNeverAnswered) {
-  struct Case {
-    const char* result;
-    VerdictOutcome outcome;
-  } cases[] = {
-      {R"({"text":"Rotating Outages Information B7","status":0,"ended":"code"})",
-       VerdictOutcome::CircuitAlert},
-      {R"({"text":"Rotating Outages Information B7","status":500,"ended":"code"})",
-       VerdictOutcome::CircuitAlert},
-      {R"({"text":"Rotating Outages Information A1","status":200,"ended":"cap"})",
-       VerdictOutcome::NoAlert},
-      {R"({"text":"Rotating Outages Information A1","status":0,"ended":"cap"})",
-       VerdictOutcome::ServerError},
-      {R"({"text":"Not Found","status":404,"ended":"settled"})", VerdictOutcome::MissingPage},
-      {R"({"text":"","status":0,"ended":"failed","error":"net::ERR_CONNECTION_REFUSED"})",
-       VerdictOutcome::ServerError},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.result);
-    ASSERT_EQ(setenv("BROWNHORN_SCRIPTED_RESULT", c.result, 1), 0);
-    make(EngineMode::Script, CodesOf({u"B7"}), TestSettings(BROWNHORN_SCRIPTED_HELPER));
-    int64_t ms = 0;
-    EXPECT_EQ(judge("/static", ms), c.outcome);
-  }
-  unsetenv("BROWNHORN_SCRIPTED_RESULT");
 }
 
 struct CheckRun {
@@ -293,10 +388,10 @@ struct CheckRun {
   std::string out, err;
 };
 
-CheckRun RunCheck(const QStringList& args, const QString& helper = BROWNHORN_RENDER_PROGRAM) {
+CheckRun RunCheck(const QStringList& args, const QString& browser = "") {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("BROWNHORN_RENDER", helper);
+  env.insert("BROWNHORN_BROWSER", browser);
   env.insert("BROWNHORN_RENDER_TEST_MODE", "1");
   env.insert("BROWNHORN_RENDER_CAP_MS", "5000");
   process.setProcessEnvironment(env);
@@ -316,28 +411,74 @@ TEST_F(RenderEngineTest, CheckCommandTakesTheEngineAndSaysWhyARenderFailed) {
     std::string out;  // the start of standard output
     std::string err;  // found in standard error
   } cases[] = {
-      {{list, "B7"}, BROWNHORN_RENDER_PROGRAM, 1, "Group B7 alert!\n", ""},
-      {{"--engine", "auto", list, "B7"}, BROWNHORN_RENDER_PROGRAM, 1, "Group B7 alert!\n", ""},
-      {{"--engine", "static", list, "B7"}, BROWNHORN_RENDER_PROGRAM, 0, "Successful...\n", ""},
-      {{"--engine", "script", server_->url("/static"), "B7"}, BROWNHORN_RENDER_PROGRAM, 1,
+      {{list, "B7"}, "", 1, "Group B7 alert!\n", ""},
+      {{"--engine", "auto", list, "B7"}, "", 1, "Group B7 alert!\n", ""},
+      {{"--engine", "static", list, "B7"}, "", 0, "Successful...\n", ""},
+      {{"--engine", "script", server_->url("/static"), "B7"}, "", 1,
        "Group B7 alert!\n", ""},
-      {{"--engine", "script", "--text", list}, BROWNHORN_RENDER_PROGRAM, 0,
+      {{"--engine", "script", "--text", list}, "", 0,
        "Rotating Outages Information\nA1\nB7\nC3\n", ""},
-      {{"--engine", "chrome", list, "B7"}, BROWNHORN_RENDER_PROGRAM, 2, "",
+      {{"--engine", "chrome", list, "B7"}, "", 2, "",
        "auto, static or script"},
-      {{list, "B7"}, "/nonexistent/brownhorn-render", 2, "Server not found, or DNS\n",
-       "could not be started"},
-      // A static page needs no helper at all.
-      {{server_->url("/static"), "X9"}, "/nonexistent/brownhorn-render", 0, "Successful...\n", ""},
+      {{list, "B7"}, "/nonexistent/chromium", 2, "Server not found, or DNS\n",
+       "was not found"},
+      // Only http and https: a file is never read, nor taken for an alert.
+      {{"--engine", "script", "file:///etc/passwd", "root"}, "", 2, "Server not found, or DNS\n",
+       "only http and https"},
+      {{"--engine", "script", "--text", "file:///etc/passwd"}, "", 2, "", "only http and https"},
+      // A static page needs no browser at all.
+      {{server_->url("/static"), "X9"}, "/nonexistent/chromium", 0, "Successful...\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
     const CheckRun run = RunCheck(c.args, c.helper);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << run.out;
+    EXPECT_EQ(run.out.find("root:x:"), std::string::npos);
     if (c.err.empty()) EXPECT_EQ(run.err.find("not rendered"), std::string::npos) << run.err;
     else EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
+}
+
+// The profile folder of the browser that parent started, once it runs; empty if none
+// does within ms.
+std::string BrowserProfileOf(qint64 parent, int ms) {
+  std::string profile;
+  WaitFor(
+      [&] {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+          QFile stat("/proc/" + entry + "/stat");
+          QFile cmdline("/proc/" + entry + "/cmdline");
+          if (!stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly)) continue;
+          const QByteArray line = stat.readAll();
+          if (line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() != parent)
+            continue;
+          for (const QByteArray& arg : cmdline.readAll().split('\0'))
+            if (arg.startsWith("--user-data-dir=")) profile = arg.mid(16).toStdString();
+        }
+        return !profile.empty();
+      },
+      ms);
+  return profile;
+}
+
+// A program killed mid-render takes its browser with it, crash handler and all.
+TEST_F(RenderEngineTest, NoBrowserOutlivesAKilledProgram) {
+  QProcess check;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("BROWNHORN_RENDER_TEST_MODE", "1");
+  check.setProcessEnvironment(env);
+  check.start(BROWNHORN_CHECK, {"--engine", "script", server_->url("/long-poll"), "X9"});
+  ASSERT_TRUE(check.waitForStarted(10000));
+  const std::string profile = BrowserProfileOf(check.processId(), 15000);
+  ASSERT_FALSE(profile.empty());
+  ASSERT_TRUE(WaitFor([&] { return ProcessesNaming(profile) >= 3; }, 10000));
+  ::kill(static_cast<pid_t>(check.processId()), SIGKILL);
+  check.waitForFinished(5000);
+  EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(profile) == 0; }, 10000))
+      << ProcessesNaming(profile) << " processes name " << profile;
+  // Only its profile folder stays behind: nobody was left to remove it.
+  QDir(QString::fromStdString(profile)).removeRecursively();
 }
 
 }  // namespace

@@ -61,6 +61,48 @@ PAGES = {
     "/frame": (HEAD + "</head><body><h1>Rotating Outages Information</h1>"
                "<iframe src='/frame-list'></iframe></body></html>"),
     "/frame-list": page("", fetch_list(200)).replace("<h1>Rotating Outages Information</h1>", ""),
+    # Lists in shadow trees, which innerText leaves out: open, closed, and declarative.
+    "/shadow-open": page("<div id='host'></div>",
+                         "addEventListener('DOMContentLoaded', () => { document.getElementById"
+                         "('host').attachShadow({mode: 'open'}).innerHTML = '<p>A1 B7</p>'; });"),
+    "/shadow-closed": page("<div id='host'></div>",
+                           "addEventListener('DOMContentLoaded', () => { document.getElementById"
+                           "('host').attachShadow({mode: 'closed'}).innerHTML = "
+                           "'<p>A1</p><slot></slot><p>B7</p>'; });").replace(
+                               "<div id='host'></div>", "<div id='host'><b>slotted</b></div>"),
+    "/shadow-declarative": page("<div><template shadowrootmode='closed'><ul><li>A1</li><li>B7"
+                                "</li></ul></template></div>", "void 0;"),
+    # The list is written 1.5 s after the network fell quiet.
+    "/timer-after-quiet": page("", "fetch('/api/list?delay=0').then(r => r.json()).then(codes =>"
+                                   " setTimeout(() => draw(codes), 1500));"),
+    # The list is fetched only once its place scrolls into view, far below the fold.
+    "/lazy-list": page("<div style='height: 4000px'></div><div id='more'>more</div>",
+                       "addEventListener('DOMContentLoaded', () => new IntersectionObserver("
+                       "(entries, observer) => { if (!entries[0].isIntersecting) return; "
+                       "observer.disconnect(); " + fetch_list(0) + " }).observe("
+                       "document.getElementById('more')));"),
+    # A "find your block" list names every block; only the chosen one is shown.
+    "/select": page("<label>Your block <select><option>A1</option><option selected>B7</option>"
+                    "<option>C3</option></select></label> <select><option>D4</option>"
+                    "<option>E5</option></select>", "void 0;"),
+    "/details": page("<details><summary>Blocks A1</summary>B7</details>"
+                     "<details open><summary>More</summary>C3</details>", "void 0;"),
+    # A page that takes memory as fast as it can, and touches it.
+    "/memory-bomb": page("", "const kept = []; setInterval(() => { for (let i = 0; i < 8; i++) "
+                             "kept.push(new Uint8Array(32 << 20).fill(7)); }, 20);"),
+    # What a page may not do: WebRTC, pop-ups, notifications.
+    "/powers": page("<p id='powers'></p>",
+                    "addEventListener('DOMContentLoaded', () => { const popup = window.open("
+                    "'/static'); document.getElementById('powers').textContent = 'webrtc:' + "
+                    "typeof RTCPeerConnection + ' popup:' + (popup ? 'opened' : 'refused') + "
+                    "' notifications:' + (window.Notification ? Notification.permission : "
+                    "'none'); });"),
+    # A page that sends its browser to a local file.
+    "/goes-local": page("", "addEventListener('DOMContentLoaded', () => draw(['A1'])); "
+                            "setTimeout(() => { location.href = "
+                            "'file:///etc/passwd'; }, 100);"),
+    "/busy-loop": page("", "addEventListener('DOMContentLoaded', () => { draw(['A1']); "
+                           "for (;;) {} });"),
 }
 
 
@@ -84,6 +126,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(url.query)
         if url.path in PAGES:
             return self.send(200, PAGES[url.path])
+        if url.path == "/cross-frame":
+            # The list in a frame of another origin: the other port of this server.
+            other = self.server.other_port
+            return self.send(200, HEAD + "</head><body><h1>Rotating Outages Information</h1>"
+                             f"<iframe src='http://127.0.0.1:{other}/frame-list'></iframe>"
+                             "<p>after</p></body></html>")
         if url.path == "/other-host":
             # The list from another address of this machine, which test mode must refuse.
             port = self.server.server_address[1]
@@ -112,12 +160,19 @@ class Server(http.server.ThreadingHTTPServer):
 
 def main():
     server = Server(("127.0.0.1", 0), Handler)
+    second = Server(("127.0.0.1", 0), Handler)
+    server.other_port = second.server_address[1]
+    second.other_port = server.server_address[1]
+    threading.Thread(target=second.serve_forever, daemon=True).start()
     try:
         other = Server(("127.0.0.2", server.server_address[1]), Handler)
+        other.other_port = second.server_address[1]
         threading.Thread(target=other.serve_forever, daemon=True).start()
     except OSError:
         pass  # then the page that needs it finds nothing either way
+    # The port, then the other origin's port.
     print(server.server_address[1], flush=True)
+    print(second.server_address[1], flush=True)
     server.serve_forever()
 
 

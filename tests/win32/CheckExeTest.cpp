@@ -113,14 +113,15 @@ TEST_F(CheckExeTest, PrintsTheLinuxChecksLinesWithItsExitStatus) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_TRUE(CheckOutputMatches(c, run.out)) << run.out;
   }
-  EXPECT_NE(RunCheck(program_, {"--interval", "5 minutes", url("/outage"), "X1"}).out.find("\nNext Check in 5 minutes\n"),
+  EXPECT_NE(RunCheck(program_, {"--engine", "static", "--interval", "5 minutes", url("/outage"), "X1"})
+                .out.find("\nNext Check in 5 minutes\n"),
             std::string::npos);
   // A code outside the system's code page reaches the search whole.
   EXPECT_EQ(RunCheck(program_, {url("/utf8-meta"), "ΩΜΈΓΑ жуков"}).status, 1);
-  // Scripts cannot be run here: never judged on the HTML alone as an all-clear.
+  // No browser here to run the page's scripts: never judged on the HTML alone as an all-clear.
   const CheckRun script = RunCheck(program_, {"--engine", "script", url("/outage"), "X1"});
   EXPECT_EQ(script.status, 2);
-  EXPECT_EQ(script.out, "");
+  EXPECT_EQ(script.out.rfind("Server not found, or DNS\n", 0), 0u) << script.out;
 }
 
 TEST_F(CheckExeTest, AWinhttpDllPlantedBesideItIsNotLoaded) {

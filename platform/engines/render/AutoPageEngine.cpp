@@ -1,7 +1,6 @@
 #include "platform/engines/render/AutoPageEngine.h"
 
 #include "platform/engines/ErrorPages.h"
-#include "platform/engines/static/PageUserAgent.h"
 #include "platform/html/PageTextDocument.h"
 
 namespace bh {
@@ -12,34 +11,29 @@ std::unique_ptr<HtmlDocument> TextDocument(Text text) {
   return std::make_unique<html::PageTextDocument>(std::move(text));
 }
 
-RenderProcess::Settings WithUserAgent(RenderProcess::Settings settings) {
-  if (settings.userAgent.isEmpty()) settings.userAgent = QString::fromLatin1(PageUserAgent());
-  return settings;
-}
-
 }  // namespace
 
-AutoPageEngine::AutoPageEngine(EngineMode mode, RenderProcess::Settings settings)
-    : mode_(mode), render_(WithUserAgent(std::move(settings))) {
+AutoPageEngine::AutoPageEngine(EngineMode mode, PageEngine& staticEngine, Renderer& renderer)
+    : mode_(mode), static_(staticEngine), renderer_(renderer) {
   static_.DownloadComplete = [this] { staticEnded(); };
 }
 
 AutoPageEngine::~AutoPageEngine() {
   static_.DownloadComplete = nullptr;
-  render_.stop();
+  renderer_.stop();
 }
 
 void AutoPageEngine::Stop() {
   awaitingStatic_ = false;  // the static engine's halt is ours to report
   static_.Stop();
-  render_.stop();
+  renderer_.stop();
   if (!busy_) return;
   busy_ = false;
   if (DownloadComplete) DownloadComplete();
 }
 
 void AutoPageEngine::Navigate(const Text& url, int flags) {
-  render_.stop();
+  renderer_.stop();
   url_ = url;
   renderProblem_.clear();
   lastRender_.reset();
@@ -79,14 +73,14 @@ void AutoPageEngine::staticEnded() {
 }
 
 void AutoPageEngine::render() {
-  QStringList codes;
+  std::vector<Text> codes;
   if (MarkedCodes)
     for (const auto& code : MarkedCodes())
-      if (code) codes.push_back(QString::fromStdU16String(*code));
+      if (code) codes.push_back(*code);
   // The address as the static pass resolved it, redirects followed.
   const Text resolved = mode_ == EngineMode::Script ? Text() : static_.LocationURL();
-  render_.start(QString::fromStdU16String(resolved.empty() ? url_ : resolved), codes,
-                [this](RenderResult result) { rendered(std::move(result)); });
+  renderer_.start(resolved.empty() ? url_ : resolved, codes,
+                  [this](RenderResult result) { rendered(std::move(result)); });
 }
 
 void AutoPageEngine::rendered(RenderResult result) {

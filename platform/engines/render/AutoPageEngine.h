@@ -7,22 +7,22 @@
 
 #include "platform/PageEngine.h"
 #include "platform/engines/render/EngineMode.h"
-#include "platform/engines/render/RenderProcess.h"
-#include "platform/engines/static/QtPageEngine.h"
+#include "platform/engines/render/Renderer.h"
 
 namespace bh {
 
 // Loads each page as its HTML stands and, where that can hide a list that script writes,
-// renders it with its scripts in the helper:
+// renders it with its scripts:
 // - a code found in the HTML's text, or HTML without a script to run or a frame, stands;
 // - otherwise the rendered page's text replaces it;
 // - a render that cannot be done gives the unreachable-server document, never an all-clear.
-// Busy lasts until the render has ended; Stop ends it at once.
+// Busy lasts until the render has ended; Stop ends it at once. Both engines are the
+// caller's and outlive this one.
 class AutoPageEngine final : public PageEngine {
  public:
   using Codes = std::vector<std::optional<Text>>;
 
-  AutoPageEngine(EngineMode mode, RenderProcess::Settings settings);
+  AutoPageEngine(EngineMode mode, PageEngine& staticEngine, Renderer& renderer);
   ~AutoPageEngine() override;
 
   void Stop() override;
@@ -40,7 +40,6 @@ class AutoPageEngine final : public PageEngine {
   const std::string& renderProblem() const { return renderProblem_; }
   // Whether the last load was rendered, and how that render ended.
   const std::optional<RenderResult>& lastRender() const { return lastRender_; }
-  const RenderProcess& renderer() const { return render_; }
 
  private:
   void staticEnded();
@@ -50,8 +49,8 @@ class AutoPageEngine final : public PageEngine {
   void end(std::unique_ptr<HtmlDocument> document, Text url = {});
 
   EngineMode mode_;
-  QtPageEngine static_;
-  RenderProcess render_;
+  PageEngine& static_;
+  Renderer& renderer_;
   Text url_;
   bool busy_ = false;
   bool awaitingStatic_ = false;

@@ -1,0 +1,40 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Text.h"
+#include "platform/engines/render/BrowserLink.h"
+#include "platform/engines/render/RenderLimits.h"
+#include "platform/engines/render/RenderResult.h"
+
+namespace bh {
+
+struct RenderRequest {
+  std::string url;
+  std::vector<Text> codes;  // the render ends as soon as the verdict finds one
+  std::chrono::milliseconds cap = kRenderCap;
+  std::uint64_t memoryLimit = kRenderMemoryLimit;
+  std::size_t textLimit = kRenderTextLimit;
+  // For comparisons only: instead of the settle rule, this long after the load, whatever
+  // shows meanwhile (ended "waited").
+  std::chrono::milliseconds fixedWait{0};
+};
+
+// One render of one page in the browser behind link, which it drives over the DevTools
+// protocol from the calling thread until the render ends; the caller closes the link
+// afterwards; the page's target is closed, so that the browser can serve another render.
+// stopped is asked at least every 250 ms; once it answers true the render
+// ends without a result.
+RenderResult RenderPage(BrowserLink& link, const RenderRequest& request,
+                        const std::function<bool()>& stopped);
+
+// Whether the address is one a render may load: http and https only.
+bool RenderableAddress(const std::string& url);
+// What a render of any other address gives, without a browser: a failed load.
+RenderResult RefusedAddress(const std::string& url);
+
+}  // namespace bh

@@ -1,0 +1,48 @@
+#pragma once
+#include <sys/types.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/engines/render/BrowserLink.h"
+
+namespace bh::linux_render {
+
+// A browser started for one render, its DevTools protocol on a pipe of its own (fds 3 and
+// 4), not on the output that its children inherit. It runs in a process group of its own,
+// dies with the thread that started it, and, started by root, runs as nobody with its
+// sandbox on.
+class PipeBrowserLink final : public BrowserLink {
+ public:
+  // The browser at program with these switches, in a fresh profile folder; nullptr with
+  // problem set when it could not be started.
+  static std::unique_ptr<PipeBrowserLink> Launch(const std::string& program,
+                                                 const std::vector<std::string>& arguments,
+                                                 std::string& problem);
+  ~PipeBrowserLink() override;
+
+  bool send(const std::string& message) override;
+  std::optional<std::string> receive(std::chrono::milliseconds timeout) override;
+  bool alive() override;
+  std::uint64_t memoryBytes() override;
+  void close() override;
+
+  pid_t pid() const { return pid_; }
+  const std::string& profile() const { return profile_; }
+
+ private:
+  PipeBrowserLink() = default;
+
+  pid_t pid_ = 0;
+  int toBrowser_ = -1, fromBrowser_ = -1;
+  int wake_[2] = {-1, -1};  // close() wakes a receive that waits
+  std::string profile_;
+  std::string buffer_;
+  std::mutex closing_;
+  std::atomic<bool> closed_{false}, ended_{false};
+};
+
+}  // namespace bh::linux_render

@@ -1,0 +1,19 @@
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bh::linux_render {
+
+// The browser's processes: its descendants, the members of its process group, and, when
+// marker is given, every process whose command line names it (the profile folder: the
+// crash handler leaves the group and the tree).
+std::vector<pid_t> BrowserProcesses(pid_t browser, const std::string& marker = {});
+// Their proportional resident memory, in bytes.
+std::uint64_t BrowserMemory(pid_t browser);
+// Kills them all, and waits up to timeoutMs for them to be gone; whether they are.
+bool KillBrowser(pid_t browser, const std::string& marker, int timeoutMs);
+
+}  // namespace bh::linux_render

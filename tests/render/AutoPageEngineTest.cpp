@@ -1,0 +1,189 @@
+#include "platform/engines/render/AutoPageEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "monitor/PageVerdict.h"
+#include "platform/html/PageTextDocument.h"
+
+namespace {
+
+using bh::AutoPageEngine;
+using bh::EngineMode;
+using bh::RenderResult;
+using bh::Text;
+using bh::VerdictOutcome;
+
+// A static engine whose loads end when the test says, with the text it gives.
+class HeldStaticEngine final : public bh::PageEngine {
+ public:
+  void Stop() override { busy_ = false; }
+  void Navigate(const Text& url, int) override {
+    url_ = url;
+    busy_ = true;
+    ++loads;
+  }
+  bool Busy() const override { return busy_; }
+  bh::HtmlDocument* Document() override { return document_.get(); }
+  Text LocationURL() const override { return url_; }
+
+  void finish(const Text& text, bool runsScripts) {
+    document_ = std::make_unique<bh::html::PageTextDocument>(text, runsScripts);
+    busy_ = false;
+    if (DownloadComplete) DownloadComplete();
+  }
+  int loads = 0;
+
+ private:
+  Text url_;
+  bool busy_ = false;
+  std::unique_ptr<bh::html::PageTextDocument> document_;
+};
+
+// A renderer whose renders end when the test hands it their result.
+class HeldRenderer final : public bh::Renderer {
+ public:
+  void start(const Text& url, const std::vector<Text>& codes,
+             std::function<void(RenderResult)> done) override {
+    lastUrl = url;
+    lastCodes = codes;
+    done_ = std::move(done);
+    ++starts;
+  }
+  void stop() override { done_ = nullptr; }
+  bool running() const override { return done_ != nullptr; }
+
+  void deliver(RenderResult result) {
+    auto done = std::move(done_);
+    done_ = nullptr;
+    ASSERT_TRUE(done);
+    done(std::move(result));
+  }
+  int starts = 0;
+  Text lastUrl;
+  std::vector<Text> lastCodes;
+
+ private:
+  std::function<void(RenderResult)> done_;
+};
+
+RenderResult Rendered(const char* text, int status, const char* ended) {
+  RenderResult result;
+  result.done = true;
+  result.text = bh::FromUtf8(text);
+  result.status = status;
+  result.ended = ended;
+  result.url = "http://127.0.0.1/list";
+  return result;
+}
+
+class AutoPageEngineTest : public testing::Test {
+ protected:
+  void make(EngineMode mode) {
+    engine_.reset();  // it lets go of the static engine
+    engine_ = std::make_unique<AutoPageEngine>(mode, static_, renderer_);
+    engine_->MarkedCodes = [this] { return codes_; };
+    engine_->ShowsCode = bh::ShowsCode;
+    engine_->DownloadComplete = [this] { ++completions_; };
+  }
+  VerdictOutcome verdict() { return bh::JudgePage(*engine_, codes_).outcome; }
+
+  HeldStaticEngine static_;
+  HeldRenderer renderer_;
+  AutoPageEngine::Codes codes_{std::nullopt, Text(u"B7")};
+  std::unique_ptr<AutoPageEngine> engine_;
+  int completions_ = 0;
+};
+
+// How a render's result is read: a code is an alert whatever the status; only a main
+// document that never answered, or a render that could not be done, is unreachable.
+TEST_F(AutoPageEngineTest, ARenderIsJudgedOnItsTextUnlessTheMainDocumentNeverAnswered) {
+  RenderResult notDone;
+  notDone.problem = "the browser ended";
+  const struct Case {
+    RenderResult result;
+    VerdictOutcome outcome;
+  } cases[] = {
+      {Rendered("Rotating Outages Information B7", 0, "code"), VerdictOutcome::CircuitAlert},
+      {Rendered("Rotating Outages Information B7", 500, "code"), VerdictOutcome::CircuitAlert},
+      {Rendered("Rotating Outages Information A1", 200, "cap"), VerdictOutcome::NoAlert},
+      {Rendered("Rotating Outages Information A1", 200, "settled"), VerdictOutcome::NoAlert},
+      {Rendered("Rotating Outages Information A1", 0, "cap"), VerdictOutcome::ServerError},
+      {Rendered("Not Found", 404, "settled"), VerdictOutcome::MissingPage},
+      {Rendered("Rotating Outages Information B7", 0, "failed"), VerdictOutcome::ServerError},
+      {notDone, VerdictOutcome::ServerError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(bh::ToUtf8(c.result.text) + " " + c.result.ended);
+    make(EngineMode::Script);
+    completions_ = 0;
+    engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
+    EXPECT_TRUE(engine_->Busy());
+    renderer_.deliver(c.result);
+    EXPECT_EQ(completions_, 1);
+    EXPECT_FALSE(engine_->Busy());
+    EXPECT_EQ(verdict(), c.outcome);
+    EXPECT_EQ(engine_->renderProblem().empty(), c.result.done && c.result.ended != "failed" &&
+                                                    !(c.result.status == 0 && c.result.ended != "code"));
+  }
+}
+
+// Only the marked codes go to the renderer, and the address as the static pass resolved it.
+TEST_F(AutoPageEngineTest, TheStaticPassDecidesWhetherToRender) {
+  const struct Case {
+    EngineMode mode;
+    const char16_t* text;
+    bool runsScripts;
+    bool renders;
+  } cases[] = {
+      {EngineMode::Auto, u"Rotating Outages Information B7", true, false},
+      {EngineMode::Auto, u"Rotating Outages Information A1", false, false},
+      {EngineMode::Auto, u"Rotating Outages Information A1", true, true},
+      {EngineMode::Static, u"Rotating Outages Information A1", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(bh::ToUtf8(c.text));
+    make(c.mode);
+    const int starts = renderer_.starts;
+    engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
+    static_.finish(c.text, c.runsScripts);
+    EXPECT_EQ(renderer_.starts - starts, c.renders ? 1 : 0);
+    EXPECT_EQ(engine_->Busy(), c.renders);
+    if (c.renders) {
+      EXPECT_EQ(renderer_.lastUrl, u"http://127.0.0.1/list");
+      EXPECT_EQ(renderer_.lastCodes, std::vector<Text>{u"B7"});
+    }
+  }
+}
+
+// After a rendered alert, the next load is judged on its own new static document: the
+// rendered one of the last load must not make it stand.
+TEST_F(AutoPageEngineTest, TheNextLoadDecidesFromItsOwnStaticDocument) {
+  make(EngineMode::Auto);
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    completions_ = 0;
+    engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
+    static_.finish(u"Rotating Outages Information", true);
+    ASSERT_EQ(renderer_.starts, load);
+    renderer_.deliver(Rendered("Rotating Outages Information B7", 200, "code"));
+    EXPECT_EQ(completions_, 1);
+    EXPECT_EQ(verdict(), VerdictOutcome::CircuitAlert);
+  }
+}
+
+TEST_F(AutoPageEngineTest, StopEndsARenderWithOneCompletion) {
+  make(EngineMode::Auto);
+  engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
+  static_.finish(u"Rotating Outages Information", true);
+  ASSERT_TRUE(renderer_.running());
+  engine_->Stop();
+  EXPECT_EQ(completions_, 1);
+  EXPECT_FALSE(engine_->Busy());
+  EXPECT_FALSE(renderer_.running());
+  engine_->Stop();
+  EXPECT_EQ(completions_, 1);
+}
+
+}  // namespace

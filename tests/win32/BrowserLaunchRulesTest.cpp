@@ -1,0 +1,420 @@
+// Finding, starting and ending the browser that renders pages on Windows, without the
+// browser: the command line's quoting, the search order, the port file, and the job that
+// ends a stand-in browser with its child and removes its profile.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/engines/render/win32/BrowserDiscovery.h"
+#include "platform/engines/render/win32/DevToolsActivePort.h"
+#include "platform/engines/render/win32/Win32BrowserLink.h"
+#include "platform/engines/render/win32/WindowsCommandLine.h"
+
+namespace bh {
+namespace {
+
+std::vector<std::wstring> Parsed(const std::wstring& line) {
+  int count = 0;
+  wchar_t** argv = CommandLineToArgvW(line.c_str(), &count);
+  std::vector<std::wstring> out(argv, argv + count);
+  LocalFree(argv);
+  return out;
+}
+
+TEST(WindowsCommandLine, EachArgumentComesBackWhole) {
+  struct Case {
+    std::wstring argument, quoted;
+  } cases[] = {
+      {L"--headless=new", L"--headless=new"},
+      {L"", L"\"\""},
+      {L"two words", L"\"two words\""},
+      {L"tab\there", L"\"tab\there\""},
+      {L"say \"hi\"", L"\"say \\\"hi\\\"\""},
+      // Backslashes stay single unless a quote follows, the closing one included.
+      {L"C:\\a b\\c", L"\"C:\\a b\\c\""},
+      {L"C:\\a b\\", L"\"C:\\a b\\\\\""},
+      {L"a\\\\b", L"a\\\\b"},
+      {L"a\\\"b", L"\"a\\\\\\\"b\""},
+      {L"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+       L"\"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\""},
+  };
+  std::vector<std::wstring> all = {L"C:\\Program Files\\Browser\\msedge.exe"};
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuoteWindowsArgument(c.argument), c.quoted);
+    all.push_back(c.argument);
+  }
+  // As the started program reads its own command line.
+  EXPECT_EQ(Parsed(WindowsCommandLine(all)), all);
+}
+
+TEST(BrowserArguments, OnAPortItChoosesInItsOwnProfileWithTheSwitchesAsGiven) {
+  BrowserLaunch launch;
+  launch.program = L"C:\\Edge\\msedge.exe";
+  launch.switches = {L"--headless=new", L"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+                     L"--user-agent=Brownhorn/1.0 (Halvessa)"};
+  const std::wstring profile = L"C:\\Users\\A B\\Temp\\brownhorn-render-1";
+  const std::vector<std::wstring> arguments = BrowserArguments(launch, profile);
+  const std::vector<std::wstring> expected = {launch.program, L"--remote-debugging-port=0",
+                                              L"--user-data-dir=" + profile, launch.switches[0], launch.switches[1],
+                                              launch.switches[2], L"about:blank"};
+  EXPECT_EQ(arguments, expected);
+  EXPECT_EQ(Parsed(WindowsCommandLine(arguments)), expected);
+}
+
+class FakeView final : public BrowserSearchView {
+ public:
+  std::map<std::pair<Hive, std::wstring>, std::wstring> registry;
+  std::map<std::wstring, std::wstring> env;
+  std::set<std::wstring> files;
+
+  std::optional<std::wstring> registryDefault(Hive hive, const std::wstring& key) const override {
+    const auto it = registry.find({hive, key});
+    return it == registry.end() ? std::nullopt : std::optional(it->second);
+  }
+  std::optional<std::wstring> environment(const std::wstring& name) const override {
+    const auto it = env.find(name);
+    return it == env.end() ? std::nullopt : std::optional(it->second);
+  }
+  bool isFile(const std::wstring& path) const override { return files.count(path) > 0; }
+};
+
+TEST(BrowserDiscovery, EdgeThenChromeEachFromTheRegistryThenTheirFolders) {
+  using Hive = BrowserSearchView::Hive;
+  const std::wstring key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+  const std::map<std::wstring, std::wstring> env = {{L"ProgramFiles", L"C:\\Program Files"},
+                                                    {L"ProgramFiles(x86)", L"C:\\Program Files (x86)\\"},
+                                                    {L"LOCALAPPDATA", L"C:\\Users\\u\\AppData\\Local"}};
+  const std::wstring edge86 = L"C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe";
+  const std::wstring chromeLocal = L"C:\\Users\\u\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe";
+  struct Case {
+    const char* what;
+    std::map<std::pair<Hive, std::wstring>, std::wstring> registry;
+    std::set<std::wstring> files;
+    std::optional<std::wstring> found;
+  } cases[] = {
+      {"nothing installed", {}, {}, std::nullopt},
+      {"the user's entry before the machine's",
+       {{{Hive::CurrentUser, key + L"msedge.exe"}, L"D:\\Mine\\msedge.exe"},
+        {{Hive::LocalMachine, key + L"msedge.exe"}, edge86}},
+       {L"D:\\Mine\\msedge.exe", edge86},
+       L"D:\\Mine\\msedge.exe"},
+      {"an entry whose file is gone is passed over, and quotes are dropped",
+       {{{Hive::CurrentUser, key + L"msedge.exe"}, L"D:\\Gone\\msedge.exe"},
+        {{Hive::LocalMachine32, key + L"msedge.exe"}, L"\"E:\\Edge here\\msedge.exe\" "}},
+       {L"E:\\Edge here\\msedge.exe"},
+       L"E:\\Edge here\\msedge.exe"},
+      {"Edge's folder without an entry", {}, {edge86, chromeLocal}, edge86},
+      {"Edge in its folder before Chrome's entry",
+       {{{Hive::LocalMachine, key + L"chrome.exe"}, L"C:\\Chrome\\chrome.exe"}},
+       {edge86, L"C:\\Chrome\\chrome.exe"},
+       edge86},
+      {"Chrome when Edge is nowhere",
+       {{{Hive::LocalMachine, key + L"chrome.exe"}, L"C:\\Chrome\\chrome.exe"}},
+       {L"C:\\Chrome\\chrome.exe"},
+       L"C:\\Chrome\\chrome.exe"},
+      {"Chrome installed for the user alone", {}, {chromeLocal}, chromeLocal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeView view;
+    view.registry = c.registry;
+    view.env = env;
+    view.files = c.files;
+    EXPECT_EQ(FindBrowser(view), c.found);
+  }
+}
+
+TEST(BrowserDiscovery, TheSystemViewReadsDefaultValuesExpandedAndFiles) {
+  const std::wstring key = L"Software\\BrownhornTests\\AppPathsProbe";
+  HKEY opened = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr),
+            ERROR_SUCCESS);
+  const std::wstring value = L"%SystemRoot%\\notepad.exe";
+  RegSetValueExW(opened, nullptr, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(opened);
+  const BrowserSearchView& view = SystemBrowserSearchView();
+  const auto read = view.registryDefault(BrowserSearchView::Hive::CurrentUser, key);
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\BrownhornTests");
+  const auto root = view.environment(L"SystemRoot");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(read, *root + L"\\notepad.exe");
+  EXPECT_FALSE(view.registryDefault(BrowserSearchView::Hive::LocalMachine, key));
+  EXPECT_FALSE(view.isFile(*root));
+  EXPECT_FALSE(view.isFile(*root + L"\\no-such-file.exe"));
+}
+
+TEST(DevToolsActivePort, PortAndBrowserPathOrNothing) {
+  struct Case {
+    const char* content;
+    int port;  // 0: not an endpoint
+    const char* path;
+  } cases[] = {
+      {"9222\n/devtools/browser/0c8e-41a2", 9222, "/devtools/browser/0c8e-41a2"},
+      {"65535\r\n/devtools/browser/ab\r\n", 65535, "/devtools/browser/ab"},
+      {"1\n/devtools/browser/x\nmore\n", 1, "/devtools/browser/x"},
+      // Still being written, or not the browser's.
+      {"", 0, ""},
+      {"9222", 0, ""},
+      {"9222\n", 0, ""},
+      {"9222\n/devtools/browser/", 0, ""},
+      {"9222\n/devtools/page/1", 0, ""},
+      {"0\n/devtools/browser/x", 0, ""},
+      {"65536\n/devtools/browser/x", 0, ""},
+      {"92a2\n/devtools/browser/x", 0, ""},
+      {" 9222\n/devtools/browser/x", 0, ""},
+      {"9222\n/devtools/browser/x y", 0, ""},
+      {"9222\n/devtools/browser/x?y=1", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    const auto endpoint = ParseDevToolsActivePort(c.content);
+    if (c.port == 0) {
+      EXPECT_FALSE(endpoint);
+      continue;
+    }
+    ASSERT_TRUE(endpoint);
+    EXPECT_EQ(endpoint->port, c.port);
+    EXPECT_EQ(endpoint->path, c.path);
+  }
+}
+
+// --- the stand-in browser, started and ended through a job ---------------------------
+
+std::wstring Here() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring self(path, n);
+  return self.substr(0, self.rfind(L'\\'));
+}
+
+std::string ReadAll(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string out(1 << 16, '\0');
+  DWORD read = 0;
+  ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &read, nullptr);
+  CloseHandle(file);
+  out.resize(read);
+  return out;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool Running(DWORD pid) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (process == nullptr) return false;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
+std::vector<std::wstring> Entries(const std::wstring& folder) {
+  std::vector<std::wstring> out;
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return out;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") out.push_back(name);
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+  return out;
+}
+
+class StandInBrowserTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    launch_.program = Here() + L"\\browser\\msedge.exe";
+    launch_.switches = {L"--headless=new", L"--user-agent=Brownhorn/1.0 (Halvessa)"};
+    ASSERT_TRUE(Exists(launch_.program));
+    // A temporary folder of its own, with a space, to see the profile go and the quoting hold.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    base_ = std::wstring(temp) + L"brownhorn launch " + std::to_wstring(GetCurrentProcessId());
+    RemoveFolderTree(base_);
+    ASSERT_TRUE(CreateDirectoryW(base_.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((base_ + L"\\log").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((base_ + L"\\temp").c_str(), nullptr));
+    launch_.tempFolder = base_ + L"\\temp";
+    launch_.startTimeout = std::chrono::milliseconds(3000);
+    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_LOG", (base_ + L"\\log").c_str());
+    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_EXIT", nullptr);
+    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PORT", nullptr);
+    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PATH", nullptr);
+  }
+  void TearDown() override {
+    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_LOG", nullptr);
+    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_EXIT", nullptr);
+    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PORT", nullptr);
+    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PATH", nullptr);
+    RemoveFolderTree(base_);
+  }
+
+  // The processes the stand-in recorded: the browser's (".args") and its child's.
+  std::vector<DWORD> recorded() {
+    std::vector<DWORD> pids;
+    for (const auto& name : Entries(base_ + L"\\log")) pids.push_back(static_cast<DWORD>(_wtoi(name.c_str())));
+    return pids;
+  }
+
+  std::vector<std::wstring> recordedArguments() {
+    for (const auto& name : Entries(base_ + L"\\log")) {
+      if (name.find(L".args") == std::wstring::npos) continue;
+      std::vector<std::wstring> out;
+      std::istringstream file(ReadAll(base_ + L"\\log\\" + name));
+      for (std::string line; std::getline(file, line);) {
+        const int n = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
+        std::wstring wide(static_cast<size_t>(n), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(), n);
+        out.push_back(wide);
+      }
+      return out;
+    }
+    return {};
+  }
+
+  void waitForRecords(size_t count) {
+    for (int i = 0; i < 200 && recorded().size() < count; ++i) Sleep(25);
+  }
+
+  BrowserLaunch launch_;
+  std::wstring base_;
+};
+
+TEST_F(StandInBrowserTest, ABrowserThatNeverListensIsEndedWithItsChildAndItsProfileRemoved) {
+  std::string problem;
+  const DWORD start = GetTickCount();
+  auto link = Win32BrowserLink::Launch(launch_, nullptr, problem);
+  EXPECT_FALSE(link);
+  EXPECT_GE(GetTickCount() - start, 2900u);
+  EXPECT_NE(problem.find("in time"), std::string::npos) << problem;
+  const auto pids = recorded();
+  ASSERT_EQ(pids.size(), 2u) << "the stand-in and its child";
+  for (const DWORD pid : pids) EXPECT_FALSE(Running(pid)) << pid;
+  EXPECT_TRUE(Entries(launch_.tempFolder).empty());
+  // It was started as the browser is: the arguments arrived as they were given.
+  auto arguments = recordedArguments();
+  ASSERT_FALSE(arguments.empty());
+  arguments.front() = launch_.program;
+  std::wstring profile;
+  for (const auto& a : arguments)
+    if (a.rfind(L"--user-data-dir=", 0) == 0) profile = a.substr(16);
+  EXPECT_EQ(profile.rfind(launch_.tempFolder + L"\\brownhorn-render-", 0), 0u);
+  EXPECT_EQ(arguments, BrowserArguments(launch_, profile));
+}
+
+TEST_F(StandInBrowserTest, ABrowserThatEndsAtOnceIsReportedWithItsExitCode) {
+  SetEnvironmentVariableW(L"BROWNHORN_STANDIN_EXIT", L"7");
+  std::string problem;
+  EXPECT_FALSE(Win32BrowserLink::Launch(launch_, nullptr, problem));
+  EXPECT_NE(problem.find("exit code 7"), std::string::npos) << problem;
+  EXPECT_TRUE(Entries(launch_.tempFolder).empty());
+}
+
+TEST_F(StandInBrowserTest, AMissingProgramOrAPortNobodyListensOnFails) {
+  {
+    BrowserLaunch missing = launch_;
+    missing.program = base_ + L"\\no such\\msedge.exe";
+    std::string problem;
+    EXPECT_FALSE(Win32BrowserLink::Launch(missing, nullptr, problem));
+    EXPECT_NE(problem.find("starting the browser"), std::string::npos) << problem;
+  }
+  // A port file whose port refuses: tried again until the start's time is up.
+  SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PORT", L"1");
+  SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PATH", L"/devtools/browser/none");
+  std::string problem;
+  EXPECT_FALSE(Win32BrowserLink::Launch(launch_, nullptr, problem));
+  EXPECT_FALSE(problem.empty());
+  waitForRecords(2);
+  for (const DWORD pid : recorded()) EXPECT_FALSE(Running(pid)) << pid;
+  EXPECT_TRUE(Entries(launch_.tempFolder).empty());
+}
+
+TEST_F(StandInBrowserTest, AStopWhileTheBrowserStartsEndsTheWaitAtOnce) {
+  std::string problem;
+  const DWORD start = GetTickCount();
+  int asked = 0;
+  EXPECT_FALSE(Win32BrowserLink::Launch(launch_, [&] { return ++asked > 3; }, problem));
+  EXPECT_LT(GetTickCount() - start, 2500u);
+  EXPECT_EQ(problem, "the render was stopped");
+  EXPECT_TRUE(Entries(launch_.tempFolder).empty());
+}
+
+// Only as the child of the test below: starts the stand-in in the folder it is given and
+// waits for a port that never comes, until it is killed.
+TEST(StandInBrowserHolder, DISABLED_StartsABrowserAndWaits) {
+  wchar_t temp[MAX_PATH];
+  ASSERT_GT(GetEnvironmentVariableW(L"BROWNHORN_HOLDER_TEMP", temp, MAX_PATH), 0u);
+  BrowserLaunch launch;
+  launch.program = Here() + L"\\browser\\msedge.exe";
+  launch.tempFolder = temp;
+  launch.startTimeout = std::chrono::milliseconds(60000);
+  std::string problem;
+  Win32BrowserLink::Launch(launch, nullptr, problem);
+}
+
+TEST_F(StandInBrowserTest, ABrowserDiesWithTheProgramThatStartedItWhenThatIsKilled) {
+  SetEnvironmentVariableW(L"BROWNHORN_HOLDER_TEMP", launch_.tempFolder.c_str());
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring line = L"\"" + std::wstring(self) +
+                      L"\" --gtest_filter=StandInBrowserHolder.DISABLED_StartsABrowserAndWaits"
+                      L" --gtest_also_run_disabled_tests";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION holder{};
+  ASSERT_TRUE(CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &holder));
+  SetEnvironmentVariableW(L"BROWNHORN_HOLDER_TEMP", nullptr);
+  waitForRecords(2);
+  const auto pids = recorded();
+  TerminateProcess(holder.hProcess, 9);
+  WaitForSingleObject(holder.hProcess, 5000);
+  CloseHandle(holder.hThread);
+  CloseHandle(holder.hProcess);
+  ASSERT_EQ(pids.size(), 2u) << "the stand-in and its child";
+  for (const DWORD pid : pids) {
+    for (int i = 0; i < 100 && Running(pid); ++i) Sleep(50);
+    EXPECT_FALSE(Running(pid)) << pid;
+    // Left over, it would hold the output that runs the tests open.
+    if (HANDLE left = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) {
+      TerminateProcess(left, 1);
+      CloseHandle(left);
+    }
+  }
+}
+
+TEST(RemoveFolderTree, RemovesNestedReadOnlyFilesAndLeavesWhatALinkPointsAt) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring root = std::wstring(temp) + L"brownhorn tree " + std::to_wstring(GetCurrentProcessId());
+  const std::wstring outside = root + L" outside";
+  RemoveFolderTree(root);
+  RemoveFolderTree(outside);
+  ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((root + L"\\Default").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((root + L"\\Default\\Cache").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(outside.c_str(), nullptr));
+  for (const std::wstring& file : {root + L"\\Local State", root + L"\\Default\\Cache\\data_0", outside + L"\\keep"}) {
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+  }
+  SetFileAttributesW((root + L"\\Local State").c_str(), FILE_ATTRIBUTE_READONLY);
+  const bool linked = CreateSymbolicLinkW((root + L"\\Default\\link").c_str(), outside.c_str(),
+                                          SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
+  EXPECT_TRUE(RemoveFolderTree(root));
+  EXPECT_FALSE(Exists(root));
+  EXPECT_TRUE(Exists(outside + L"\\keep")) << (linked ? "followed the link" : "no link made");
+  RemoveFolderTree(outside);
+}
+
+}  // namespace
+}  // namespace bh

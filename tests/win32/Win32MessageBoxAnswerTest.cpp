@@ -1,0 +1,96 @@
+// The alert box answered for the user, as the notification's click does: the box must end
+// with the answer given, and nothing else may be answered.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/Win32MessageBoxes.h"
+
+namespace {
+
+using bh::MsgAnswer;
+using bh::MsgButtons;
+using bh::MsgIcon;
+using bh::Win32MessageBoxes;
+
+Win32MessageBoxes* g_boxes = nullptr;
+MsgAnswer g_wanted = MsgAnswer::No;
+bool g_answered = false;
+
+// Closes whatever box is still up, so that a failing case cannot hang the run.
+void CloseThreadBoxes() {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (std::wstring(name) != L"#32770") return TRUE;
+        // An OK box ends on Cancel, a Yes/No box only on one of its buttons.
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        PostMessageW(window, WM_COMMAND, IDNO, 0);
+        return TRUE;
+      },
+      0);
+}
+
+int g_calls = 0;
+
+// Answers the open box; a box it could not answer it closes, so the case ends at once.
+void CALLBACK Answer(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  ++g_calls;
+  g_answered = g_boxes->AnswerOpenBox(g_wanted);
+  if (!g_answered) CloseThreadBoxes();
+}
+
+void CALLBACK Guard(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  CloseThreadBoxes();
+}
+
+// Shows a box that Answer meets 300 ms later; a box still up after 5 s is closed.
+MsgAnswer ShowAnswered(Win32MessageBoxes& boxes, MsgButtons buttons, MsgAnswer wanted) {
+  g_boxes = &boxes;
+  g_wanted = wanted;
+  g_answered = false;
+  g_calls = 0;
+  SetTimer(nullptr, 0, 300, Answer);
+  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, Guard);
+  const MsgAnswer got = boxes.MsgBox(u"Answer me", buttons, MsgIcon::Critical, bh::Text(u"Test"));
+  KillTimer(nullptr, guard);
+  return got;
+}
+
+bool CanShowWindows() {
+  HWND probe = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  if (probe == nullptr) return false;
+  DestroyWindow(probe);
+  return true;
+}
+
+TEST(Win32MessageBoxes, AnOpenYesNoBoxEndsWithTheAnswerGivenForTheUser) {
+  if (!CanShowWindows()) GTEST_SKIP() << "no display for windows";
+  for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+    SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
+    Win32MessageBoxes boxes;
+    // Yes is the box's default: answering No shows that the answer given is the one taken.
+    EXPECT_EQ(ShowAnswered(boxes, MsgButtons::YesNo, answer), answer);
+    EXPECT_EQ(g_calls, 1);
+    EXPECT_TRUE(g_answered);
+  }
+}
+
+TEST(Win32MessageBoxes, OnlyAnOpenYesNoBoxIsAnswered) {
+  Win32MessageBoxes boxes;
+  EXPECT_FALSE(boxes.AnswerOpenBox(MsgAnswer::Yes));
+  if (!CanShowWindows()) GTEST_SKIP() << "no display for windows";
+  EXPECT_EQ(ShowAnswered(boxes, MsgButtons::Ok, MsgAnswer::Yes), MsgAnswer::Ok);
+  EXPECT_EQ(g_calls, 1);
+  EXPECT_FALSE(g_answered);
+  // Once the box has gone, there is nothing left to answer.
+  EXPECT_FALSE(boxes.AnswerOpenBox(MsgAnswer::Yes));
+}
+
+}  // namespace
