@@ -17,7 +17,7 @@
 #include "monitor/PageVerdict.h"
 #include "platform/engines/render/AutoPageEngine.h"
 #include "platform/engines/render/linux/ThreadedRenderer.h"
-#include "platform/engines/static/QtPageEngine.h"
+#include "platform/engines/qtnetwork/QtPageEngine.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/posix/SystemClock.h"
 #include "shell/frmBrownhorn.h"

@@ -19,7 +19,7 @@ foreach(_dll winhttp winmm)
 endforeach()
 
 add_library(brownhorn_winhttp_engine STATIC
-  ${_win32}/WinHttpPageEngine.cpp
+  ${PROJECT_SOURCE_DIR}/platform/engines/winhttp/WinHttpPageEngine.cpp
 )
 target_compile_definitions(brownhorn_winhttp_engine PRIVATE ${_win32_defs})
 target_link_libraries(brownhorn_winhttp_engine

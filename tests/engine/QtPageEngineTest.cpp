@@ -1,4 +1,4 @@
-#include "platform/engines/static/QtPageEngine.h"
+#include "platform/engines/qtnetwork/QtPageEngine.h"
 
 #include <QEventLoop>
 #include <QSslCertificate>

@@ -12,7 +12,7 @@ cases=(
   'monitor/CheckCycle.cpp|#include "platform/posix/PosixFileSystem.h"'
   'persist/SettingsFile.cpp|#include "platform/html/Charset.h"'
   'shell/frmBrownhorn.cpp|#include "platform/sim/SimClock.h"'
-  'monitor/PageVerdict.cpp|#include "platform/engines/static/QtPageEngine.h"'
+  'monitor/PageVerdict.cpp|#include "platform/engines/qtnetwork/QtPageEngine.h"'
   'monitor/StatusLog.cpp|#include <QString>'
   'persist/SettingsRestore.cpp|#include <unistd.h>'
   'shell/frmAbout.h|#include "Text.h"'

@@ -1,4 +1,4 @@
-#include "platform/engines/static/PageUserAgent.h"
+#include "platform/engines/qtnetwork/PageUserAgent.h"
 
 #include "platform/engines/PageLoad.h"
 

@@ -1,4 +1,4 @@
-#include "platform/win32/WinHttpPageEngine.h"
+#include "platform/engines/winhttp/WinHttpPageEngine.h"
 
 #include <windows.h>
 #include <winhttp.h>
