@@ -49,6 +49,11 @@ if [ -d "$src/platform" ] && grep -nE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifnde
   echo "an interface chooses a platform"
   status=1
 fi
+if [ -d "$src/platform/linux" ] && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q|Qt|platform/qt/)' \
+     "$src/platform/linux"; then
+  echo "platform/linux/ is the part of Linux that is no Qt"
+  status=1
+fi
 if [ $status -ne 0 ]; then
   echo "a part that every backend shares reaches into one"
   exit 1

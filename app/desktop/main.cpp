@@ -9,7 +9,7 @@
 #include "platform/qt/LinuxOsCalls.h"
 #include "platform/qt/QtAlertSignals.h"
 #include "platform/hooks/AlertHookSender.h"
-#include "platform/qt/ExecutableFolder.h"
+#include "platform/linux/ExecutableFolder.h"
 #include "platform/qt/QtHookTransport.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/ProgramIcon.h"

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "platform/qt/ShellCommands.h"
+#include "platform/linux/ShellCommands.h"
 
 namespace bh {
 

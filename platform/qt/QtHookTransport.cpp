@@ -11,7 +11,7 @@
 
 #include "platform/engines/qtnetwork/PageUserAgent.h"
 #include "platform/hooks/PlatformHookTransport.h"
-#include "platform/qt/PosixHookProgram.h"
+#include "platform/linux/PosixHookProgram.h"
 
 namespace bh {
 

@@ -19,6 +19,7 @@ cases=(
   'platform/engines/PageLoad.cpp|#include <QByteArray>'
   'platform/desktop/ShellRequest.cpp|#include <windows.h>'
   'platform/Toolkit.h|#ifdef _WIN32'
+  'platform/linux/ProcessLauncher.cpp|#include <QProcess>'
 )
 failed=0
 for c in "${cases[@]}"; do

@@ -1,7 +1,7 @@
-#include "platform/qt/ShellCommands.h"
+#include "platform/linux/ShellCommands.h"
 
 #include "platform/OsCalls.h"
-#include "platform/qt/ProcessLauncher.h"
+#include "platform/linux/ProcessLauncher.h"
 
 namespace bh {
 
