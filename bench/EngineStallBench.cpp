@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "bench/OutagePage.h"
-#include "platform/engines/static/QtPageEngine.h"
+#include "platform/engines/qtnetwork/QtPageEngine.h"
 
 namespace {
 

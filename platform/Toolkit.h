@@ -20,10 +20,7 @@ class Toolkit {
   virtual Text executableFolder() = 0;
 };
 
-#ifdef _WIN32
-inline constexpr char16_t kPathSeparator[] = u"\\";
-#else
-inline constexpr char16_t kPathSeparator[] = u"/";
-#endif
+// Between a folder and a name in a path; the build links the one of the system it is for.
+extern const char16_t kPathSeparator[];
 
 }  // namespace bh

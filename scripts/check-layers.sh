@@ -2,7 +2,8 @@
 # The layer rule of the window logic: monitor/, persist/ and shell/ include only the
 # platform interfaces (platform/*.h), the control models (platform/controls/) and each
 # other, never a real or simulated platform, and no Qt, POSIX or Win32 header; the driver
-# that links all of it links no Qt library.
+# that links all of it links no Qt library. The parts every backend shares take no
+# backend's headers either.
 # Usage: check-layers.sh SOURCE_DIR [SCENARIO_DRIVER_BINARY]
 set -euo pipefail
 src=$1 driver=${2:-}
@@ -25,8 +26,40 @@ if [ $status -ne 0 ]; then
   echo "the window logic reaches past the platform interfaces"
   exit 1
 fi
+# What every backend shares is no backend: the interfaces, the control models, the load
+# policy, the desktop rules, the page text and the hooks include no toolkit or system
+# header, and the interfaces choose no platform.
+shared=()
+for dir in platform/controls platform/desktop platform/html platform/hooks; do
+  [ -d "$src/$dir" ] && shared+=("$src/$dir")
+done
+while IFS= read -r file; do
+  while IFS= read -r line; do
+    inc=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/' <<<"$line")
+    [[ $line =~ \" ]] && continue
+    [[ $inc =~ $system_denied ]] || continue
+    echo "${file#"$src"/}: includes $inc"
+    status=1
+  done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file" || true)
+done < <({ [ ${#shared[@]} -gt 0 ] && find "${shared[@]}" -type f \( -name '*.h' -o -name '*.cpp' \); \
+           find "$src/platform" "$src/platform/engines" -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) \
+             2>/dev/null; } | sort -u)
+if [ -d "$src/platform" ] && grep -nE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*(_WIN32|__linux__|__unix__|Q_OS_)' \
+     "$src"/platform/*.h "$src"/platform/controls/*.h; then
+  echo "an interface chooses a platform"
+  status=1
+fi
+if [ -d "$src/platform/linux" ] && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q|Qt|platform/qt/)' \
+     "$src/platform/linux"; then
+  echo "platform/linux/ is the part of Linux that is no Qt"
+  status=1
+fi
+if [ $status -ne 0 ]; then
+  echo "a part that every backend shares reaches into one"
+  exit 1
+fi
 if [ -n "$driver" ] && ldd "$driver" | grep -i 'libQt'; then
   echo "the scenario driver links Qt"
   exit 1
 fi
-echo "the window logic includes only platform interfaces and control models"
+echo "the window logic includes only platform interfaces and control models; the shared platform parts no backend"

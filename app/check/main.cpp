@@ -6,7 +6,7 @@
 #include "monitor/PageVerdict.h"
 #include "platform/engines/render/AutoPageEngine.h"
 #include "platform/engines/render/linux/ThreadedRenderer.h"
-#include "platform/engines/static/QtPageEngine.h"
+#include "platform/engines/qtnetwork/QtPageEngine.h"
 #include "platform/posix/SystemClock.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/qt/ExecutableFolder.h"
+#include "platform/linux/ExecutableFolder.h"
 #include "platform/qt/SessionEnd.h"
 #include "platform/qt/SingleInstance.h"
 #include "shell/frmBrownhorn.h"

@@ -9,7 +9,7 @@
 #include "platform/hooks/HookFile.h"
 #include "platform/hooks/HookTest.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "platform/qt/ExecutableFolder.h"
+#include "platform/linux/ExecutableFolder.h"
 #include "platform/qt/QtHookTransport.h"
 #include "shell/MainFormDesign.h"
 

@@ -1,13 +1,10 @@
 #include "platform/qt/LinuxOsCalls.h"
 
-#include <sys/utsname.h>
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
-#include <cstdio>
 
-#include "platform/qt/ShellCommands.h"
+#include "platform/linux/ShellCommands.h"
 
 namespace bh {
 
@@ -15,10 +12,11 @@ namespace {
 constexpr uint32_t kPlatformWindows = 1;  // the family without the broadcast
 }  // namespace
 
-int32_t LinuxOsCalls::ShellExecuteA(WindowHandle, const std::optional<std::string>&,
+int32_t LinuxOsCalls::ShellExecuteA(WindowHandle owner, const std::optional<std::string>&,
                                     const std::string& file, const std::optional<std::string>& parameters,
-                                    const std::optional<std::string>&, int32_t) {
-  return ShellCommands::Execute(file, parameters);
+                                    const std::optional<std::string>&, int32_t showCommand) {
+  ShellCommands shell;
+  return ExecuteShellRequest(shell, owner, file, parameters, showCommand);
 }
 
 int32_t LinuxOsCalls::SetForegroundWindow(WindowHandle window) {
@@ -40,15 +38,8 @@ int32_t LinuxOsCalls::PostMessageA(WindowHandle window, uint32_t message, uintpt
 }
 
 int32_t LinuxOsCalls::GetVersionExA(OsVersionInfo& info) {
-  utsname system{};
-  if (uname(&system) == 0) {
-    unsigned major = 0, minor = 0, build = 0;
-    std::sscanf(system.release, "%u.%u.%u", &major, &minor, &build);
-    info.dwMajorVersion = major;
-    info.dwMinorVersion = minor;
-    info.dwBuildNumber = build;
-  }
-  info.dwPlatformId = ShellCommands::BroadcastAvailable() ? kPlatformNt : kPlatformWindows;
+  // The logic asks only whether the broadcast exists; there is no version to tell.
+  info.dwPlatformId = ShellCommands().canBroadcast() ? kPlatformNt : kPlatformWindows;
   return 1;
 }
 

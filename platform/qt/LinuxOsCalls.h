@@ -12,7 +12,7 @@ class LinuxOsCalls final : public OsCalls {
                         const std::optional<std::string>& directory, int32_t showCommand) override;
   int32_t SetForegroundWindow(WindowHandle window) override;
   int32_t PostMessageA(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
-  // The NT family where the broadcast command exists.
+  // The NT family where the broadcast command exists, and no version number.
   int32_t GetVersionExA(OsVersionInfo& info) override;
 };
 

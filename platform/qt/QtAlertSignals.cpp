@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "platform/qt/QtText.h"
-#include "platform/qt/SoundLibraryErrors.h"
+#include "platform/linux/SoundLibraryErrors.h"
 #include "platform/qt/UrgencyHint.h"
 
 namespace bh {

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/AlertSignals.h"
-#include "platform/qt/AlarmSound.h"
+#include "platform/linux/AlarmSound.h"
 #include "platform/qt/DesktopNotifications.h"
 
 namespace bh {

@@ -9,9 +9,9 @@
 
 #include <mutex>
 
-#include "platform/engines/static/PageUserAgent.h"
+#include "platform/engines/qtnetwork/PageUserAgent.h"
 #include "platform/hooks/PlatformHookTransport.h"
-#include "platform/qt/PosixHookProgram.h"
+#include "platform/linux/PosixHookProgram.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #include "platform/qt/QtToolkit.h"
 
-#include "platform/qt/ExecutableFolder.h"
+#include "platform/linux/ExecutableFolder.h"
 #include "platform/qt/QtFormWindow.h"
 
 namespace bh {

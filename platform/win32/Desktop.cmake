@@ -19,11 +19,11 @@ foreach(_dll winhttp winmm)
 endforeach()
 
 add_library(brownhorn_winhttp_engine STATIC
-  ${_win32}/WinHttpPageEngine.cpp
+  ${PROJECT_SOURCE_DIR}/platform/engines/winhttp/WinHttpPageEngine.cpp
 )
 target_compile_definitions(brownhorn_winhttp_engine PRIVATE ${_win32_defs})
 target_link_libraries(brownhorn_winhttp_engine
-  PUBLIC brownhorn_platform brownhorn_error_pages
+  PUBLIC brownhorn_platform brownhorn_page_load
   PRIVATE brownhorn_html brownhorn_winhttp_delayed brownhorn_warnings)
 
 # The windows, tray, message boxes and OS calls; the design layout, access keys and

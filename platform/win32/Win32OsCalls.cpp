@@ -5,15 +5,12 @@
 
 #include <string_view>
 
-#include "platform/desktop/OpenableAddress.h"
+#include "platform/desktop/ShellRequest.h"
 #include "platform/win32/Win32Text.h"
 
 namespace bh {
 
 namespace {
-
-constexpr std::string_view kBroadcastProgram = "Net.exe";
-constexpr std::string_view kBroadcastPrefix = " Send * ";
 
 HWND Handle(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<intptr_t>(window)); }
 
@@ -67,28 +64,40 @@ bool Start(const std::wstring& folder, const Win32OsCalls::Command& command) {
 
 }  // namespace
 
+Win32OsCalls::Command Win32OsCalls::BroadcastCommandFor(const std::string& text, bool netHasSend) {
+  if (netHasSend) return Command{L"Net.exe", L" Send * " + WideFromUtf8(text)};
+  return Command{L"msg.exe", L" * " + WideFromUtf8(text)};
+}
+
 std::optional<Win32OsCalls::Command> Win32OsCalls::BroadcastCommand(const std::optional<std::string>& parameters,
                                                                     bool netHasSend) {
-  if (!parameters || !parameters->starts_with(kBroadcastPrefix)) return std::nullopt;
-  if (netHasSend) return Command{L"Net.exe", WideFromUtf8(*parameters)};
-  return Command{L"msg.exe", L" * " + WideFromUtf8(parameters->substr(kBroadcastPrefix.size()))};
+  const ShellRequest request = DecodeShellRequest("Net.exe", parameters);
+  if (request.intent != ShellRequest::Intent::Broadcast) return std::nullopt;
+  return BroadcastCommandFor(request.text, netHasSend);
 }
 
 int32_t Win32OsCalls::ShellExecuteA(WindowHandle owner, const std::optional<std::string>&, const std::string& file,
                                     const std::optional<std::string>& parameters, const std::optional<std::string>&,
                                     int32_t showCommand) {
-  if (file == kBroadcastProgram) {
-    const auto command = BroadcastCommand(parameters, NetHasSend());
-    if (!command) return kNoAssociation;
-    return Start(commandFolder_.empty() ? SystemFolder() : commandFolder_, *command) ? kStarted : kFileNotFound;
-  }
-  // Only addresses reach the shell: a file name or a program would be started by it.
-  if (parameters || !IsOpenableAddress(file)) return kNoAssociation;
-  const std::wstring address = WideFromUtf8(file);
-  const auto result = reinterpret_cast<intptr_t>(
-      ShellExecuteW(Handle(owner), nullptr, address.c_str(), nullptr, nullptr, showCommand));
+  return ExecuteShellRequest(*this, owner, file, parameters, showCommand);
+}
+
+int32_t Win32OsCalls::openAddress(WindowHandle owner, const std::string& address, int32_t showCommand) {
+  const std::wstring wide = WideFromUtf8(address);
+  const auto result =
+      reinterpret_cast<intptr_t>(ShellExecuteW(Handle(owner), nullptr, wide.c_str(), nullptr, nullptr, showCommand));
   return static_cast<int32_t>(result);
 }
+
+bool Win32OsCalls::broadcast(const std::string& text) {
+  return Start(commandFolder(), BroadcastCommandFor(text, NetHasSend()));
+}
+
+bool Win32OsCalls::canBroadcast() {
+  return Find(commandFolder(), BroadcastCommandFor({}, NetHasSend()).program).has_value();
+}
+
+std::wstring Win32OsCalls::commandFolder() const { return commandFolder_.empty() ? SystemFolder() : commandFolder_; }
 
 int32_t Win32OsCalls::SetForegroundWindow(WindowHandle window) { return ::SetForegroundWindow(Handle(window)); }
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/qt/AlarmSound.h"
+#include "platform/linux/AlarmSound.h"
 
 namespace bh {
 namespace {

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt/ProcessLauncher.h"
-#include "platform/qt/ShellCommands.h"
+#include "platform/linux/ProcessLauncher.h"
+#include "platform/linux/ShellCommands.h"
 
 namespace bh {
 namespace {

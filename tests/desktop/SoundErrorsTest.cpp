@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/qt/AlarmSound.h"
-#include "platform/qt/SoundLibraryErrors.h"
+#include "platform/linux/AlarmSound.h"
+#include "platform/linux/SoundLibraryErrors.h"
 
 namespace bh {
 namespace {

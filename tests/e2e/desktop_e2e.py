@@ -12,21 +12,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import screens
-from hook_site import HookSite
 from outage_site import OutageSite
 from session_bus import NotificationBus
+from stories import ABOUT, ALERT, DEFAULT_BROADCAST, DEFAULT_URL, MAIN, TICK_MS, ProgramProcess, Stories, run_steps, settings, wrapped
 from x_session import XSession, wait_until
-
-MAIN = r"^Brownhorn \(Halvessa\) version 1\.0 $"
-ABOUT = r"^About Brownhorn \(Halvessa\)$"
-ALERT = r"^Brownhorn Alert!$"
-TICK_MS = "600"
-DEFAULT_URL = "http://www.hlu.example/waterandpower/outageinfo.asp"
-DEFAULT_BROADCAST = ("Attention! Attention! A rolling blackout is imminent. Save your\r\n"
-                     "work! Please see your system administrator for further details.")
 
 # Stand-ins for the desktop's opener and for wall: each records what it was given.
 XDG_OPEN = """#!/bin/sh
@@ -59,24 +50,7 @@ def red_share(path):
     return sum(1 for r, g, b in pixels if r > 200 and g < 60 and b < 60) / len(pixels)
 
 
-def settings(url, interval, broadcast, codes):
-    return "".join(f'"{v}"\r\n' for v in [url, interval, broadcast] + codes).encode("ascii")
-
-
-def wrapped(text):
-    out, spaces = "", 1
-    for c in text:
-        if c == " ":
-            spaces += 1
-        if spaces == 8:
-            out += "\r\n"
-            spaces = 1
-        else:
-            out += c
-    return out
-
-
-class Program:
+class Program(ProgramProcess):
     """The program copied into a folder of its own, where its settings files live."""
 
     def __init__(self, session, source, folder, bindir):
@@ -101,19 +75,9 @@ class Program:
         log = open(self.file("program.log"), "ab")
         self.proc = subprocess.Popen([self.exe], cwd="/", env=env, stdout=log, stderr=log)
 
-    def wait_exit(self, timeout=20):
-        try:
-            return self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the program did not end")
-
-    def kill(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
 
 
-class E2E:
+class E2E(Stories):
     def __init__(self, args, work):
         self.args, self.work = args, work
         self.bindir = os.path.join(work, "bin")
@@ -144,104 +108,45 @@ class E2E:
                 return w
         return None
 
-    def client_point(self, window, x, y):
-        """A point of the main window's client area, below its menu bar."""
-        menu = self.session.geometry(window)["height"] - screens.MAIN_CLIENT[1]
-        return x, y + menu
-
-    def back_from_tray_and_exit(self):
-        """A click on the tray icon brings the window back; Exit then ends the program."""
-        s = self.session
-        tray = wait_until("the tray icon", self.tray_icon)
-        s.click(tray, 11, 11)
-        s.activate(s.wait_window(MAIN))
-        s.key("alt+x")
-        assert self.program.wait_exit() == 0
-
-    def first_start(self):
-        p, s = self.program, self.session
-        p.start()
-        main = s.wait_window(MAIN)
-        g = s.geometry(main)
+    # What the stories ask of this program.
+    def main_window(self):
+        main = self.session.wait_window(MAIN)
+        g = self.session.geometry(main)
         assert g["width"] == 552, g
-        shot = s.screenshot(main, os.path.join(self.args.artifacts, "main-window.png"))
+        return main
+
+    def check_main_window(self, main):
+        shot = self.session.screenshot(main, os.path.join(self.args.artifacts, "main-window.png"))
         problems = screens.check_main_window(shot)
         assert not problems, "main window geometry:\n  " + "\n  ".join(problems)
 
-        # Help > About through the keyboard: Alt+H belongs to the Hide button.
-        s.activate(main)
-        s.key("alt+i", "Right", "a")
-        about = s.wait_window(ABOUT)
-        shot = s.screenshot(about, os.path.join(self.args.artifacts, "about-window.png"))
+    def check_about_window(self, about):
+        shot = self.session.screenshot(about, os.path.join(self.args.artifacts, "about-window.png"))
         problems = screens.check_about_window(shot)
         assert not problems, "About window geometry:\n  " + "\n  ".join(problems)
-        s.click(about, 309 + 39, 155 + 18)  # OK
-        s.wait_gone(ABOUT)
-        assert s.visible_window(MAIN), "OK closed more than the About window"
 
-        s.activate(main)
-        s.key("alt+x")
-        assert p.wait_exit() == 0
-        got = open(p.file("Settings.ini"), "rb").read()
-        assert got == settings(DEFAULT_URL, "30 seconds", "off", []), got
-        assert open(p.file("NetSend.ini"), "rb").read() == DEFAULT_BROADCAST.encode("utf-16-le")
-        assert not self.opened() and not self.broadcasts()
+    def choose_interval(self, main):
+        return "30 seconds"
 
-    def watch_alert_and_tray(self):
-        p, s, site = self.program, self.session, self.site
-        with open(p.file("Settings.ini"), "wb") as f:
-            f.write(settings(site.url, "30 seconds", "off", []))
-        p.start()
-        main = s.wait_window(MAIN)
-        s.activate(main)
-        s.click(main, *self.client_point(main, 9 + 21, 61 + 9))  # txtGroup(0)
-        s.type("K12")
-        s.click(main, *self.client_point(main, 17 + 7, 159 + 10))  # chkNetSend
-        s.key("alt+s")
-        before = site.count()
-        wait_until("two checks of the page", lambda: site.count() >= before + 2)
-        assert s.visible_window(ALERT) is None, "alert for a page without the code"
+    def click_tray_icon(self):
+        tray = wait_until("the tray icon", self.tray_icon)
+        self.session.click(tray, 11, 11)
 
-        site.list_circuits("A01, K12, C22")
-        alert = s.wait_window(ALERT)
-        s.activate(alert)
-        s.key("Return")  # Yes, the default
-        s.wait_gone(ALERT)
-        wait_until("the page opened", lambda: self.opened())
-        assert self.opened() == [f"[{site.url}]"], self.opened()
-        wait_until("the broadcast", lambda: self.broadcasts())
-        assert self.broadcasts()[0] == wrapped(DEFAULT_BROADCAST).replace("\r", ""), self.broadcasts()
-        # The alert stopped the watch.
-        settled = site.count()
-        wait_until("a few ticks", lambda: True, timeout=1)
-        assert site.count() == settled, "the watch went on after the alert"
+    def broadcast_received(self, text):
+        # wall gets the text with plain line ends.
+        return text.replace("\r", "")
 
-        # The close box only hides; the tray icon brings the window back.
-        s.activate(main)
-        s.key("alt+F4")
-        s.wait_gone(MAIN)
-        assert p.proc.poll() is None, "closing the window ended the program"
-        self.back_from_tray_and_exit()
-        got = open(p.file("Settings.ini"), "rb").read()
-        assert got == settings(site.url, "30 seconds", "on", ["K12"]), got
+    def while_watching(self, main):
+        pass
 
-    def unattended_start(self):
-        p, s, site = self.program, self.session, self.site
-        site.list_circuits("A01, B07, C22")
-        before, opened = site.count(), len(self.opened())
-        p.start()
-        wait_until("checks started by themselves", lambda: site.count() >= before + 2)
-        assert s.visible_window(MAIN) is None, "the window appeared at an unattended start"
+    def at_alert(self, alert):
+        pass
 
-        site.list_circuits("K12")
-        alert = s.wait_window(ALERT)
-        wait_until("the alert in front", lambda: s.active_window() == alert, timeout=10)
-        s.key("Escape")  # No
-        s.wait_gone(ALERT)
-        wait_until("the second broadcast", lambda: len(self.broadcasts()) == 2)
-        assert len(self.opened()) == opened, "No opened the page"
+    def after_alert(self, main):
+        pass
 
-        self.back_from_tray_and_exit()
+    def hidden_start(self):
+        pass
 
     def start_without_tray(self):
         """Without a notification area a hidden start would leave no way to the window:
@@ -416,52 +321,29 @@ class E2E:
                    timeout=10)
         return width
 
-    def alert_through_hooks(self):
-        """An unattended alert with a Hooks.ini: the hooks are sent while the modal box is
-        up, one that hangs holds up nothing, and it is cut after 15 seconds."""
-        p, s, site = self.program, self.session, self.site
-        hooks = HookSite()
-        naptime = f"613.{os.getpid()}"  # names this run's hanging program alone
-        recorder = os.path.join(self.bindir, "hook-recorder")
-        with open(recorder, "w") as f:
+    HOOK_LINE_END = "\n"
+
+    def hook_lines(self, hooks):
+        self.naptime = f"613.{os.getpid()}"  # names this run's hanging program alone
+        self.recorder = os.path.join(self.bindir, "hook-recorder")
+        with open(self.recorder, "w") as f:
             f.write('#!/bin/sh\nprintf "%s|%s|%s\\n" "$1" "$BROWNHORN_CODE" "$BROWNHORN_URL" > "$0.got"\n')
-        os.chmod(recorder, 0o755)
-        with open(p.file("Hooks.ini"), "w") as f:
-            f.write(f"post {hooks.base}/hang\nrun /bin/sleep {naptime}\npost {hooks.base}/hook\n"
-                    f"run hook-recorder first\n")
-        with open(p.file("Settings.ini"), "wb") as f:
-            f.write(settings(site.url, "30 seconds", "off", ["K12"]))
-        try:
-            site.list_circuits("K12")
-            p.start()
-            alert = s.wait_window(ALERT)
-            shown = time.monotonic()
-            wait_until("the post hook", lambda: hooks.got()[0], timeout=10)
-            wait_until("the program hook", lambda: os.path.exists(recorder + ".got"), timeout=10)
-            assert s.visible_window(ALERT) == alert, "the hooks waited for the box"
-            _, headers, body = hooks.got()[0][0]
-            assert body == b"Group K12 alert!\n" + site.url.encode(), body
-            assert headers.get("title") == "Brownhorn Alert!" and headers.get("priority") == "urgent", headers
-            assert open(recorder + ".got").read() == f"first|K12|{site.url}\n"
-            assert hooks.got()[1], "the hanging hook was not sent"
-            sleeping = lambda: f"/bin/sleep\0{naptime}\0".encode() in command_lines()
-            assert sleeping(), "the hanging program did not start"
-            wait_until("the hanging hooks cut", lambda: hooks.got()[2] and not sleeping(), timeout=30)
-            took = time.monotonic() - shown
-            assert 12 < took < 20, f"cut after {took:.1f} s"
-            s.activate(alert)
-            s.key("Escape")
-            s.wait_gone(ALERT)
-            self.back_from_tray_and_exit()
-        finally:
-            os.remove(p.file("Hooks.ini"))
-            hooks.stop()
+        os.chmod(self.recorder, 0o755)
+        self.hooks = hooks
+        return [f"post {hooks.base}/hang", f"run /bin/sleep {self.naptime}", f"post {hooks.base}/hook",
+                "run hook-recorder first"]
 
-    def close(self):
-        self.program.kill()
-        self.site.stop()
-        self.session.stop()
+    def sleeping(self):
+        return f"/bin/sleep\0{self.naptime}\0".encode() in command_lines()
 
+    def while_hooks_run(self):
+        wait_until("the program hook", lambda: os.path.exists(self.recorder + ".got"), timeout=10)
+        assert open(self.recorder + ".got").read() == f"first|K12|{self.site.url}\n"
+        assert self.hooks.got()[1], "the hanging hook was not sent"
+        assert self.sleeping(), "the hanging program did not start"
+
+    def hooks_cut(self, hooks):
+        return hooks.got()[2] and not self.sleeping()
 
 def main():
     parser = argparse.ArgumentParser()
@@ -477,23 +359,14 @@ def main():
     steps = ["icons", "first_start", "watch_alert_and_tray", "unattended_start", "start_without_tray",
              "script_built_alert", "alert_beyond_the_box", "balloon_without_notification_service",
              "alert_through_hooks"]
-    passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="brownhorn-e2e-") as work:
         problems = screens.check_icons(args.icons)
         print(("ok   " if not problems else "FAIL ") + "icons", *problems, sep="\n  ")
         passed, failed = (1, 0) if not problems else (0, 1)
         test = E2E(args, work)
         try:
-            for step in steps[1:]:
-                try:
-                    getattr(test, step)()
-                    print("ok   " + step)
-                    passed += 1
-                except AssertionError as e:
-                    print(f"FAIL {step}: {e}")
-                    failed += 1
-                    test.program.kill()
-                    break
+            more_passed, more_failed = run_steps(test, steps[1:], test.program.kill)
+            passed, failed = passed + more_passed, failed + more_failed
         finally:
             test.close()
             for log in ("app/program.log", "openbox.log", "signs/program.log", "bus/notification-daemon.log"):

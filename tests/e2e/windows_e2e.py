@@ -13,15 +13,14 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-from desktop_e2e import ABOUT, ALERT, DEFAULT_BROADCAST, DEFAULT_URL, MAIN, TICK_MS, XDG_OPEN, settings, wrapped
-from hook_site import HookSite
+from desktop_e2e import XDG_OPEN
 from outage_site import OutageSite
+from stories import ALERT, MAIN, MAIN_CLIENT, TICK_MS, ProgramProcess, Stories, run_steps, settings
 from x_session import XSession, wait_until
 
 
-class WineProgram:
+class WineProgram(ProgramProcess):
     """brownhorn.exe in a folder of its own, with a WINHTTP.dll planted beside it; the
     stand-ins for msg.exe and Net.exe go into the prefix's System32 (install_standins)."""
 
@@ -41,6 +40,8 @@ class WineProgram:
         self.tips_reader = os.path.join(os.path.dirname(folder), "traytips.exe")
         shutil.copy2(standin, self.tips_reader)
         self.proc = None
+
+    EXIT_TIMEOUT = 30
 
     def file(self, name):
         return os.path.join(self.folder, name)
@@ -65,16 +66,8 @@ class WineProgram:
         log = open(self.file("program.log"), "ab")
         self.proc = subprocess.Popen(["wine", self.exe], cwd=self.folder, env=self.env(), stdout=log, stderr=log)
 
-    def wait_exit(self, timeout=30):
-        try:
-            return self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the program did not end")
-
     def kill(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+        super().kill()
         subprocess.run(["wineserver", "-k"], env=self.env(), check=False)
 
     def broadcasts(self):
@@ -96,7 +89,10 @@ class WineProgram:
         return None
 
 
-class E2E:
+class E2E(Stories):
+    # A first start of wine in a prefix takes its time.
+    START_TIMEOUT = 60
+
     def __init__(self, args, work):
         self.args, self.work = args, work
         self.bindir = os.path.join(work, "bin")
@@ -133,7 +129,8 @@ class E2E:
         main = self.session.wait_window(MAIN, timeout=60)
         g = self.session.geometry(main)
         # The window manager draws the caption; the client area holds the menu bar too.
-        assert g["width"] == 552 and 212 + 15 <= g["height"] <= 212 + 25, g
+        width, height = MAIN_CLIENT
+        assert g["width"] == width and height + 15 <= g["height"] <= height + 25, g
         return main
 
     def tray_texts(self):
@@ -156,84 +153,49 @@ class E2E:
         wait_until("the tray icon", self.tray_icon)
         subprocess.run(["wine", self.program.clicker], env=self.program.env(), check=True, timeout=60)
 
-    def back_from_tray_and_exit(self):
-        s = self.session
-        self.click_tray_icon()
-        s.activate(s.wait_window(MAIN))
-        s.key("alt+x")
-        assert self.program.wait_exit() == 0
-
-    def first_start(self):
-        p, s = self.program, self.session
-        p.start()
-        main = self.main_window()
+    # What the stories ask of this program.
+    def check_main_window(self, main):
         self.shot(main, "main-window.png")
         wait_until("the tray icon", self.tray_icon, timeout=20)
-        print(f"     idle resident memory: {p.resident_kib()} KiB")
+        print(f"     idle resident memory: {self.program.resident_kib()} KiB")
 
-        # Help > About through the keyboard: Alt+H belongs to the Hide button.
-        s.activate(main)
-        s.key("alt+i", "Right", "a")
-        about = s.wait_window(ABOUT)
+    def check_about_window(self, about):
         self.shot(about, "about-window.png")
-        s.click(about, 309 + 39, 155 + 18)  # OK
-        s.wait_gone(ABOUT)
-        assert s.visible_window(MAIN), "OK closed more than the About window"
 
-        # The Interval menu: its second item is chosen, and shows the check mark.
+    def choose_interval(self, main):
+        """The Interval menu: its second item is chosen, and shows the check mark."""
+        s = self.session
         s.activate(main)
         s.key("alt+i", "Down", "Return")
         s.key("alt+i")
         wait_until("the Interval menu", lambda: s.search("--onlyvisible", "--class", "^brownhorn.exe$") != [main])
         s.run(["import", "-window", "root", os.path.join(self.args.artifacts, "interval-menu.png")])
         s.key("Escape", "Escape")
+        return "1 minute"
 
-        s.activate(main)
-        s.key("alt+x")
-        assert p.wait_exit() == 0
-        got = open(p.file("Settings.ini"), "rb").read()
-        assert got == settings(DEFAULT_URL, "1 minute", "off", []), got
-        assert open(p.file("NetSend.ini"), "rb").read() == DEFAULT_BROADCAST.encode("utf-16-le")
-        assert not self.opened() and not p.broadcasts()
+    def broadcasts(self):
+        return self.program.broadcasts()
 
-    def watch_alert_and_tray(self):
-        p, s, site = self.program, self.session, self.site
-        with open(p.file("Settings.ini"), "wb") as f:
-            f.write(settings(site.url, "30 seconds", "off", []))
-        p.start()
-        main = self.main_window()
-        s.activate(main)
-        menu = s.geometry(main)["height"] - 212
-        s.click(main, 9 + 21, menu + 61 + 9)  # txtGroup(0)
-        s.type("K12")
-        s.click(main, 17 + 7, menu + 159 + 10)  # chkNetSend
-        s.key("alt+s")
-        before = site.count()
-        wait_until("two checks of the page", lambda: site.count() >= before + 2)
-        assert s.visible_window(ALERT) is None, "alert for a page without the code"
+    def broadcast_received(self, text):
+        # msg.exe gets the text after the session it goes to.
+        return " * " + text
+
+    def while_watching(self, main):
         self.shot(main, "main-window-watching.png")
 
-        site.list_circuits("A01, K12, C22")
-        alert = s.wait_window(ALERT)
+    def at_alert(self, alert):
+        site = self.site
         self.shot(alert, "alert.png")
         # The alert also stands beside the clock: wine draws the balloon as a window of its own.
         # Its title ("Brownhorn Alert!", checked in the unit tests) wine's tooltips do not give back.
         _, text = wait_until("the balloon", self.balloon, timeout=20)
         assert text.splitlines() == ["Group K12 alert!", site.url], text
-        s.run(["import", "-window", "root", os.path.join(self.args.artifacts, "alert-balloon.png")])
+        self.session.run(["import", "-window", "root", os.path.join(self.args.artifacts, "alert-balloon.png")])
         assert self.tray_tip() == "Group K12 alert!", self.tray_tip()
-        s.activate(alert)
-        s.key("Return")  # Yes, the default
-        s.wait_gone(ALERT)
-        wait_until("the page opened", lambda: self.opened())
-        assert self.opened() == [f"[{site.url}]"], self.opened()
-        wait_until("the broadcast", lambda: p.broadcasts())
-        assert p.broadcasts()[0] == " * " + wrapped(DEFAULT_BROADCAST), p.broadcasts()
-        settled = site.count()
-        time.sleep(1.5)  # a few ticks
-        assert site.count() == settled, "the watch went on after the alert"
-        assert not p.planted_dll_ran(), "the WINHTTP.dll planted beside the program was loaded"
 
+    def after_alert(self, main):
+        p, s, site = self.program, self.session, self.site
+        assert not p.planted_dll_ran(), "the WINHTTP.dll planted beside the program was loaded"
         # A click on the balloon opens the page as Yes did; the tip names the circuit until
         # the next watch, which writes "Last checked" again.
         subprocess.run(["wine", p.balloon_clicker], env=p.env(), check=True, timeout=60)
@@ -245,69 +207,23 @@ class E2E:
         s.key("alt+s")
         wait_until("the tip of a check without alert", lambda: self.tray_tip().startswith("Last checked "))
 
-        # The close box only hides; the tray icon brings the window back.
-        s.activate(main)
-        s.key("alt+F4")
-        s.wait_gone(MAIN)
-        assert p.proc.poll() is None, "closing the window ended the program"
-        self.back_from_tray_and_exit()
-        got = open(p.file("Settings.ini"), "rb").read()
-        assert got == settings(site.url, "30 seconds", "on", ["K12"]), got
-
-    def unattended_start(self):
-        p, s, site = self.program, self.session, self.site
-        site.list_circuits("A01, B07, C22")
-        before, opened = site.count(), len(self.opened())
-        p.start()
-        wait_until("checks started by themselves", lambda: site.count() >= before + 2, timeout=60)
-        assert s.visible_window(MAIN) is None, "the window appeared at an unattended start"
+    def hidden_start(self):
         wait_until("the tray icon", self.tray_icon)
-        s.run(["import", "-window", "root", os.path.join(self.args.artifacts, "desktop-hidden-start.png")])
+        self.session.run(["import", "-window", "root",
+                          os.path.join(self.args.artifacts, "desktop-hidden-start.png")])
 
-        site.list_circuits("K12")
-        alert = s.wait_window(ALERT)
-        wait_until("the alert in front", lambda: s.active_window() == alert, timeout=10)
-        s.key("Escape")  # No
-        s.wait_gone(ALERT)
-        wait_until("the second broadcast", lambda: len(p.broadcasts()) == 2)
-        assert len(self.opened()) == opened, "No opened the page"
-        self.back_from_tray_and_exit()
+    HOOK_LINE_END = "\r\n"
+    HOOK_TIMEOUT = 20
+    HOOKS_CUT_AFTER = 10
 
-    def alert_through_hooks(self):
-        """An unattended alert with a Hooks.ini: the post is sent while the modal box is up,
-        and one that hangs is cut after 15 seconds."""
-        p, s, site = self.program, self.session, self.site
-        hooks = HookSite()
-        with open(p.file("Settings.ini"), "wb") as f:
-            f.write(settings(site.url, "30 seconds", "off", ["K12"]))
-        with open(p.file("Hooks.ini"), "w") as f:
-            f.write(f"post {hooks.base}/hang\r\npost {hooks.base}/hook\r\n")
-        try:
-            site.list_circuits("K12")
-            p.start()
-            alert = s.wait_window(ALERT)
-            shown = time.monotonic()
-            wait_until("the post hook", lambda: hooks.got()[0], timeout=20)
-            assert s.visible_window(ALERT) == alert, "the hooks waited for the box"
-            _, headers, body = hooks.got()[0][0]
-            assert body == b"Group K12 alert!\n" + site.url.encode(), body
-            assert headers.get("title") == "Brownhorn Alert!" and headers.get("priority") == "urgent", headers
-            wait_until("the hanging hook cut", lambda: hooks.got()[2], timeout=30)
-            took = time.monotonic() - shown
-            assert 10 < took < 20, f"cut after {took:.1f} s"
-            wait_until("the alert in front", lambda: s.active_window() == alert, timeout=10)
-            s.key("Escape")
-            s.wait_gone(ALERT)
-            self.back_from_tray_and_exit()
-        finally:
-            os.remove(p.file("Hooks.ini"))
-            hooks.stop()
+    def hook_lines(self, hooks):
+        return [f"post {hooks.base}/hang", f"post {hooks.base}/hook"]
 
-    def close(self):
-        self.program.kill()
-        self.site.stop()
-        self.session.stop()
+    def while_hooks_run(self):
+        pass
 
+    def hooks_cut(self, hooks):
+        return hooks.got()[2]
 
 def main():
     parser = argparse.ArgumentParser()
@@ -324,19 +240,13 @@ def main():
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="brownhorn-wine-e2e-") as work:
         test = E2E(args, work)
+
+        def on_failure():
+            test.session.run(["import", "-window", "root", os.path.join(args.artifacts, "failure.png")], check=False)
+            test.program.kill()
+
         try:
-            for step in steps:
-                try:
-                    getattr(test, step)()
-                    print("ok   " + step)
-                    passed += 1
-                except AssertionError as e:
-                    print(f"FAIL {step}: {e}")
-                    failed += 1
-                    test.session.run(["import", "-window", "root", os.path.join(args.artifacts, "failure.png")],
-                                     check=False)
-                    test.program.kill()
-                    break
+            passed, failed = run_steps(test, steps, on_failure)
         finally:
             test.close()
             log = os.path.join(work, "app", "program.log")

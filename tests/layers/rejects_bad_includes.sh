@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # The layer check must fail on each kind of include that breaks the rule, and pass the tree
-# as it is. Each case adds one include to a copy of the logic.
+# as it is. Each case adds one include to a copy of the logic and the platform.
 set -euo pipefail
 src=$1 check=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$src"/monitor "$src"/persist "$src"/shell "$work"/
+cp -r "$src"/monitor "$src"/persist "$src"/shell "$src"/platform "$work"/
 bash "$check" "$work" >/dev/null || { echo "the clean copy fails the check"; exit 1; }
 
 cases=(
   'monitor/CheckCycle.cpp|#include "platform/posix/PosixFileSystem.h"'
   'persist/SettingsFile.cpp|#include "platform/html/Charset.h"'
   'shell/frmBrownhorn.cpp|#include "platform/sim/SimClock.h"'
-  'monitor/PageVerdict.cpp|#include "platform/engines/static/QtPageEngine.h"'
+  'monitor/PageVerdict.cpp|#include "platform/engines/qtnetwork/QtPageEngine.h"'
   'monitor/StatusLog.cpp|#include <QString>'
   'persist/SettingsRestore.cpp|#include <unistd.h>'
   'shell/frmAbout.h|#include "Text.h"'
+  'platform/engines/PageLoad.cpp|#include <QByteArray>'
+  'platform/desktop/ShellRequest.cpp|#include <windows.h>'
+  'platform/Toolkit.h|#ifdef _WIN32'
+  'platform/linux/ProcessLauncher.cpp|#include <QProcess>'
 )
 failed=0
 for c in "${cases[@]}"; do

@@ -1,6 +1,6 @@
 #include "platform/engines/render/AutoPageEngine.h"
 #include "platform/engines/render/linux/ThreadedRenderer.h"
-#include "platform/engines/static/QtPageEngine.h"
+#include "platform/engines/qtnetwork/QtPageEngine.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "platform/engines/render/AutoPageEngine.h"
 #include "platform/engines/render/BrowserArguments.h"
 #include "platform/engines/render/win32/Win32Renderer.h"
-#include "platform/win32/WinHttpPageEngine.h"
+#include "platform/engines/winhttp/WinHttpPageEngine.h"
 
 namespace bh {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/SoundLibraryErrors.h"
+#include "platform/linux/SoundLibraryErrors.h"
 
 #include <dlfcn.h>
 

@@ -1,24 +1,15 @@
 #pragma once
-#include <chrono>
-#include <cstdint>
 #include <memory>
 
-#include "platform/PageEngine.h"
+#include "platform/engines/LoadingPageEngine.h"
 
 namespace bh {
 
 // Loads pages over HTTP and HTTPS with WinHTTP's asynchronous API. Its notifications
 // come on WinHTTP's threads and are handed to the thread that made the engine through
 // its message queue, so DownloadComplete is raised on that thread alone.
-class WinHttpPageEngine final : public PageEngine {
+class WinHttpPageEngine final : public LoadingPageEngine {
  public:
-  // Every load ends within these bounds, whatever the server sends.
-  struct Limits {
-    std::chrono::milliseconds timeout{30000};
-    int64_t maxBodyBytes = int64_t{32} << 20;
-    int maxRedirects = 10;
-  };
-
   WinHttpPageEngine();
   ~WinHttpPageEngine() override;
   WinHttpPageEngine(const WinHttpPageEngine&) = delete;
@@ -26,11 +17,6 @@ class WinHttpPageEngine final : public PageEngine {
 
   void Stop() override;
   void Navigate(const Text& url, int flags) override;
-  bool Busy() const override;
-  HtmlDocument* Document() override;
-  Text LocationURL() const override;
-
-  void setLimits(const Limits& limits);
   // Whether this system's WinHTTP unpacks compressed bodies (Windows 8.1 on); without
   // it no compression is asked for.
   static bool Decompresses();

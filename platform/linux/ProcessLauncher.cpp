@@ -1,4 +1,4 @@
-#include "platform/qt/ProcessLauncher.h"
+#include "platform/linux/ProcessLauncher.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/qt/PosixHookProgram.h"
+#include "platform/linux/PosixHookProgram.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/ProcessLauncher.h"
+#include "platform/linux/ProcessLauncher.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "platform/qt/AlarmSound.h"
+#include "platform/linux/AlarmSound.h"
 
 #include <canberra.h>
 

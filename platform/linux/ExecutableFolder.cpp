@@ -1,4 +1,4 @@
-#include "platform/qt/ExecutableFolder.h"
+#include "platform/linux/ExecutableFolder.h"
 
 #include <filesystem>
 

@@ -1,17 +1,18 @@
-#include "platform/win32/WinHttpPageEngine.h"
+#include "platform/engines/winhttp/WinHttpPageEngine.h"
 
 #include <windows.h>
 #include <winhttp.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <cwctype>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/AppInfo.h"
 #include "platform/Failure.h"
-#include "platform/engines/ErrorPages.h"
-#include "platform/html/DocumentBuilder.h"
-#include "platform/html/PageTextDocument.h"
+#include "platform/engines/PageLoad.h"
 
 #ifndef WINHTTP_OPTION_DECOMPRESSION
 #define WINHTTP_OPTION_DECOMPRESSION 118
@@ -30,10 +31,6 @@ constexpr UINT kEndLater = WM_APP + 2;
 constexpr UINT_PTR kDeadline = 1;
 constexpr wchar_t kWindowClass[] = L"BrownhornPageEngine";
 
-std::shared_ptr<HtmlDocument> TextDocument(Text text) {
-  return std::make_shared<html::PageTextDocument>(std::move(text));
-}
-
 std::wstring Widen(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 std::string Narrow(const std::wstring& ascii) {
@@ -42,8 +39,12 @@ std::string Narrow(const std::wstring& ascii) {
   return out;
 }
 
-std::wstring UserAgent() {
-  return Widen(std::string(app::kName) + '/' + app::kVersion + " (" + app::kEdition + ')');
+// Header values and addresses as the load policy keeps them, and back, unchanged.
+std::string ToPolicy(const std::wstring& wide) { return ToUtf8(Text(wide.begin(), wide.end())); }
+
+std::wstring FromPolicy(const std::string& utf8) {
+  const Text text = FromUtf8(utf8);
+  return std::wstring(text.begin(), text.end());
 }
 
 // As a user types it: an address without a scheme is an http address.
@@ -52,8 +53,14 @@ std::wstring WithScheme(const Text& address) {
   while (!url.empty() && (url.front() == L' ' || url.front() == L'\t')) url.erase(0, 1);
   while (!url.empty() && (url.back() == L' ' || url.back() == L'\t')) url.pop_back();
   const size_t colon = url.find(L':');
-  const bool hasScheme = colon != std::wstring::npos && colon > 0 &&
-                         url.find_first_of(L"/?#") > colon;
+  bool hasScheme = colon != std::wstring::npos && colon > 0 && url.find_first_of(L"/?#") > colon;
+  if (hasScheme) {
+    // "host:8080/path" is a host and a port, as a browser reads it, not a scheme.
+    size_t digits = colon + 1;
+    while (digits < url.size() && iswdigit(url[digits])) ++digits;
+    const bool port = digits > colon + 1 && (digits == url.size() || wcschr(L"/?#", url[digits]) != nullptr);
+    hasScheme = !port;
+  }
   return hasScheme || url.empty() ? url : L"http://" + url;
 }
 
@@ -98,7 +105,7 @@ void Close(Request& request) {
 
 class WinHttpPageEngine::Loader final {
  public:
-  explicit Loader(WinHttpPageEngine& engine) : engine_(engine) {
+  explicit Loader(WinHttpPageEngine& engine) : engine_(engine), load_(engine.load_) {
     static const ATOM registered = [] {
       WNDCLASSW wc{};
       wc.lpfnWndProc = &Loader::WindowProc;
@@ -109,7 +116,7 @@ class WinHttpPageEngine::Loader final {
     (void)registered;
     window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               GetModuleHandleW(nullptr), this);
-    const std::wstring agent = UserAgent();
+    const std::wstring agent = Widen(PageLoad::UserAgent());
     session_ = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
                            WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
     // Before Windows 8.1 the system's proxy settings are the default ones.
@@ -131,9 +138,8 @@ class WinHttpPageEngine::Loader final {
     if (session_ == nullptr || window_ == nullptr)
       throw Failure(Failure::kUnspecified, u"The page engine could not be started.");
     detach();
-    ++generation_;
-    busy_ = true;
     const std::wstring url = WithScheme(address);
+    load_.begin(ToPolicy(url));
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof(parts);
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
@@ -160,17 +166,12 @@ class WinHttpPageEngine::Loader final {
       return endLater(LoadFailure::Unreachable);
     }
     configure(request->handle);
-    std::wstring headers = L"Accept: text/html,application/xhtml+xml,text/plain;q=0.9,*/*;q=0.8\r\n";
-    if (url == validatedUrl_ && lastGood_) {
-      // The server's own validators, sent back as they came: no local clock takes part.
-      if (!etag_.empty()) headers += L"If-None-Match: " + etag_ + L"\r\n";
-      if (!lastModified_.empty()) headers += L"If-Modified-Since: " + lastModified_ + L"\r\n";
-    }
+    std::wstring headers;
+    for (const auto& [name, value] : load_.requestHeaders()) headers += FromPolicy(name + ": " + value) + L"\r\n";
     url_ = url;
-    received_ = 0;
     status_ = 0;
     request_ = request;
-    SetTimer(window_, kDeadline, static_cast<UINT>(limits_.timeout.count()), nullptr);
+    SetTimer(window_, kDeadline, static_cast<UINT>(load_.limits.timeout.count()), nullptr);
     if (!WinHttpSendRequest(request->handle, headers.c_str(), static_cast<DWORD>(-1), WINHTTP_NO_REQUEST_DATA,
                             0, 0, context)) {
       detach();
@@ -180,18 +181,14 @@ class WinHttpPageEngine::Loader final {
 
   // Halts the load in progress; it ends, with the document as it was.
   void stop() {
-    if (!busy_) return;
+    if (!load_.busy()) return;
     detach();
-    ++generation_;
-    busy_ = false;
+    load_.halt();
     raise();
   }
 
   WinHttpPageEngine& engine_;
-  Limits limits_;
-  bool busy_ = false;
-  std::shared_ptr<HtmlDocument> document_;
-  std::wstring documentUrl_;
+  PageLoad& load_;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -209,8 +206,8 @@ class WinHttpPageEngine::Loader final {
       return 0;
     }
     if (self != nullptr && message == kEndLater) {
-      if (static_cast<unsigned>(wParam) == self->generation_ && self->pendingEnd_)
-        self->end(std::move(self->pendingEnd_), {});
+      if (static_cast<unsigned>(wParam) == self->load_.generation() && self->pendingEnd_)
+        self->fail(*std::exchange(self->pendingEnd_, std::nullopt));
       return 0;
     }
     if (self != nullptr && message == WM_TIMER && wParam == kDeadline) {
@@ -225,11 +222,11 @@ class WinHttpPageEngine::Loader final {
   void configure(HINTERNET handle) {
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
     WinHttpSetOption(handle, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof(policy));
-    DWORD redirects = static_cast<DWORD>(limits_.maxRedirects);
+    DWORD redirects = static_cast<DWORD>(load_.limits.maxRedirects);
     WinHttpSetOption(handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof(redirects));
     DWORD decompression = WINHTTP_DECOMPRESSION_FLAG_ALL;
     WinHttpSetOption(handle, WINHTTP_OPTION_DECOMPRESSION, &decompression, sizeof(decompression));
-    const int timeout = static_cast<int>(limits_.timeout.count());
+    const int timeout = static_cast<int>(load_.limits.timeout.count());
     WinHttpSetTimeouts(handle, timeout, timeout, timeout, timeout);
   }
 
@@ -252,9 +249,7 @@ class WinHttpPageEngine::Loader final {
         break;
       case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
         if (n.length == 0) return finish();
-        received_ += n.length;
-        if (received_ > limits_.maxBodyBytes) return fail(LoadFailure::TooLarge);
-        if (builder_) builder_->feed(std::string_view(request_->buffer.data(), n.length));
+        if (!load_.receive(std::string_view(request_->buffer.data(), n.length))) return fail(LoadFailure::TooLarge);
         readNext();
         break;
       case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
@@ -283,14 +278,14 @@ class WinHttpPageEngine::Loader final {
     WinHttpQueryHeaders(request_->handle, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                         WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
     status_ = static_cast<int>(status);
-    if (status_ == 304 && lastGood_ && url_ == validatedUrl_) return end(lastGood_, lastGoodUrl_);
-    // A 3xx here is a redirect not followed: to http from https, or one too many.
-    if (status_ >= 300) return end(TextDocument(HttpStatusText(status_)), {});
+    if (load_.endsWithStatus(status_)) {
+      detach();
+      return raise();
+    }
     if (status_ == 0) return fail(LoadFailure::Unreachable);
     const std::wstring length = header(WINHTTP_QUERY_CONTENT_LENGTH);
-    if (!length.empty() && _wtoi64(length.c_str()) > limits_.maxBodyBytes) return fail(LoadFailure::TooLarge);
-    builder_ = std::make_unique<html::DocumentBuilder>(Narrow(header(WINHTTP_QUERY_CONTENT_TYPE)));
-    if (!length.empty() && _wtoi64(length.c_str()) > 0) builder_->expect(static_cast<size_t>(_wtoi64(length.c_str())));
+    if (!load_.beginBody(Narrow(header(WINHTTP_QUERY_CONTENT_TYPE)), length.empty() ? -1 : _wtoi64(length.c_str())))
+      return fail(LoadFailure::TooLarge);
     readNext();
   }
 
@@ -306,20 +301,19 @@ class WinHttpPageEngine::Loader final {
   }
 
   void finish() {
-    std::shared_ptr<HtmlDocument> document = builder_->finish();
-    builder_.reset();
-    const std::wstring finalUrl = location();
-    if (status_ == 200) {
-      etag_ = header(WINHTTP_QUERY_ETAG);
-      lastModified_ = header(WINHTTP_QUERY_LAST_MODIFIED);
-      validatedUrl_ = url_;
-      lastGood_ = document;
-      lastGoodUrl_ = finalUrl;
-    }
-    end(std::move(document), finalUrl);
+    std::shared_ptr<HtmlDocument> document = load_.finishBody();
+    const std::string finalUrl = ToPolicy(location()), etag = ToPolicy(header(WINHTTP_QUERY_ETAG)),
+                      lastModified = ToPolicy(header(WINHTTP_QUERY_LAST_MODIFIED));
+    detach();
+    load_.deliver(status_, std::move(document), finalUrl, etag, lastModified);
+    raise();
   }
 
-  void fail(LoadFailure failure) { end(TextDocument(LoadFailureText(failure)), {}); }
+  void fail(LoadFailure failure) {
+    detach();
+    load_.fail(failure);
+    raise();
+  }
 
   // Where the request ended up, redirects followed.
   std::wstring location() {
@@ -334,16 +328,8 @@ class WinHttpPageEngine::Loader final {
 
   // The load must end after Navigate has returned, as every other load does.
   void endLater(LoadFailure failure) {
-    pendingEnd_ = TextDocument(LoadFailureText(failure));
-    PostMessageW(window_, kEndLater, generation_, 0);
-  }
-
-  void end(std::shared_ptr<HtmlDocument> document, std::wstring address) {
-    detach();
-    document_ = std::move(document);
-    documentUrl_ = std::move(address);
-    busy_ = false;
-    raise();
+    pendingEnd_ = failure;
+    PostMessageW(window_, kEndLater, load_.generation(), 0);
   }
 
   void raise() {
@@ -352,7 +338,6 @@ class WinHttpPageEngine::Loader final {
 
   void detach() {
     if (window_ != nullptr) KillTimer(window_, kDeadline);
-    builder_.reset();
     pendingEnd_.reset();
     if (request_ == nullptr) return;
     Request* request = request_;
@@ -363,15 +348,9 @@ class WinHttpPageEngine::Loader final {
   HWND window_ = nullptr;
   HINTERNET session_ = nullptr;
   Request* request_ = nullptr;
-  unsigned generation_ = 0;
   std::wstring url_;
-  int64_t received_ = 0;
   int status_ = 0;
-  std::unique_ptr<html::DocumentBuilder> builder_;
-  std::shared_ptr<HtmlDocument> pendingEnd_;
-  // The last page delivered whole, with the validators its server gave for it.
-  std::wstring validatedUrl_, etag_, lastModified_, lastGoodUrl_;
-  std::shared_ptr<HtmlDocument> lastGood_;
+  std::optional<LoadFailure> pendingEnd_;
 };
 
 WinHttpPageEngine::WinHttpPageEngine() : loader_(std::make_unique<Loader>(*this)) {}
@@ -381,17 +360,6 @@ WinHttpPageEngine::~WinHttpPageEngine() = default;
 void WinHttpPageEngine::Stop() { loader_->stop(); }
 
 void WinHttpPageEngine::Navigate(const Text& url, int) { loader_->navigate(url); }
-
-bool WinHttpPageEngine::Busy() const { return loader_->busy_; }
-
-HtmlDocument* WinHttpPageEngine::Document() { return loader_->document_.get(); }
-
-Text WinHttpPageEngine::LocationURL() const {
-  if (!loader_->document_) return {};
-  return Text(loader_->documentUrl_.begin(), loader_->documentUrl_.end());
-}
-
-void WinHttpPageEngine::setLimits(const Limits& limits) { loader_->limits_ = limits; }
 
 bool WinHttpPageEngine::Decompresses() {
   HINTERNET session = WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);

@@ -1,0 +1,7 @@
+#include "platform/Toolkit.h"
+
+namespace bh {
+
+const char16_t kPathSeparator[] = u"\\";
+
+}  // namespace bh
