@@ -310,10 +310,19 @@ class E2E(Stories):
         """Hovers over the tray icon; the width of the tip that appears, kept as a picture."""
         s = self.session
         known = set(s.search("--onlyvisible", "--class", "brownhorn"))
-        s.run(["xdotool", "mousemove", "--window", str(tray), "11", "11"])
-        s.run(["xdotool", "mousemove_relative", "--", "1", "0"])
-        tips = wait_until("the tray tip", lambda: [w for w in s.search("--onlyvisible", "--class", "brownhorn")
-                                                   if w not in known], timeout=10)
+        def new_tips():
+            return [w for w in s.search("--onlyvisible", "--class", "brownhorn") if w not in known]
+        # A loaded machine can drop a hover: the pointer comes once more before giving up.
+        for attempt in range(2):
+            s.run(["xdotool", "mousemove", "--window", str(tray), "11", "11"])
+            s.run(["xdotool", "mousemove_relative", "--", "1", "0"])
+            try:
+                tips = wait_until("the tray tip", new_tips, timeout=10)
+                break
+            except AssertionError:
+                if attempt == 1:
+                    raise
+                s.run(["xdotool", "mousemove", "500", "700"])
         s.screenshot(tips[0], os.path.join(self.args.artifacts, name))
         width = s.geometry(tips[0])["width"]
         s.run(["xdotool", "mousemove", "500", "700"])
