@@ -84,6 +84,8 @@ if [ ! -f "$prefix/lib/libicuuc.a" ]; then
     --with-data-packaging=static --disable-tests --disable-samples --disable-extras \
     --disable-tools --disable-icuio --disable-layoutex >configure.log
   make -j"$jobs" >make.log
+  # ICU's install puts its data under bin/ and does not make that folder itself.
+  mkdir -p "$prefix/bin" "$prefix/lib"
   make install >install.log
   # Static ICU on Windows carries an "s" prefix; the usual names let CMake's FindICU see them.
   for lib in "$prefix"/lib/libsicu*.a; do cp -f "$lib" "$prefix/lib/lib${lib##*/libs}"; done
