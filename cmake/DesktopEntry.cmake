@@ -1,4 +1,4 @@
-# Values of a desktop entry file (the freedesktop.org Desktop Entry Specification).
+# Values of a desktop entry file, in the freedesktop.org desktop entry format.
 
 # OUT: the Exec value that runs the program at PATH with no arguments. The path is
 # always quoted, so that spaces and the characters a shell reads stay the path's; then

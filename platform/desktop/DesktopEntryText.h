@@ -1,5 +1,5 @@
 #pragma once
-// Values of a desktop entry file (the freedesktop.org Desktop Entry Specification), as
+// Values of a desktop entry file, in the freedesktop.org desktop entry format, as
 // cmake/DesktopEntry.cmake writes them for the menu entry.
 #include <string>
 
