@@ -62,4 +62,4 @@ add_library(brownhorn_win32_hooks STATIC
   ${_win32}/Win32HookProgram.cpp
 )
 target_compile_definitions(brownhorn_win32_hooks PRIVATE ${_win32_defs})
-target_link_libraries(brownhorn_win32_hooks PUBLIC brownhorn_hooks PRIVATE brownhorn_winhttp_delayed brownhorn_warnings)
+target_link_libraries(brownhorn_win32_hooks PUBLIC brownhorn_hooks PRIVATE brownhorn_win32 brownhorn_winhttp_delayed brownhorn_warnings)

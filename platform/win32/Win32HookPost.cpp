@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/AppInfo.h"
+#include "platform/win32/CuttableHookJob.h"
 #include "platform/win32/Win32HookJobs.h"
 #include "platform/win32/Win32Text.h"
 
@@ -85,12 +86,9 @@ HookOutcome OutcomeOfError(DWORD error) {
   }
 }
 
-class PostJob final : public HookJob {
+class PostJob final : public CuttableHookJob {
  public:
   PostJob(HookPost post, std::chrono::milliseconds limit) : post_(std::move(post)), limit_(limit) {}
-  ~PostJob() override {
-    if (cut_ != nullptr) CloseHandle(cut_);
-  }
 
   HookOutcome run() override {
     const std::wstring url = WideFromUtf8(post_.url);
@@ -170,18 +168,9 @@ class PostJob final : public HookJob {
     return outcome;
   }
 
-  void cancel() override {
-    std::lock_guard lock(mutex_);
-    cancelled_ = true;
-    if (cut_ != nullptr) SetEvent(cut_);
-  }
-
  private:
   HookPost post_;
   std::chrono::milliseconds limit_;
-  std::mutex mutex_;
-  bool cancelled_ = false;
-  HANDLE cut_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 };
 
 }  // namespace

@@ -8,35 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/CuttableHookJob.h"
 #include "platform/win32/Win32HookJobs.h"
 #include "platform/win32/Win32Text.h"
+#include "platform/win32/WindowsCommandLine.h"
 
 namespace bh {
 
 namespace {
 
 using Kind = HookOutcome::Kind;
-
-// The quoting that CommandLineToArgvW and the C runtime undo.
-void AppendQuoted(std::wstring& line, const std::wstring& word) {
-  if (!word.empty() && word.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-    line += word;
-    return;
-  }
-  line += L'"';
-  size_t backslashes = 0;
-  for (const wchar_t c : word) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    line += c;
-  }
-  line.append(backslashes * 2, L'\\');
-  line += L'"';
-}
 
 bool IsAbsolute(const std::wstring& path) {
   return (path.size() > 2 && std::iswalpha(path[0]) && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
@@ -110,12 +91,9 @@ HANDLE Inheritable(DWORD which, DWORD access) {
   return CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
 }
 
-class ProgramJob final : public HookJob {
+class ProgramJob final : public CuttableHookJob {
  public:
   ProgramJob(HookProgram program, std::chrono::milliseconds limit) : program_(std::move(program)), limit_(limit) {}
-  ~ProgramJob() override {
-    if (cut_ != nullptr) CloseHandle(cut_);
-  }
 
   HookOutcome run() override {
     const std::wstring name = WideFromUtf8(program_.argv.front());
@@ -127,7 +105,7 @@ class ProgramJob final : public HookJob {
     std::wstring line;
     for (const std::string& word : program_.argv) {
       if (!line.empty()) line += L' ';
-      AppendQuoted(line, WideFromUtf8(word));
+      line += QuoteWindowsArgument(WideFromUtf8(word));
     }
     std::wstring environment = Environment(program_);
     STARTUPINFOW startup{};
@@ -173,18 +151,9 @@ class ProgramJob final : public HookJob {
     return outcome;
   }
 
-  void cancel() override {
-    std::lock_guard lock(mutex_);
-    cancelled_ = true;
-    if (cut_ != nullptr) SetEvent(cut_);
-  }
-
  private:
   HookProgram program_;
   std::chrono::milliseconds limit_;
-  std::mutex mutex_;
-  bool cancelled_ = false;
-  HANDLE cut_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 };
 
 }  // namespace

@@ -15,10 +15,16 @@
 #include "platform/engines/render/win32/BrowserDiscovery.h"
 #include "platform/engines/render/win32/DevToolsActivePort.h"
 #include "platform/engines/render/win32/Win32BrowserLink.h"
-#include "platform/engines/render/win32/WindowsCommandLine.h"
+#include "platform/win32/WindowsCommandLine.h"
+#include "tests/win32/ProcessProbes.h"
 
 namespace bh {
 namespace {
+
+using probes::Here;
+using probes::Exists;
+using probes::Running;
+using probes::Entries;
 
 std::vector<std::wstring> Parsed(const std::wstring& line) {
   int count = 0;
@@ -188,13 +194,6 @@ TEST(DevToolsActivePort, PortAndBrowserPathOrNothing) {
 
 // --- the stand-in browser, started and ended through a job ---------------------------
 
-std::wstring Here() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring self(path, n);
-  return self.substr(0, self.rfind(L'\\'));
-}
-
 std::string ReadAll(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
@@ -203,29 +202,6 @@ std::string ReadAll(const std::wstring& path) {
   ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &read, nullptr);
   CloseHandle(file);
   out.resize(read);
-  return out;
-}
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool Running(DWORD pid) {
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-  if (process == nullptr) return false;
-  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return running;
-}
-
-std::vector<std::wstring> Entries(const std::wstring& folder) {
-  std::vector<std::wstring> out;
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return out;
-  do {
-    const std::wstring name = entry.cFileName;
-    if (name != L"." && name != L"..") out.push_back(name);
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
   return out;
 }
 

@@ -9,7 +9,7 @@
 
 #include "platform/engines/render/win32/DevToolsActivePort.h"
 #include "platform/engines/render/win32/WinHttpWebSocket.h"
-#include "platform/engines/render/win32/WindowsCommandLine.h"
+#include "platform/win32/WindowsCommandLine.h"
 
 namespace bh {
 

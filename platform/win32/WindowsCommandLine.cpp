@@ -1,4 +1,4 @@
-#include "platform/engines/render/win32/WindowsCommandLine.h"
+#include "platform/win32/WindowsCommandLine.h"
 
 namespace bh {
 
