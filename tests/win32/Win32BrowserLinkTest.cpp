@@ -2,6 +2,7 @@
 // job, hands over the DevTools endpoint of the Linux chromium that with_chromium.py started,
 // and the link speaks to it over WinHTTP's WebSocket.
 #include "platform/engines/render/win32/Win32BrowserLink.h"
+#include "tests/win32/ProcessProbes.h"
 
 #include <windows.h>
 
@@ -15,25 +16,12 @@
 namespace bh {
 namespace {
 
+using probes::Here;
+using probes::Exists;
+using probes::Running;
+
 using nlohmann::json;
 using std::chrono::milliseconds;
-
-std::wstring Here() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring self(path, n);
-  return self.substr(0, self.rfind(L'\\'));
-}
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool Running(DWORD pid) {
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-  if (process == nullptr) return false;
-  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return running;
-}
 
 class Win32BrowserLinkTest : public testing::Test {
  protected:
