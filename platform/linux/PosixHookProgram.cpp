@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/linux/ProcessLauncher.h"
+#include "platform/linux/SpawnSettings.h"
 
 extern char** environ;
 
@@ -55,22 +56,12 @@ class ProgramJob final : public HookJob {
 
     const int empty = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (empty < 0) return {Kind::NotStarted, 0, std::strerror(errno)};
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, empty, STDIN_FILENO);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::unique_lock lock(mutex_);
     int error = cancelled_ ? ECANCELED : 0;
-    if (error == 0) error = posix_spawn(&pid_, path.c_str(), &files, &attr, args.data(), env.data());
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&files);
+    if (error == 0) {
+      const SpawnSettings settings(empty);
+      error = posix_spawn(&pid_, path.c_str(), settings.files(), settings.attr(), args.data(), env.data());
+    }
     close(empty);
     if (error != 0) {
       pid_ = 0;

@@ -1,4 +1,5 @@
 #include "platform/linux/ProcessLauncher.h"
+#include "platform/linux/SpawnSettings.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -70,22 +71,12 @@ bool ProcessLauncher::Start(const std::vector<std::string>& argv, const std::str
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, in, STDIN_FILENO);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, program->c_str(), &files, &attr, args.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&files);
+  int error = 0;
+  {
+    const SpawnSettings settings(in);
+    error = posix_spawn(&pid, program->c_str(), settings.files(), settings.attr(), args.data(), environ);
+  }
   close(in);
   if (error != 0) return false;
   std::thread([pid] {
