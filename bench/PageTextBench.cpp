@@ -12,7 +12,8 @@ namespace {
 // Holds one loaded document, so the verdict runs on it as on the window's engine.
 class LoadedEngine final : public bh::PageEngine {
  public:
-  explicit LoadedEngine(std::unique_ptr<bh::HtmlDocument> document) : document_(std::move(document)) {}
+  explicit LoadedEngine(std::unique_ptr<bh::HtmlDocument> document)
+      : document_(std::move(document)) {}
   void Stop() override {}
   void Navigate(const bh::Text&, int) override {}
   bool Busy() const override { return false; }
@@ -39,7 +40,8 @@ void PageText(benchmark::State& state) {
     if (verdict.outcome != bh::VerdictOutcome::NoAlert) state.SkipWithError("unexpected verdict");
     benchmark::DoNotOptimize(verdict);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(page.size()));
 }
 
 void TextAndVerdict(benchmark::State& state) { PageText<bh::bench::OutagePage>(state); }
@@ -60,9 +62,17 @@ void VerdictOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(TextAndVerdict)->Arg(50'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextAndVerdict)
+    ->Arg(50'000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(HardPageText<bh::bench::NestedCellsPage>)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(HardPageText<bh::bench::StrayEndTagsPage>)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(HardPageText<bh::bench::ManyAttributesPage>)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HardPageText<bh::bench::StrayEndTagsPage>)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(HardPageText<bh::bench::ManyAttributesPage>)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(VerdictOnly)->Arg(50'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

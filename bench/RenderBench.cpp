@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   settings.testMode = true;
   const std::string program = bh::linux_render::FindBrowser(settings.browser);
   std::string problem;
-  auto link = bh::linux_render::PipeBrowserLink::Launch(program, bh::BrowserArguments(settings),
-                                                        problem);
+  auto link =
+      bh::linux_render::PipeBrowserLink::Launch(program, bh::BrowserArguments(settings), problem);
   if (!link) {
     std::fprintf(stderr, "brownhorn_render_bench: %s\n", problem.c_str());
     return 2;
@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const bh::RenderResult result = bh::RenderPage(*link, request, [] { return false; });
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start).count();
-    const bool found = result.done &&
-                       bh::ToUtf8(result.text).find(rest[1]) != std::string::npos;
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    const bool found = result.done && bh::ToUtf8(result.text).find(rest[1]) != std::string::npos;
     allFound = allFound && found;
     std::printf("%lld %s %s%s\n", static_cast<long long>(ms),
                 result.done ? result.ended.c_str() : "problem", found ? "found" : "absent",

@@ -12,16 +12,18 @@ namespace {
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // A scheme is a letter, then letters, digits, "+", "-" or "." up to a ":"; in
 // localhost:8080/page what follows the ":" is a port, so that has none.
 bool HasScheme(const Text& address) {
   if (address.empty() || !IsLetter(address[0])) return false;
   size_t colon = 1;
-  while (colon < address.size() && (IsLetter(address[colon]) || IsDigit(address[colon]) ||
-                                    address[colon] == u'+' || address[colon] == u'-' ||
-                                    address[colon] == u'.'))
+  while (colon < address.size() &&
+         (IsLetter(address[colon]) || IsDigit(address[colon]) || address[colon] == u'+' ||
+          address[colon] == u'-' || address[colon] == u'.'))
     ++colon;
   if (colon == address.size() || address[colon] != u':') return false;
   size_t end = colon + 1;

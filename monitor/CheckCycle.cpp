@@ -14,10 +14,8 @@ constexpr char16_t kStopCaption[] = u"&Stop";
 void OutageMonitor::cmdStart_Click() {
   saver_.SaveSettingsFile();
   try {
-    if (ui_.cmdStart.caption() == kStartCaption)
-      StartBranch();
-    else
-      StopBranch();
+    if (ui_.cmdStart.caption() == kStartCaption) StartBranch();
+    else StopBranch();
   } catch (const Failure& failure) {
     state_.blnChecking = false;
     ui_.Timer1.setEnabled(false);

@@ -13,7 +13,8 @@ struct IntervalChoice {
 };
 
 inline constexpr IntervalChoice kIntervals[] = {
-    {u"30 seconds", 1}, {u"1 minute", 2}, {u"5 minutes", 10}, {u"10 minutes", 20}, {u"30 minutes", 60},
+    {u"30 seconds", 1},  {u"1 minute", 2},    {u"5 minutes", 10},
+    {u"10 minutes", 20}, {u"30 minutes", 60},
 };
 
 // The menu index of caption; none for any other text.

@@ -18,13 +18,15 @@ const MenuDesign& FindMenu(const FormDesign& design, const std::string& name) {
   throw std::logic_error("the window design has no menu " + name);
 }
 
-std::string Indexed(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
-
+std::string Indexed(const char* name, int i) {
+  return std::string(name) + "(" + std::to_string(i) + ")";
+}
 
 }  // namespace
 
 #define BH_BOX(name) name(#name, Find(design, #name).text, Find(design, #name).tag)
-#define BH_BUTTON(name) name(#name, Find(design, #name).text, Find(design, #name).backColor.value_or(0))
+#define BH_BUTTON(name) \
+  name(#name, Find(design, #name).text, Find(design, #name).backColor.value_or(0))
 #define BH_MENU(name) name(#name, FindMenu(design, #name).caption, FindMenu(design, #name).checked)
 
 MainWindowControls::MainWindowControls(const FormDesign& design)

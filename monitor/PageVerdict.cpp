@@ -66,10 +66,14 @@ const std::vector<Text>& ErrorOutcomeLines(VerdictOutcome outcome) {
                                           u"   for accuracy.", u"   Trying again..."};
   static const std::vector<Text> none;
   switch (outcome) {
-    case VerdictOutcome::ServerError: return server;
-    case VerdictOutcome::MissingPage: return missing;
-    case VerdictOutcome::WrongPage: return wrong;
-    default: return none;
+    case VerdictOutcome::ServerError:
+      return server;
+    case VerdictOutcome::MissingPage:
+      return missing;
+    case VerdictOutcome::WrongPage:
+      return wrong;
+    default:
+      return none;
   }
 }
 

@@ -31,7 +31,8 @@ bool Persistence::LoadBroadcastOption() {
     bytes = ReadWholeFile(path);
   } catch (...) {
     netSendRead_.failure = CaughtFailure();
-    ShowFailureBox(platform_.messageBoxes, u"--Form Load--", *netSendRead_.failure, u"NetSend.ini file Error!");
+    ShowFailureBox(platform_.messageBoxes, u"--Form Load--", *netSendRead_.failure,
+                   u"NetSend.ini file Error!");
     return false;
   }
   Text message;
@@ -39,7 +40,8 @@ bool Persistence::LoadBroadcastOption() {
     message = DecodeNetSend(bytes);
   } catch (...) {
     netSendRead_.damagedBytes = std::move(bytes);
-    ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(), u"NetSend.ini file Error!");
+    ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(),
+                   u"NetSend.ini file Error!");
     return false;
   }
   ui_.txtNetSend.setText(message);

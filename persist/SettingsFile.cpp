@@ -76,7 +76,8 @@ void Persistence::SaveSettingsFile() {
     try {
       throw;
     } catch (const Refusal& refusal) {
-      ShowFailureBox(platform_.messageBoxes, u"--SaveSettingsFile--", refusal.failure, refusal.fileLine);
+      ShowFailureBox(platform_.messageBoxes, u"--SaveSettingsFile--", refusal.failure,
+                     refusal.fileLine);
     } catch (...) {
       ShowFailureBox(platform_.messageBoxes, u"--SaveSettingsFile--", CaughtFailure());
     }

@@ -33,7 +33,9 @@ Text FromUtf16(const std::string& bytes, bool bigEndian) {
   return units;
 }
 
-bool StartsWith(const std::string& bytes, const char* mark) { return bytes.compare(0, 2, mark) == 0; }
+bool StartsWith(const std::string& bytes, const char* mark) {
+  return bytes.compare(0, 2, mark) == 0;
+}
 
 Text DecodeFile(const std::string& bytes) {
   if (StartsWith(bytes, "\xFF\xFE")) return FromUtf16(bytes, false);

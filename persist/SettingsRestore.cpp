@@ -32,7 +32,8 @@ bool Persistence::RestoreSettings() {
   const std::string path = ToUtf8(state_.strSettingsFile);
   // Saves cut off by a kill or a power cut leave their temporaries; only a start can
   // tell that nobody is writing them any more.
-  for (const char16_t* name : {u"Settings.ini", u"Settings.ini.bad", u"NetSend.ini", u"NetSend.ini.bad"})
+  for (const char16_t* name :
+       {u"Settings.ini", u"Settings.ini.bad", u"NetSend.ini", u"NetSend.ini.bad"})
     platform_.files.removeStaleTemporaries(ToUtf8(FileInFolder(name)));
   if (platform_.files.exists(path)) {
     std::string bytes;
@@ -58,7 +59,8 @@ bool Persistence::RestoreSettings() {
       }
     } catch (...) {
       settingsRead_.damagedBytes = std::move(bytes);
-      ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(), u"Settings.ini file Error!");
+      ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(),
+                     u"Settings.ini file Error!");
       return false;
     }
   } else {

@@ -18,7 +18,8 @@ bool IsValidUtf8(std::string_view bytes);
 // number of bytes one U+FFFD stands for; -1 when bytes end inside a sequence that may
 // still be valid.
 int Utf8SequenceAt(std::string_view bytes, size_t i, size_t& bad);
-// Every byte maps to one code unit; the five undefined bytes map to the C1 control of the same value.
+// Every byte maps to one code unit; the five undefined bytes map to the C1 control of the same
+// value.
 Text FromWindows1252(std::string_view bytes);
 
 }  // namespace bh

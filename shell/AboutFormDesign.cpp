@@ -29,13 +29,15 @@ ControlDesign Item(std::string name, ControlKind kind, int32_t left, int32_t top
 
 ControlDesign Link(std::string name, int32_t left, int32_t top, int32_t width, Text text,
                    int32_t tab) {
-  auto c = Item(std::move(name), ControlKind::LinkLabel, left, top, width, 225, std::move(text), tab);
+  auto c =
+      Item(std::move(name), ControlKind::LinkLabel, left, top, width, 225, std::move(text), tab);
   c.foreColor = kLinkBlue;
   c.font = kLinkFont;
   return c;
 }
 
-ControlDesign Line(std::string name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
+ControlDesign Line(std::string name, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                   uint32_t color) {
   auto c = Item(std::move(name), ControlKind::Line, x1, y1, x2, y2, u"", -1);
   c.foreColor = color;
   return c;

@@ -48,7 +48,8 @@ FormDesign Build() {
                             u"Net Send Message (Windows NT/2000 users only)", 19));
   f.controls.push_back(Make("chkNetSend", K::CheckBox, "Frame4", 210, 720, 4635, 300,
                             u"Enable Net Send message--Sent to all users current Domain.", 25, 8));
-  auto netSend = Make("txtNetSend", K::TextBox, "Frame4", 75, 225, 4800, 465, kInitialBroadcast, 20, 7);
+  auto netSend =
+      Make("txtNetSend", K::TextBox, "Frame4", 75, 225, 4800, 465, kInitialBroadcast, 20, 7);
   netSend.multiLine = true;
   netSend.foreColor = kRed;
   f.controls.push_back(netSend);
@@ -70,8 +71,8 @@ FormDesign Build() {
     b.font = kButtonFont;
     f.controls.push_back(b);
   }
-  f.controls.push_back(Make("Frame3", K::Frame, "", 45, 660, 4965, 975,
-                            u"Rotating Outage Circuits to check", 5));
+  f.controls.push_back(
+      Make("Frame3", K::Frame, "", 45, 660, 4965, 975, u"Rotating Outage Circuits to check", 5));
   for (int i = 0; i < 14; ++i) {
     const int row = i / 7, column = i % 7;
     auto g = Make("txtGroup(" + std::to_string(i) + ")", K::TextBox, "Frame3", 90 + 690 * column,
@@ -86,8 +87,8 @@ FormDesign Build() {
   url.tag = DefaultOutageUrl();
   url.foreColor = kDarkGreen;
   f.controls.push_back(url);
-  f.controls.push_back(Make("Frame2", K::Frame, "", 5070, 45, 3165, 2685,
-                            u"Connection and Check status", 3));
+  f.controls.push_back(
+      Make("Frame2", K::Frame, "", 5070, 45, 3165, 2685, u"Connection and Check status", 3));
   auto status = Make("txtStatus", K::TextBox, "Frame2", 90, 225, 3000, 2385, u"", 4, 2);
   status.multiLine = true;
   status.verticalScrollBar = true;

@@ -25,7 +25,8 @@ frmBrownhorn::~frmBrownhorn() {
 void frmBrownhorn::Wire() {
   ui.cmdStart.Click = [this] { monitor.cmdStart_Click(); };
   ui.Timer1.Tick = [this] { monitor.Timer1_Timer(); };
-  for (int16_t i = 0; i < ui.mnuIntCount(); ++i) ui.mnuInt(i).Click = [this, i] { monitor.mnuInt_Click(i); };
+  for (int16_t i = 0; i < ui.mnuIntCount(); ++i)
+    ui.mnuInt(i).Click = [this, i] { monitor.mnuInt_Click(i); };
   ui.txtURL.Change = [this] { monitor.txtURL_Change(); };
   for (int16_t i = 0; i < ui.txtGroupCount(); ++i)
     ui.txtGroup(i).Change = [this, i] { monitor.txtGroup_Change(i); };
@@ -42,13 +43,16 @@ void frmBrownhorn::Wire() {
   ui.mnuExit.Click = [this] { mnuExit_Click(); };
   ui.cmdHide.Click = [this] { cmdHide_Click(); };
   ui.mnuShow.Click = [this] { mnuShow_Click(); };
-  ui.cSysTray1.IconEvent = [this](int32_t button, int32_t action) { cSysTray1_IconEvent(button, action); };
+  ui.cSysTray1.IconEvent = [this](int32_t button, int32_t action) {
+    cSysTray1_IconEvent(button, action);
+  };
   ui.mnuAbout.Click = [this] { mnuAbout_Click(); };
   ui.cSysTray1.BalloonClick = [this] { monitor.AlertAction(); };
   ui.cSysTray1.MenuShow = [this] { BringWindowToFront(); };
   ui.cSysTray1.MenuExit = [this] { mnuExit_Click(); };
   ui.window.UserShown = [this] { monitor.ClearAlertSigns(); };
-  if (platform_.alerts != nullptr) platform_.alerts->NotificationAction = [this] { monitor.AlertAction(); };
+  if (platform_.alerts != nullptr)
+    platform_.alerts->NotificationAction = [this] { monitor.AlertAction(); };
 }
 
 void frmBrownhorn::Form_Load() {

@@ -39,7 +39,8 @@ std::string Problem(PageEngine& engine) {
   if (page == nullptr) return "the content is not an HTML or text page";
   if (!engine.LocationURL().empty()) return {};
   std::string reason = ToUtf8(page->text());
-  for (size_t at = 0; (at = reason.find('\n', at)) != std::string::npos;) reason.replace(at, 1, ": ");
+  for (size_t at = 0; (at = reason.find('\n', at)) != std::string::npos;)
+    reason.replace(at, 1, ": ");
   return "the page could not be loaded: " + reason;
 }
 
@@ -61,7 +62,8 @@ std::optional<int> AnswerInfoOptions(const std::vector<std::string>& args, std::
   return std::nullopt;
 }
 
-std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args, std::ostream& err) {
+std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args,
+                                           std::ostream& err) {
   CheckOptions options;
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {

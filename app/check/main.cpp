@@ -10,10 +10,11 @@
 #include "platform/posix/SystemClock.h"
 
 int main(int argc, char** argv) {
-  if (const auto answered = bh::check::AnswerInfoOptions({argv + 1, argv + argc}, std::cout)) return *answered;
+  if (const auto answered = bh::check::AnswerInfoOptions({argv + 1, argv + argc}, std::cout))
+    return *answered;
   QCoreApplication app(argc, argv);
-  const auto options = bh::check::ParseArguments(
-      std::vector<std::string>(argv + 1, argv + argc), std::cerr);
+  const auto options =
+      bh::check::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
   if (!options) return bh::check::kError;
   bh::QtPageEngine page;
   bh::linux_render::ThreadedRenderer renderer(bh::RenderSettingsFromEnvironment());

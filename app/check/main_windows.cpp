@@ -60,7 +60,8 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   bh::Win32RegionalFormat regional;
   const int status = bh::check::Report(*options, engine, clock, regional, out, err);
   if (!engine.renderProblem().empty())
-    err << "brownhorn-check: the page was not rendered with its scripts: " << engine.renderProblem() << '\n';
+    err << "brownhorn-check: the page was not rendered with its scripts: " << engine.renderProblem()
+        << '\n';
   return status;
 }
 

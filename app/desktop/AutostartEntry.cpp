@@ -46,7 +46,9 @@ std::string AutostartFolder() {
 
 std::string AutostartEntryName(const std::string& folder) {
   const QByteArray hash =
-      QCryptographicHash::hash(QByteArray::fromStdString(folder), QCryptographicHash::Sha256).toHex().left(24);
+      QCryptographicHash::hash(QByteArray::fromStdString(folder), QCryptographicHash::Sha256)
+          .toHex()
+          .left(24);
   return "brownhorn-" + hash.toStdString() + ".desktop";
 }
 
@@ -55,9 +57,15 @@ std::string AutostartEntryText(const std::string& exe, const std::string& folder
          "Type=Application\n"
          "Version=1.0\n"
          "Name=Brownhorn\n"
-         "Comment=" + DesktopEntryString("Starts the copy in " + folder + " at login") + "\n"
-         "Exec=" + DesktopEntryExec(exe) + "\n"
-         "Path=" + DesktopEntryString(folder) + "\n"
+         "Comment=" +
+         DesktopEntryString("Starts the copy in " + folder + " at login") +
+         "\n"
+         "Exec=" +
+         DesktopEntryExec(exe) +
+         "\n"
+         "Path=" +
+         DesktopEntryString(folder) +
+         "\n"
          "Icon=brownhorn\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";

@@ -23,7 +23,8 @@ struct Option {
 
 void PrintUsage(std::ostream& out);
 
-void Autostart(const std::string& value, const std::string& exe, std::ostream& out, DesktopOptions& o) {
+void Autostart(const std::string& value, const std::string& exe, std::ostream& out,
+               DesktopOptions& o) {
   if (value != "on" && value != "off") {
     std::cerr << "brownhorn: --autostart takes on or off\nTry 'brownhorn --help'.\n";
     o.exitStatus = kUsageError;
@@ -32,14 +33,13 @@ void Autostart(const std::string& value, const std::string& exe, std::ostream& o
   const std::string folder = exe.substr(0, exe.rfind('/'));
   std::string where, problem;
   if (!SetAutostart(value == "on", exe, folder, where, problem)) {
-    std::cerr << "brownhorn: cannot " << (value == "on" ? "write " : "remove ") << where << ": " << problem << '\n';
+    std::cerr << "brownhorn: cannot " << (value == "on" ? "write " : "remove ") << where << ": "
+              << problem << '\n';
     o.exitStatus = 1;
     return;
   }
-  if (value == "on")
-    out << "brownhorn: " << exe << " starts at login (" << where << ").\n";
-  else
-    out << "brownhorn: " << exe << " no longer starts at login.\n";
+  if (value == "on") out << "brownhorn: " << exe << " starts at login (" << where << ").\n";
+  else out << "brownhorn: " << exe << " no longer starts at login.\n";
   o.exitStatus = 0;
 }
 
@@ -47,14 +47,18 @@ void Autostart(const std::string& value, const std::string& exe, std::ostream& o
 // runs sets its field of DesktopOptions and leaves exitStatus alone.
 std::vector<Option> OptionTable(const std::string& exe, std::ostream& out) {
   return {
-      {"--autostart", "on|off", "start this copy at login (hidden and watching, with saved codes), or not",
-       [&exe, &out](const std::string& value, DesktopOptions& o) { Autostart(value, exe, out, o); }},
+      {"--autostart", "on|off",
+       "start this copy at login (hidden and watching, with saved codes), or not",
+       [&exe, &out](const std::string& value, DesktopOptions& o) {
+         Autostart(value, exe, out, o);
+       }},
       {"--help", nullptr, "show this help and end",
        [&out](const std::string&, DesktopOptions& o) {
          PrintUsage(out);
          o.exitStatus = 0;
        }},
-      {"--test-hooks", nullptr, "send a test alert through every hook of Hooks.ini, one line a hook, and end",
+      {"--test-hooks", nullptr,
+       "send a test alert through every hook of Hooks.ini, one line a hook, and end",
        [](const std::string&, DesktopOptions& o) { o.exitStatus = RunTestHooks(); }},
       {"--version", nullptr, "show the version and end",
        [&out](const std::string&, DesktopOptions& o) {

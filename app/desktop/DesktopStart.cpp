@@ -24,7 +24,8 @@ DesktopStart::DesktopStart(int argc, char** argv) {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   const std::string exe = error ? ToUtf8(ExecutableFolder()) + "/brownhorn" : self.string();
-  options_ = ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), exe, std::cout, std::cerr);
+  options_ = ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), exe, std::cout,
+                                 std::cerr);
   if (options_.exitStatus) {
     exitStatus_ = options_.exitStatus;
     return;
@@ -48,12 +49,11 @@ DesktopStart::DesktopStart(int argc, char** argv) {
 DesktopStart::~DesktopStart() = default;
 
 std::optional<int> DesktopStart::toolkitStarted(int argc, char** argv) {
-  if (auto refused = RefuseLeftOver(std::vector<std::string>(argv + 1, argv + argc), std::cerr)) return refused;
+  if (auto refused = RefuseLeftOver(std::vector<std::string>(argv + 1, argv + argc), std::cerr))
+    return refused;
   instance_->ShowRequested = [this] {
-    if (window_ != nullptr)
-      window_->BringWindowToFront();
-    else
-      showPending_ = true;
+    if (window_ != nullptr) window_->BringWindowToFront();
+    else showPending_ = true;
   };
   instance_->listen();
   return std::nullopt;

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   bh::QtAlertSignals alerts;
   bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional, &alerts};
   bh::QtHookTransport hookTransport;
-  bh::AlertHookSender hooks(bh::ToUtf8(bh::ExecutableFolder()) + "/" + bh::kHookFileName, files, hookTransport);
+  bh::AlertHookSender hooks(bh::ToUtf8(bh::ExecutableFolder()) + "/" + bh::kHookFileName, files,
+                            hookTransport);
   platform.hooks = &hooks;
 
   bh::frmBrownhorn window(platform);

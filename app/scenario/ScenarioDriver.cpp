@@ -77,14 +77,15 @@ size_t LastCharLength(const Text& text) {
 
 ScenarioDriver::ScenarioDriver(const std::string& folder, std::ostream& out)
     : out_(out),
-      sim_(*realFiles_, FromUtf8(TrimTrailingSlashes(folder)),
-           [this](const std::string& line) { print(line); },
-           [this](const std::vector<std::string>& commands) {
-             for (const auto& c : commands) {
-               if (unloaded_) return;
-               execute(json::parse(c));
-             }
-           }) {}
+      sim_(
+          *realFiles_, FromUtf8(TrimTrailingSlashes(folder)),
+          [this](const std::string& line) { print(line); },
+          [this](const std::vector<std::string>& commands) {
+            for (const auto& c : commands) {
+              if (unloaded_) return;
+              execute(json::parse(c));
+            }
+          }) {}
 
 ScenarioDriver::~ScenarioDriver() = default;
 
@@ -107,7 +108,7 @@ void ScenarioDriver::execute(const json& command) {
   if (!command.is_array() || command.empty() || !command[0].is_string())
     throw DriverError("a command is a JSON array whose first element is its name");
   const std::string name = command[0].get<std::string>();
-  static const std::set<std::string> platformCommands = {"os",   "clock", "page",   "complete",
+  static const std::set<std::string> platformCommands = {"os",   "clock",  "page",   "complete",
                                                          "fail", "engine", "answer", "fault"};
   if (platformCommands.count(name) != 0) {
     executePlatform(name, command);
@@ -132,8 +133,10 @@ void ScenarioDriver::executePlatform(const std::string& name, const json& comman
     ExpectSize(command, 2, 2);
     const json& page = command[1];
     if (page.is_null()) sim_.engine.setNextPage(SimPageEngine::PageKind::None);
-    else if (page.is_string()) sim_.engine.setNextPage(SimPageEngine::PageKind::Html, FromUtf8(page.get<std::string>()));
-    else if (page.is_object() && page.value("nonhtml", false)) sim_.engine.setNextPage(SimPageEngine::PageKind::NonHtml);
+    else if (page.is_string())
+      sim_.engine.setNextPage(SimPageEngine::PageKind::Html, FromUtf8(page.get<std::string>()));
+    else if (page.is_object() && page.value("nonhtml", false))
+      sim_.engine.setNextPage(SimPageEngine::PageKind::NonHtml);
     else throw DriverError("page takes a text, null or {\"nonhtml\": true}");
   } else if (name == "complete") {
     ExpectSize(command, 1, 1);
@@ -188,7 +191,7 @@ void ScenarioDriver::executeUser(const std::string& name, const json& command) {
     };
     return;
   }
-  static const std::set<std::string> userCommands = {"click", "settext", "type", "backspace",
+  static const std::set<std::string> userCommands = {"click", "settext", "type",  "backspace",
                                                      "tick",  "tray",    "close", "dump"};
   if (userCommands.count(name) == 0) throw DriverError("unknown command " + name);
   frmBrownhorn& f = form();
@@ -253,7 +256,8 @@ void ScenarioDriver::click(const std::string& target) {
   frmBrownhorn& f = form();
   const auto [base, index] = SplitIndex(target);
   if (index >= 0) {
-    if (base != "mnuInt" || index >= f.ui.mnuIntCount()) throw DriverError("nothing to click: " + target);
+    if (base != "mnuInt" || index >= f.ui.mnuIntCount())
+      throw DriverError("nothing to click: " + target);
     f.ui.mnuInt(static_cast<int16_t>(index)).userClick();
     return;
   }
@@ -264,7 +268,8 @@ void ScenarioDriver::click(const std::string& target) {
   if (target == "mnuShow") return f.ui.mnuShow.userClick();
   if (target == "mnuExit") return f.ui.mnuExit.userClick();
   if (target == "mnuAbout") return f.ui.mnuAbout.userClick();
-  static const std::set<std::string> aboutControls = {"lblQuarn", "lblQuarnEmail", "lblNRV", "cmdOkay"};
+  static const std::set<std::string> aboutControls = {"lblQuarn", "lblQuarnEmail", "lblNRV",
+                                                      "cmdOkay"};
   if (aboutControls.count(target) == 0) throw DriverError("nothing to click: " + target);
   // A control of a window that is not open receives no click.
   frmAbout* about = f.about();

@@ -23,7 +23,8 @@ int Run(const std::string& folder) {
       if (!driver.runLine(line)) return 0;
     return 0;
   } catch (const std::exception& e) {
-    std::cout << "{\"error\":" << bh::sim::JsonString(std::string_view(e.what())) << "}" << std::endl;
+    std::cout << "{\"error\":" << bh::sim::JsonString(std::string_view(e.what())) << "}"
+              << std::endl;
     return 2;
   }
 }

@@ -58,7 +58,8 @@ std::string WatchedAddress(FileSystem& files, const std::string& folder) {
 void Print(const std::string& text) {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS))
-    out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, 0, nullptr);
   if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
   DWORD mode = 0, written = 0;
   if (GetConsoleMode(out, &mode)) {
@@ -76,8 +77,8 @@ std::optional<int> RunTestHooksCommand() {
   Win32FileSystem files;
   const std::string folder = ProgramFolder();
   Win32HookTransport transport;
-  const HookTestReport report =
-      TestHooks(files, folder + "\\" + kHookFileName, transport, TestAlert(WatchedAddress(files, folder)));
+  const HookTestReport report = TestHooks(files, folder + "\\" + kHookFileName, transport,
+                                          TestAlert(WatchedAddress(files, folder)));
   std::string text;
   for (const std::string& line : report.lines) text += line + "\r\n";
   Print(text);

@@ -36,7 +36,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   bh::Win32AlertSignals alerts;
   bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional, &alerts};
   bh::Win32HookTransport hookTransport;
-  bh::AlertHookSender hooks(bh::ToUtf8(toolkit.executableFolder()) + "\\" + bh::kHookFileName, files, hookTransport);
+  bh::AlertHookSender hooks(bh::ToUtf8(toolkit.executableFolder()) + "\\" + bh::kHookFileName,
+                            files, hookTransport);
   platform.hooks = &hooks;
 
   bh::frmBrownhorn window(platform);

@@ -12,7 +12,8 @@ class CheckBox final : public Control {
   static constexpr int16_t kUnchecked = 0;
   static constexpr int16_t kChecked = 1;
 
-  CheckBox(std::string name, Text caption) : Control(std::move(name)), caption_(std::move(caption)) {}
+  CheckBox(std::string name, Text caption)
+      : Control(std::move(name)), caption_(std::move(caption)) {}
 
   const Text& caption() const { return caption_; }
   int16_t value() const { return value_; }

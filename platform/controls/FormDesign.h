@@ -32,7 +32,7 @@ struct FontDesign {
 };
 
 struct ControlDesign {
-  std::string name;       // with the array index: "txtGroup(3)"
+  std::string name;  // with the array index: "txtGroup(3)"
   ControlKind kind;
   std::string container;  // empty: the window's client area
   // For a line: from (left, top) to (width, height) read as x2, y2.
@@ -44,11 +44,11 @@ struct ControlDesign {
   std::optional<FontDesign> font;
   bool multiLine = false;
   bool verticalScrollBar = false;
-  int32_t tabIndex = -1;   // -1: takes no place in the tab order
-  int32_t helpTopic = 0;   // 0: none
+  int32_t tabIndex = -1;  // -1: takes no place in the tab order
+  int32_t helpTopic = 0;  // 0: none
   bool enabled = true;
-  bool checked = false;    // check box
-  int32_t interval = 0;    // timer, milliseconds
+  bool checked = false;  // check box
+  int32_t interval = 0;  // timer, milliseconds
 };
 
 struct MenuDesign {

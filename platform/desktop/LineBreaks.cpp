@@ -29,12 +29,14 @@ Text FromWidgetLineBreaks(const Text& text) {
 }
 
 int32_t ToWidgetPosition(const Text& logicText, int32_t position) {
-  const auto end = static_cast<size_t>(std::clamp<int32_t>(position, 0, static_cast<int32_t>(logicText.size())));
+  const auto end =
+      static_cast<size_t>(std::clamp<int32_t>(position, 0, static_cast<int32_t>(logicText.size())));
   int32_t widget = 0;
   for (size_t i = 0; i < end; ++i)
     if (!(logicText[i] == u'\r' && i + 1 < logicText.size() && logicText[i + 1] == u'\n')) ++widget;
   // A position between CR and LF lies on the widget's one line break.
-  if (end > 0 && end < logicText.size() && logicText[end - 1] == u'\r' && logicText[end] == u'\n') ++widget;
+  if (end > 0 && end < logicText.size() && logicText[end - 1] == u'\r' && logicText[end] == u'\n')
+    ++widget;
   return widget;
 }
 

@@ -13,7 +13,8 @@ constexpr std::string_view kBroadcastPrefix = " Send * ";
 
 }  // namespace
 
-ShellRequest DecodeShellRequest(const std::string& file, const std::optional<std::string>& parameters) {
+ShellRequest DecodeShellRequest(const std::string& file,
+                                const std::optional<std::string>& parameters) {
   using Intent = ShellRequest::Intent;
   if (file == kBroadcastProgram) {
     if (!parameters || !parameters->starts_with(kBroadcastPrefix)) return {};

@@ -20,7 +20,8 @@ struct ShellRequest {
 
 // Refused: anything handed to "Net.exe" but a broadcast, an address with parameters (a
 // program's command line) and whatever IsOpenableAddress refuses.
-ShellRequest DecodeShellRequest(const std::string& file, const std::optional<std::string>& parameters);
+ShellRequest DecodeShellRequest(const std::string& file,
+                                const std::optional<std::string>& parameters);
 
 // What a desktop backend does for the logic's shell calls.
 class DesktopShell {
@@ -32,7 +33,8 @@ class DesktopShell {
   virtual ~DesktopShell() = default;
   // Opens a web or mail address with the user's default program and returns at once;
   // the shell's result, above 32 on success.
-  virtual int32_t openAddress(WindowHandle owner, const std::string& address, int32_t showCommand) = 0;
+  virtual int32_t openAddress(WindowHandle owner, const std::string& address,
+                              int32_t showCommand) = 0;
   // Sends text to every user logged in to this machine, without waiting; true when the
   // command started.
   virtual bool broadcast(const std::string& text) = 0;

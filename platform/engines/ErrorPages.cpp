@@ -9,11 +9,15 @@ Text LoadFailureText(LoadFailure failure) {
   switch (failure) {
     case LoadFailure::Unreachable:
       return text + u"The server could not be reached, or its identity could not be verified.";
-    case LoadFailure::TimedOut: return text + u"The server did not deliver the page in time.";
-    case LoadFailure::TooLarge: return text + u"The page is too large to be loaded.";
-    case LoadFailure::BadAddress: return text + u"The address is not an http or https address.";
+    case LoadFailure::TimedOut:
+      return text + u"The server did not deliver the page in time.";
+    case LoadFailure::TooLarge:
+      return text + u"The page is too large to be loaded.";
+    case LoadFailure::BadAddress:
+      return text + u"The address is not an http or https address.";
     // The page's own text may lack a list that only its scripts write: never an all-clear.
-    case LoadFailure::NotRendered: return text + u"The page's scripts could not be run.";
+    case LoadFailure::NotRendered:
+      return text + u"The page's scripts could not be run.";
   }
   return text;
 }

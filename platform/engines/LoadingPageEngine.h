@@ -11,7 +11,9 @@ class LoadingPageEngine : public PageEngine {
 
   bool Busy() const final { return load_.busy(); }
   HtmlDocument* Document() final { return load_.document(); }
-  Text LocationURL() const final { return load_.document() != nullptr ? FromUtf8(load_.location()) : Text(); }
+  Text LocationURL() const final {
+    return load_.document() != nullptr ? FromUtf8(load_.location()) : Text();
+  }
   void setLimits(const Limits& limits) { load_.limits = limits; }
 
  protected:

@@ -23,11 +23,13 @@ unsigned PageLoad::begin(std::string address) {
 }
 
 std::vector<HttpHeader> PageLoad::requestHeaders() const {
-  std::vector<HttpHeader> headers = {{"Accept", "text/html,application/xhtml+xml,text/plain;q=0.9,*/*;q=0.8"}};
+  std::vector<HttpHeader> headers = {
+      {"Accept", "text/html,application/xhtml+xml,text/plain;q=0.9,*/*;q=0.8"}};
   if (lastGood_.page && address_ == lastGood_.address) {
     // No local clock takes part: the server compares what it gave.
     if (!lastGood_.etag.empty()) headers.emplace_back("If-None-Match", lastGood_.etag);
-    if (!lastGood_.lastModified.empty()) headers.emplace_back("If-Modified-Since", lastGood_.lastModified);
+    if (!lastGood_.lastModified.empty())
+      headers.emplace_back("If-Modified-Since", lastGood_.lastModified);
   }
   return headers;
 }
@@ -86,9 +88,10 @@ std::shared_ptr<HtmlDocument> PageLoad::finishBody() {
   return builder ? std::shared_ptr<HtmlDocument>(builder->finish()) : nullptr;
 }
 
-void PageLoad::deliver(int status, std::shared_ptr<HtmlDocument> page, std::string finalAddress, std::string etag,
-                       std::string lastModified) {
-  if (status == 200) lastGood_ = {address_, std::move(etag), std::move(lastModified), finalAddress, page};
+void PageLoad::deliver(int status, std::shared_ptr<HtmlDocument> page, std::string finalAddress,
+                       std::string etag, std::string lastModified) {
+  if (status == 200)
+    lastGood_ = {address_, std::move(etag), std::move(lastModified), finalAddress, page};
   end(std::move(page), std::move(finalAddress));
 }
 

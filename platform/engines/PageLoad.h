@@ -78,8 +78,8 @@ class PageLoad final {
 
   // The load ends with the page, from finalAddress; a 200's page and its validators are
   // kept for a later 304 from the same address.
-  void deliver(int status, std::shared_ptr<HtmlDocument> page, std::string finalAddress, std::string etag,
-               std::string lastModified);
+  void deliver(int status, std::shared_ptr<HtmlDocument> page, std::string finalAddress,
+               std::string etag, std::string lastModified);
   void deliverLastGood();
   void deliverStatusPage(int status);
   void fail(LoadFailure failure);

@@ -20,8 +20,8 @@ std::optional<std::string> ReadHookFile(FileSystem& files, const std::string& pa
   return reader->readFromStart(kMaxHookFileBytes);
 }
 
-AlertHookSender::AlertHookSender(std::string hookFilePath, FileSystem& files, HookTransport& transport,
-                                 std::chrono::milliseconds limit)
+AlertHookSender::AlertHookSender(std::string hookFilePath, FileSystem& files,
+                                 HookTransport& transport, std::chrono::milliseconds limit)
     : path_(std::move(hookFilePath)), files_(files), transport_(transport), limit_(limit) {}
 
 AlertHookSender::~AlertHookSender() { waitUntilDone(); }

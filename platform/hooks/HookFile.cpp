@@ -63,7 +63,9 @@ HookFile ParseHookFile(std::string_view bytes) {
     size_t first = 0;
     while (first < line.size() && IsBlank(line[first])) ++first;
     if (first == line.size() || line[first] == '#') continue;
-    const auto error = [&](std::string reason) { file.errors.push_back({number, std::move(reason)}); };
+    const auto error = [&](std::string reason) {
+      file.errors.push_back({number, std::move(reason)});
+    };
     if (!IsValidUtf8(line)) {
       error("not UTF-8 text");
       continue;
@@ -111,8 +113,8 @@ std::string HookLabel(const Hook& hook) {
   std::string host = word.substr(hostStart, hostEnd - hostStart);
   if (const size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
   const bool more = hostEnd + 1 < word.size() || (hostEnd < word.size() && word[hostEnd] != '/');
-  return std::string(hook.kind == HookKind::Post ? "post " : "json ") + word.substr(0, hostStart) + host +
-         (more ? "/..." : "/");
+  return std::string(hook.kind == HookKind::Post ? "post " : "json ") + word.substr(0, hostStart) +
+         host + (more ? "/..." : "/");
 }
 
 }  // namespace bh

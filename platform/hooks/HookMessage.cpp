@@ -38,9 +38,11 @@ HookPost HookPostFor(const Hook& hook, const AlertFacts& alert) {
   const std::string message = HookMessageText(alert);
   if (hook.kind == HookKind::Json) {
     post.headers = {{"Content-Type", "application/json"}};
-    post.body = "{\"text\":" + JsonStringLiteral(message) + ",\"content\":" + JsonStringLiteral(message) +
-                ",\"title\":" + JsonStringLiteral("Brownhorn Alert!") + ",\"code\":" +
-                JsonStringLiteral(alert.code) + ",\"url\":" + JsonStringLiteral(alert.url) + "}";
+    post.body = "{\"text\":" + JsonStringLiteral(message) +
+                ",\"content\":" + JsonStringLiteral(message) +
+                ",\"title\":" + JsonStringLiteral("Brownhorn Alert!") +
+                ",\"code\":" + JsonStringLiteral(alert.code) +
+                ",\"url\":" + JsonStringLiteral(alert.url) + "}";
   } else {
     post.headers = {{"Content-Type", "text/plain; charset=utf-8"},
                     {"Title", "Brownhorn Alert!"},

@@ -32,10 +32,13 @@ HookTestReport TestHooks(FileSystem& files, const std::string& path, HookTranspo
   const std::vector<HookOutcome> outcomes = RunHooks(transport, file.hooks, alert, limit);
   std::map<int, std::string> byLine;
   for (size_t i = 0; i < file.hooks.size(); ++i)
-    byLine[file.hooks[i].line] = HookLabel(file.hooks[i]) + ": " + DescribeOutcome(outcomes[i], limit);
+    byLine[file.hooks[i].line] =
+        HookLabel(file.hooks[i]) + ": " + DescribeOutcome(outcomes[i], limit);
   for (const HookLineError& error : file.errors) byLine[error.line] = "skipped: " + error.reason;
-  for (const auto& [line, text] : byLine) report.lines.push_back("line " + std::to_string(line) + ": " + text);
-  const bool allSent = std::all_of(outcomes.begin(), outcomes.end(), [](const HookOutcome& o) { return o.sent(); });
+  for (const auto& [line, text] : byLine)
+    report.lines.push_back("line " + std::to_string(line) + ": " + text);
+  const bool allSent =
+      std::all_of(outcomes.begin(), outcomes.end(), [](const HookOutcome& o) { return o.sent(); });
   report.status = allSent && file.errors.empty() ? 0 : 1;
   return report;
 }

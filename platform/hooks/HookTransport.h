@@ -11,12 +11,12 @@ namespace bh {
 
 struct HookOutcome {
   enum class Kind {
-    Sent,           // a 2xx answer, or exit status 0
-    HttpStatus,     // any other answer; number is the status
-    ExitStatus,     // number is the exit status
-    Signal,         // the program was killed by signal number
-    TimedOut,       // cut at the limit
-    Refused,        // nobody listens at the address
+    Sent,        // a 2xx answer, or exit status 0
+    HttpStatus,  // any other answer; number is the status
+    ExitStatus,  // number is the exit status
+    Signal,      // the program was killed by signal number
+    TimedOut,    // cut at the limit
+    Refused,     // nobody listens at the address
     HostNotFound,
     SecureFailure,  // no TLS connection, an untrusted certificate among the reasons
     NotStarted,     // detail says why
@@ -48,7 +48,8 @@ class HookTransport {
   // Neither blocks: the work is done in the job's run. limit bounds the job by itself
   // too, for what cancel cannot cut.
   virtual std::unique_ptr<HookJob> post(const HookPost& post, std::chrono::milliseconds limit) = 0;
-  virtual std::unique_ptr<HookJob> start(const HookProgram& program, std::chrono::milliseconds limit) = 0;
+  virtual std::unique_ptr<HookJob> start(const HookProgram& program,
+                                         std::chrono::milliseconds limit) = 0;
 };
 
 }  // namespace bh

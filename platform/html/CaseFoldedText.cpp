@@ -87,7 +87,7 @@ Text CaseFoldedText::Fold(std::u16string_view text) {
     if (c < 0x80) {
       out[i] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
     } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+               text[i + 1] <= 0xDFFF) {
       const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       char32_t f = FoldCodePoint(cp);
       if (f < 0x10000) f = cp;  // keeps one code unit for each original one

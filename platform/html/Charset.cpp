@@ -12,13 +12,16 @@ namespace {
 
 std::string Lower(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
   return out;
 }
 
 std::string_view Trim(std::string_view s) {
-  const auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; };
+  const auto ws = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+  };
   while (!s.empty() && ws(s.front())) s.remove_prefix(1);
   while (!s.empty() && ws(s.back())) s.remove_suffix(1);
   return s;
@@ -256,8 +259,9 @@ std::string CanonicalCharset(std::string_view label) {
   });
   static_assert(std::is_sorted(kLabels.begin(), kLabels.end()));
   const std::string l = Lower(Trim(label));
-  const auto it = std::lower_bound(kLabels.begin(), kLabels.end(), l,
-                                   [](const auto& row, const std::string& key) { return row.first < key; });
+  const auto it =
+      std::lower_bound(kLabels.begin(), kLabels.end(), l,
+                       [](const auto& row, const std::string& key) { return row.first < key; });
   if (it == kLabels.end() || it->first != l) return {};
   const std::string decoder(it->second);
   if (decoder == kUtf8 || decoder == kWindows1252 || decoder == kUserDefined) return decoder;
@@ -280,7 +284,8 @@ std::string ContentTypeCharset(std::string_view contentType) {
     const bool quoted = i < ct.size() && (ct[i] == '"' || ct[i] == '\'');
     const char quote = quoted ? ct[i++] : ';';
     size_t end = i;
-    while (end < ct.size() && ct[end] != quote && (quoted || (ct[end] != ' ' && ct[end] != ','))) ++end;
+    while (end < ct.size() && ct[end] != quote && (quoted || (ct[end] != ' ' && ct[end] != ',')))
+      ++end;
     return std::string(Trim(std::string_view(ct).substr(i, end - i)));
   }
   return {};

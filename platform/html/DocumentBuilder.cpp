@@ -37,7 +37,8 @@ std::string ToWindows1252(std::string_view utf8) {
     }
     const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
     char32_t c = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-    for (size_t k = 1; k < length && i + k < utf8.size(); ++k) c = (c << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
+    for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
+      c = (c << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
     i += length;
     char byte = '?';
     if (c >= 0xA0 && c <= 0xFF) byte = static_cast<char>(c);
@@ -100,7 +101,8 @@ void DocumentBuilder::begin() {
   begun_ = true;
   // Only the first bytes decide, however many have arrived by now.
   if (kind_ == Kind::Unknown)
-    kind_ = LooksBinary(std::string_view(head_).substr(0, kMetaPrescanBytes)) ? Kind::Opaque : Kind::Html;
+    kind_ = LooksBinary(std::string_view(head_).substr(0, kMetaPrescanBytes)) ? Kind::Opaque
+                                                                              : Kind::Html;
   if (kind_ == Kind::Opaque) return head_.clear();
   size_t bom = 0;
   std::string charset = BomCharset(head_, bom);

@@ -39,7 +39,7 @@ class DocumentBuilder final {
   bool begun_ = false;
   std::unique_ptr<Utf8Decoder> decoder_;
   bool guessed_ = false;  // Windows-1252 taken for want of any declaration
-  std::string utf8_;  // the whole page, decoded
+  std::string utf8_;      // the whole page, decoded
   bool afterCr_ = false;
 };
 

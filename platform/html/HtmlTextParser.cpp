@@ -65,8 +65,8 @@ std::string HtmlTextParser::parse(std::string_view page) {
   constexpr int kOptions = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                            HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT;
   if (page.size() > static_cast<size_t>(INT_MAX)) throw std::bad_alloc();
-  htmlDocPtr tree = htmlCtxtReadMemory(Context(context_), page.data(), static_cast<int>(page.size()),
-                                       nullptr, "UTF-8", kOptions);
+  htmlDocPtr tree = htmlCtxtReadMemory(Context(context_), page.data(),
+                                       static_cast<int>(page.size()), nullptr, "UTF-8", kOptions);
   if (tree != nullptr) xmlFreeDoc(tree);  // none without the tree builder's handlers
   return builder_.finish();
 }

@@ -20,24 +20,25 @@ constexpr int kSkip = 1, kBlock = 2, kParagraph = 3, kPre = 4, kRow = 5, kCell =
 constexpr auto kKinds = [] {
   auto kinds = std::to_array<Kind>({
       // Never rendered, or controls and media whose content is not page text.
-      {"area", kSkip}, {"audio", kSkip}, {"base", kSkip}, {"canvas", kSkip}, {"datalist", kSkip},
-      {"head", kSkip}, {"iframe", kSkip}, {"link", kSkip}, {"meta", kSkip}, {"noembed", kSkip},
-      {"noframes", kSkip}, {"noscript", kSkip}, {"param", kSkip}, {"rp", kSkip}, {"script", kSkip}, {"select", kSelect},
-      {"style", kSkip}, {"template", kSkip}, {"textarea", kSkip}, {"title", kSkip},
-      {"video", kSkip},
-      {"address", kBlock}, {"article", kBlock}, {"aside", kBlock}, {"blockquote", kBlock},
-      {"body", kBlock}, {"caption", kBlock}, {"center", kBlock}, {"dd", kBlock},
-      {"details", kDetails}, {"dialog", kBlock}, {"dir", kBlock}, {"div", kBlock}, {"dl", kBlock},
-      {"dt", kBlock}, {"fieldset", kBlock}, {"figcaption", kBlock}, {"figure", kBlock},
-      {"footer", kBlock}, {"form", kBlock}, {"frameset", kBlock}, {"h1", kBlock}, {"h2", kBlock},
-      {"h3", kBlock}, {"h4", kBlock}, {"h5", kBlock}, {"h6", kBlock}, {"header", kBlock},
-      {"hgroup", kBlock}, {"hr", kBlock}, {"html", kBlock}, {"legend", kBlock}, {"li", kBlock},
-      {"main", kBlock}, {"menu", kBlock}, {"nav", kBlock}, {"ol", kBlock}, {"optgroup", kBlock},
-      {"option", kOption}, {"search", kBlock}, {"section", kBlock}, {"summary", kSummary},
-      {"table", kTable}, {"ul", kBlock},
-      {"p", kParagraph},
-      {"listing", kPre}, {"plaintext", kPre}, {"pre", kPre}, {"xmp", kPre},
-      {"tr", kRow}, {"td", kCell}, {"th", kCell}, {"br", kBreak},
+      {"area", kSkip},        {"audio", kSkip},      {"base", kSkip},     {"canvas", kSkip},
+      {"datalist", kSkip},    {"head", kSkip},       {"iframe", kSkip},   {"link", kSkip},
+      {"meta", kSkip},        {"noembed", kSkip},    {"noframes", kSkip}, {"noscript", kSkip},
+      {"param", kSkip},       {"rp", kSkip},         {"script", kSkip},   {"select", kSelect},
+      {"style", kSkip},       {"template", kSkip},   {"textarea", kSkip}, {"title", kSkip},
+      {"video", kSkip},       {"address", kBlock},   {"article", kBlock}, {"aside", kBlock},
+      {"blockquote", kBlock}, {"body", kBlock},      {"caption", kBlock}, {"center", kBlock},
+      {"dd", kBlock},         {"details", kDetails}, {"dialog", kBlock},  {"dir", kBlock},
+      {"div", kBlock},        {"dl", kBlock},        {"dt", kBlock},      {"fieldset", kBlock},
+      {"figcaption", kBlock}, {"figure", kBlock},    {"footer", kBlock},  {"form", kBlock},
+      {"frameset", kBlock},   {"h1", kBlock},        {"h2", kBlock},      {"h3", kBlock},
+      {"h4", kBlock},         {"h5", kBlock},        {"h6", kBlock},      {"header", kBlock},
+      {"hgroup", kBlock},     {"hr", kBlock},        {"html", kBlock},    {"legend", kBlock},
+      {"li", kBlock},         {"main", kBlock},      {"menu", kBlock},    {"nav", kBlock},
+      {"ol", kBlock},         {"optgroup", kBlock},  {"option", kOption}, {"search", kBlock},
+      {"section", kBlock},    {"summary", kSummary}, {"table", kTable},   {"ul", kBlock},
+      {"p", kParagraph},      {"listing", kPre},     {"plaintext", kPre}, {"pre", kPre},
+      {"xmp", kPre},          {"tr", kRow},          {"td", kCell},       {"th", kCell},
+      {"br", kBreak},
   });
   return kinds;
 }();
@@ -47,7 +48,8 @@ constexpr size_t kSlots = 256;
 
 constexpr size_t SlotOf(std::string_view name) {
   return (name.size() * 37 + static_cast<uint8_t>(name.front()) * 11 +
-          static_cast<uint8_t>(name.back())) % kSlots;
+          static_cast<uint8_t>(name.back())) %
+         kSlots;
 }
 
 constexpr auto kKindTable = [] {
@@ -109,10 +111,11 @@ bool Executes(const char* type) {
   while (!t.empty() && IsSpace(t.back())) t.remove_suffix(1);
   if (t.empty() || SameNoCase(t, "module")) return true;
   static constexpr std::string_view kTypes[] = {
-      "text/javascript", "application/javascript", "text/ecmascript", "application/ecmascript",
-      "application/x-javascript", "application/x-ecmascript", "text/x-javascript",
-      "text/x-ecmascript", "text/jscript", "text/livescript", "text/javascript1.0",
-      "text/javascript1.1", "text/javascript1.2", "text/javascript1.3", "text/javascript1.4",
+      "text/javascript",        "application/javascript",   "text/ecmascript",
+      "application/ecmascript", "application/x-javascript", "application/x-ecmascript",
+      "text/x-javascript",      "text/x-ecmascript",        "text/jscript",
+      "text/livescript",        "text/javascript1.0",       "text/javascript1.1",
+      "text/javascript1.2",     "text/javascript1.3",       "text/javascript1.4",
       "text/javascript1.5"};
   for (const std::string_view known : kTypes)
     if (SameNoCase(t, known)) return true;
@@ -131,7 +134,8 @@ void InnerTextBuilder::startElement(std::string_view name, const char* const* at
   if (!runsScripts_ && (name == "iframe" || name == "frame" ||
                         (name == "script" && Executes(Attribute(attrs, "type")))))
     runsScripts_ = true;
-  if (declaredCharset_.empty() && name == "meta") declaredCharset_ = CanonicalCharset(DeclaredCharset(attrs));
+  if (declaredCharset_.empty() && name == "meta")
+    declaredCharset_ = CanonicalCharset(DeclaredCharset(attrs));
   Kind kind = static_cast<Kind>(KindOf(name));
   if (kind != Kind::Skip && IsHidden(attrs)) kind = Kind::Skip;
   if (kind == Kind::ClosedDetails && Attribute(attrs, "open") != nullptr) kind = Kind::Block;
@@ -139,7 +143,8 @@ void InnerTextBuilder::startElement(std::string_view name, const char* const* at
   if (kind == Kind::Summary) {
     // Of a closed details, only its first summary is displayed.
     Open* parent = open_.empty() ? nullptr : &open_.back();
-    if (parent != nullptr && parent->kind == Kind::ClosedDetails && parent->cells++ == 0 && skipDepth_ == 1) {
+    if (parent != nullptr && parent->kind == Kind::ClosedDetails && parent->cells++ == 0 &&
+        skipDepth_ == 1) {
       element.hiddenAround = skipDepth_;
       skipDepth_ = 0;
     } else {
@@ -161,8 +166,12 @@ void InnerTextBuilder::startElement(std::string_view name, const char* const* at
     case Kind::Block:
     case Kind::Summary:
     case Kind::Table:
-    case Kind::Row: requireBreaks(1); break;
-    case Kind::Paragraph: requireBreaks(2); break;
+    case Kind::Row:
+      requireBreaks(1);
+      break;
+    case Kind::Paragraph:
+      requireBreaks(2);
+      break;
     case Kind::Preformatted:
       requireBreaks(1);
       ++preDepth_;
@@ -170,20 +179,24 @@ void InnerTextBuilder::startElement(std::string_view name, const char* const* at
       break;
     case Kind::Cell: {
       // Cells apart, also those of a table without rows or of no table at all.
-      uint32_t& cells = !rows_.empty()       ? open_[rows_.back()].cells
+      uint32_t& cells = !rows_.empty()      ? open_[rows_.back()].cells
                         : open_.size() >= 2 ? open_[open_.size() - 2].cells
                                             : topCells_;
       if (cells++ > 0) literal('\t');
       break;
     }
-    case Kind::Break: literal('\n'); break;
-    default: break;
+    case Kind::Break:
+      literal('\n');
+      break;
+    default:
+      break;
   }
 }
 
 void InnerTextBuilder::startSelectChild(Kind kind, const char* const* attrs) {
   // An option of the shown select is read aside; any other is a line of its own.
-  const bool read = selectDepth_ > 0 && skipDepth_ == selectSkip_ && select_.optionDepth == 0 && kind == Kind::Option;
+  const bool read = selectDepth_ > 0 && skipDepth_ == selectSkip_ && select_.optionDepth == 0 &&
+                    kind == Kind::Option;
   Open element{read ? Kind::Option : kind == Kind::Option ? Kind::Block : kind};
   if (read) {
     element.hiddenAround = 1;
@@ -227,14 +240,19 @@ void InnerTextBuilder::endElement() {
   switch (kind) {
     case Kind::Block:
     case Kind::Table:
-    case Kind::Row: requireBreaks(1); break;
-    case Kind::Paragraph: requireBreaks(2); break;
+    case Kind::Row:
+      requireBreaks(1);
+      break;
+    case Kind::Paragraph:
+      requireBreaks(2);
+      break;
     case Kind::Preformatted:
       --preDepth_;
       preStart_ = false;
       requireBreaks(1);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

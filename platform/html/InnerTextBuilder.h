@@ -25,8 +25,19 @@ class InnerTextBuilder final {
   const std::string& declaredCharset() const { return declaredCharset_; }
 
   enum class Kind : uint8_t {
-    Inline, Skip, Block, Paragraph, Preformatted, Row, Cell, Break, Table, Select, Option,
-    ClosedDetails, Summary
+    Inline,
+    Skip,
+    Block,
+    Paragraph,
+    Preformatted,
+    Row,
+    Cell,
+    Break,
+    Table,
+    Select,
+    Option,
+    ClosedDetails,
+    Summary
   };
 
  private:
@@ -59,7 +70,7 @@ class InnerTextBuilder final {
   // Where the open rows and tables are in open_, so a cell finds its own at once.
   std::vector<size_t> rows_;
   Select select_;
-  int selectDepth_ = 0;   // 1 inside a select that is displayed
+  int selectDepth_ = 0;                  // 1 inside a select that is displayed
   static constexpr int selectSkip_ = 1;  // skipDepth_ inside it: its own
   uint32_t topCells_ = 0;
   std::string declaredCharset_;

@@ -11,8 +11,8 @@ size_t BrEndTag(std::string_view s, size_t at) {
   size_t i = at + 2;
   if (i + 2 > s.size() || !LowerIs(s[i], 'b') || !LowerIs(s[i + 1], 'r')) return 0;
   i += 2;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\f' ||
-                          s[i] == '/'))
+  while (i < s.size() &&
+         (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\f' || s[i] == '/'))
     ++i;
   return i < s.size() && s[i] == '>' ? i + 1 - at : 0;
 }

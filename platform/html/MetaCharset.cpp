@@ -25,7 +25,8 @@ void OnStart(void* user, const xmlChar* name, const xmlChar** attrs) {
 std::string DeclaredCharset(const char* const* attrs) {
   if (attrs == nullptr) return {};
   const auto is = [](const char* a, const char* b) {
-    return a != nullptr && xmlStrcasecmp(reinterpret_cast<const xmlChar*>(a), reinterpret_cast<const xmlChar*>(b)) == 0;
+    return a != nullptr && xmlStrcasecmp(reinterpret_cast<const xmlChar*>(a),
+                                         reinterpret_cast<const xmlChar*>(b)) == 0;
   };
   bool contentType = false;
   std::string content;
@@ -48,8 +49,8 @@ std::string MetaCharset(std::string_view head) {
   htmlParserCtxtPtr ctx =
       htmlCreatePushParserCtxt(&sax, &found, nullptr, 0, nullptr, XML_CHAR_ENCODING_8859_1);
   if (ctx == nullptr) return {};
-  htmlCtxtUseOptions(ctx, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                              HTML_PARSE_IGNORE_ENC);
+  htmlCtxtUseOptions(
+      ctx, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC);
   htmlParseChunk(ctx, head.data(), static_cast<int>(head.size()), 0);
   htmlFreeParserCtxt(ctx);
   return found;

@@ -17,16 +17,14 @@ constexpr size_t kDeep = 64;
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsNameStart(char c) { return IsLetter(c) || c == '_' || c == ':' || c == '.'; }
-bool IsNameChar(char c) {
-  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-';
-}
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-'; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 // libxml2's end-tag priorities, as levels: an end tag closes no element of a higher one.
 int Level(std::string_view name) {
   static constexpr std::pair<std::string_view, int> kLevels[] = {
-      {"div", 1},   {"td", 2},    {"th", 2},    {"tr", 3},    {"thead", 4}, {"tbody", 4},
-      {"tfoot", 4}, {"table", 5}, {"head", 6},  {"body", 6},  {"html", 7}};
+      {"div", 1},   {"td", 2},    {"th", 2},   {"tr", 3},   {"thead", 4}, {"tbody", 4},
+      {"tfoot", 4}, {"table", 5}, {"head", 6}, {"body", 6}, {"html", 7}};
   for (const auto& [n, level] : kLevels)
     if (n == name) return level;
   return 0;
@@ -35,9 +33,9 @@ constexpr int kLevels = 8;
 
 // Elements libxml2 ends as soon as they start.
 bool IsEmpty(std::string_view name) {
-  static constexpr std::string_view kEmpty[] = {"area", "base",  "basefont", "br",   "col",
-                                                "embed", "frame", "hr",      "img",  "input",
-                                                "isindex", "link", "meta",   "param"};
+  static constexpr std::string_view kEmpty[] = {"area",    "base",  "basefont", "br",   "col",
+                                                "embed",   "frame", "hr",       "img",  "input",
+                                                "isindex", "link",  "meta",     "param"};
   for (const auto n : kEmpty)
     if (n == name) return true;
   return false;
@@ -45,29 +43,33 @@ bool IsEmpty(std::string_view name) {
 
 // Elements whose content is text up to their own end tag, and the one that is text to the end.
 bool IsRawText(std::string_view name) {
-  static constexpr std::string_view kRaw[] = {"iframe", "noembed", "noframes", "script",
-                                              "style",  "textarea", "title",   "xmp"};
+  static constexpr std::string_view kRaw[] = {"iframe", "noembed",  "noframes", "script",
+                                              "style",  "textarea", "title",    "xmp"};
   for (const auto n : kRaw)
     if (n == name) return true;
   return false;
 }
 
-bool IsHeading(std::string_view n) { return n.size() == 2 && n[0] == 'h' && n[1] >= '1' && n[1] <= '6'; }
+bool IsHeading(std::string_view n) {
+  return n.size() == 2 && n[0] == 'h' && n[1] >= '1' && n[1] <= '6';
+}
 
 // Whether a start tag ends the open element on top, as libxml2's most common rules have it.
 bool Closes(std::string_view tag, std::string_view top) {
   if (top == "p") {
     static constexpr std::string_view kBlocks[] = {
-        "p",  "div",  "ul",  "ol",   "dl",      "table",      "pre",     "listing", "xmp",
-        "form", "blockquote", "address", "hr", "center", "fieldset", "menu", "dir", "li",
-        "dt", "dd",  "caption", "col", "colgroup", "tr", "td", "th", "tbody", "tfoot"};
+        "p",        "div",      "ul",   "ol",         "dl",      "table", "pre",
+        "listing",  "xmp",      "form", "blockquote", "address", "hr",    "center",
+        "fieldset", "menu",     "dir",  "li",         "dt",      "dd",    "caption",
+        "col",      "colgroup", "tr",   "td",         "th",      "tbody", "tfoot"};
     for (const auto b : kBlocks)
       if (b == tag) return true;
     return IsHeading(tag);
   }
   if (top == "li") return tag == "li";
   if (top == "dt" || top == "dd") return tag == "dt" || tag == "dd";
-  if (top == "td" || top == "th") return tag == "td" || tag == "th" || tag == "tr" || tag == "tbody" || tag == "tfoot";
+  if (top == "td" || top == "th")
+    return tag == "td" || tag == "th" || tag == "tr" || tag == "tbody" || tag == "tfoot";
   if (top == "tr") return tag == "tr" || tag == "tbody" || tag == "tfoot";
   if (top == "option") return tag == "option" || tag == "optgroup";
   if (top == "a") return tag == "a";
@@ -97,8 +99,8 @@ class Names {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
   // Names that close others, known in advance so that their relations are computed once.
-  static constexpr std::string_view kClosing[] = {
-      "p", "li", "dt", "dd", "td", "th", "tr", "option", "a", "h1", "h2", "h3", "h4", "h5", "h6"};
+  static constexpr std::string_view kClosing[] = {"p", "li", "dt", "dd", "td", "th", "tr", "option",
+                                                  "a", "h1", "h2", "h3", "h4", "h5", "h6"};
 
   struct Info {
     std::string name;
@@ -251,14 +253,17 @@ Tag StartTagEnd(std::string_view s, size_t i) {
   while (i < s.size()) {
     const char c = s[i];
     if (c == '>') return tag.end = i + 1, tag;
-    if (c == '/' && i + 1 < s.size() && s[i + 1] == '>') return tag.selfClosing = true, tag.end = i + 2, tag;
+    if (c == '/' && i + 1 < s.size() && s[i + 1] == '>')
+      return tag.selfClosing = true, tag.end = i + 2, tag;
     if (IsBlank(c)) {
       ++i;
       continue;
     }
     if (!IsNameStart(c)) {
       // Not an attribute: skipped up to a blank or the tag's end.
-      while (i < s.size() && !IsBlank(s[i]) && s[i] != '>' && !(s[i] == '/' && i + 1 < s.size() && s[i + 1] == '>')) ++i;
+      while (i < s.size() && !IsBlank(s[i]) && s[i] != '>' &&
+             !(s[i] == '/' && i + 1 < s.size() && s[i + 1] == '>'))
+        ++i;
       continue;
     }
     const size_t start = i;
@@ -278,7 +283,8 @@ Tag StartTagEnd(std::string_view s, size_t i) {
       }
       valueEnd = i;
     }
-    if (++attributes > kMaxAttributes && !ChangesText(name)) tag.surplus.emplace_back(start, valueEnd);
+    if (++attributes > kMaxAttributes && !ChangesText(name))
+      tag.surplus.emplace_back(start, valueEnd);
   }
   return tag;
 }

@@ -23,7 +23,9 @@ class PageTextRange final : public TextRange {
 }  // namespace
 
 PageTextDocument::PageTextDocument(Text text, bool runsScripts)
-    : text_(std::move(text)), runsScripts_(runsScripts), folded_(std::make_shared<const CaseFoldedText>(text_)) {}
+    : text_(std::move(text)),
+      runsScripts_(runsScripts),
+      folded_(std::make_shared<const CaseFoldedText>(text_)) {}
 
 std::unique_ptr<TextRange> PageTextDocument::createRange() {
   return std::make_unique<PageTextRange>(folded_);

@@ -58,7 +58,9 @@ Utf8Decoder::~Utf8Decoder() {
 
 void Utf8Decoder::decode(std::string_view bytes, std::string& out) {
   switch (kind_) {
-    case Kind::Utf8: decodeUtf8(bytes, out); break;
+    case Kind::Utf8:
+      decodeUtf8(bytes, out);
+      break;
     case Kind::Windows1252: {
       const auto& table = Windows1252Table();
       for (const char c : bytes) {
@@ -74,7 +76,9 @@ void Utf8Decoder::decode(std::string_view bytes, std::string& out) {
         else out += ToUtf8(std::u16string(1, static_cast<char16_t>(0xF700 + b)));
       }
       break;
-    case Kind::Icu: decodeIcu(bytes, false, out); break;
+    case Kind::Icu:
+      decodeIcu(bytes, false, out);
+      break;
   }
 }
 

@@ -27,14 +27,16 @@ using Kind = HookOutcome::Kind;
 
 class ProgramJob final : public HookJob {
  public:
-  ProgramJob(HookProgram program, std::chrono::milliseconds limit) : program_(std::move(program)), limit_(limit) {}
+  ProgramJob(HookProgram program, std::chrono::milliseconds limit)
+      : program_(std::move(program)), limit_(limit) {}
 
   HookOutcome run() override {
     const std::string& name = program_.argv.front();
     std::string path = name;
     if (name.front() != '/') {
       // A relative path names a program under whatever the current folder is.
-      if (name.find('/') != std::string::npos) return {Kind::NotStarted, 0, "not an absolute path: " + name};
+      if (name.find('/') != std::string::npos)
+        return {Kind::NotStarted, 0, "not an absolute path: " + name};
       const auto found = ProcessLauncher::FindOnPath(name);
       if (!found) return {Kind::NotStarted, 0, name + " not found on PATH"};
       path = *found;
@@ -60,7 +62,8 @@ class ProgramJob final : public HookJob {
     int error = cancelled_ ? ECANCELED : 0;
     if (error == 0) {
       const SpawnSettings settings(empty);
-      error = posix_spawn(&pid_, path.c_str(), settings.files(), settings.attr(), args.data(), env.data());
+      error = posix_spawn(&pid_, path.c_str(), settings.files(), settings.attr(), args.data(),
+                          env.data());
     }
     close(empty);
     if (error != 0) {
@@ -109,7 +112,8 @@ class ProgramJob final : public HookJob {
 
 }  // namespace
 
-std::unique_ptr<HookJob> PosixHookProgram(const HookProgram& program, std::chrono::milliseconds limit) {
+std::unique_ptr<HookJob> PosixHookProgram(const HookProgram& program,
+                                          std::chrono::milliseconds limit) {
   return std::make_unique<ProgramJob>(program, limit);
 }
 

@@ -54,7 +54,8 @@ std::optional<std::string> ProcessLauncher::FindOnPath(const std::string& name) 
     if (folder.empty() || folder.front() != '/') continue;
     const std::string candidate = folder + "/" + name;
     struct stat st {};
-    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0)
       return candidate;
   }
   return std::nullopt;
@@ -75,7 +76,8 @@ bool ProcessLauncher::Start(const std::vector<std::string>& argv, const std::str
   int error = 0;
   {
     const SpawnSettings settings(in);
-    error = posix_spawn(&pid, program->c_str(), settings.files(), settings.attr(), args.data(), environ);
+    error = posix_spawn(&pid, program->c_str(), settings.files(), settings.attr(), args.data(),
+                        environ);
   }
   close(in);
   if (error != 0) return false;

@@ -19,7 +19,8 @@ bool ShellCommands::broadcast(const std::string& text) {
 
 bool ShellCommands::canBroadcast() { return ProcessLauncher::FindOnPath("wall").has_value(); }
 
-int32_t ShellCommands::Execute(const std::string& file, const std::optional<std::string>& parameters) {
+int32_t ShellCommands::Execute(const std::string& file,
+                               const std::optional<std::string>& parameters) {
   ShellCommands shell;
   return ExecuteShellRequest(shell, 0, file, parameters, kSwShowNormal);
 }

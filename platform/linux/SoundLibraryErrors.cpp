@@ -8,7 +8,8 @@ namespace {
 
 // The library's error handler type (snd_lib_error_handler_t), called with printf's
 // arguments.
-using ErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+using ErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                              const char* format, ...);
 using SetErrorHandler = int (*)(ErrorHandler);
 
 void Ignore(const char*, int, const char*, int, const char*, ...) {}

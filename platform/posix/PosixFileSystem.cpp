@@ -120,8 +120,8 @@ class PosixReader final : public FileReader {
     std::string out(static_cast<size_t>(count < 0 ? 0 : count), '\0');
     size_t done = 0;
     while (done < out.size()) {
-      const ssize_t n = calls_.pread(fd_.get(), out.data() + done, out.size() - done,
-                                     static_cast<off_t>(done));
+      const ssize_t n =
+          calls_.pread(fd_.get(), out.data() + done, out.size() - done, static_cast<off_t>(done));
       if (n < 0) {
         if (errno == EINTR) continue;
         throw Failure::FromErrno(errno);

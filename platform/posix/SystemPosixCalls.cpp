@@ -16,7 +16,9 @@ class SystemCalls final : public PosixCalls {
  public:
   int open(const char* path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
   int close(int fd) override { return ::close(fd); }
-  ssize_t write(int fd, const void* data, size_t count) override { return ::write(fd, data, count); }
+  ssize_t write(int fd, const void* data, size_t count) override {
+    return ::write(fd, data, count);
+  }
   ssize_t pread(int fd, void* data, size_t count, off_t offset) override {
     return ::pread(fd, data, count, offset);
   }
@@ -37,7 +39,9 @@ class SystemCalls final : public PosixCalls {
       buffer.resize(buffer.size() * 2);
     }
   }
-  int accessWrite(const char* path) override { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS); }
+  int accessWrite(const char* path) override {
+    return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
+  }
   int rename(const char* from, const char* to) override { return ::rename(from, to); }
   int unlink(const char* path) override { return ::unlink(path); }
   int listFolder(int fd, std::vector<std::string>& names) override {
@@ -61,7 +65,9 @@ class SystemCalls final : public PosixCalls {
   int fstatat(int dirFd, const char* name, struct stat* st, int flags) override {
     return ::fstatat(dirFd, name, st, flags);
   }
-  int unlinkat(int dirFd, const char* name, int flags) override { return ::unlinkat(dirFd, name, flags); }
+  int unlinkat(int dirFd, const char* name, int flags) override {
+    return ::unlinkat(dirFd, name, flags);
+  }
   pid_t getpid() override { return ::getpid(); }
   uid_t geteuid() override { return ::geteuid(); }
   bool processRuns(pid_t pid) override { return ::kill(pid, 0) == 0 || errno == EPERM; }

@@ -11,7 +11,8 @@ namespace {
 
 QPalette LightPalette() { return QApplication::style()->standardPalette(); }
 
-void SetAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& enabled, const QColor& disabled) {
+void SetAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& enabled,
+                  const QColor& disabled) {
   palette.setColor(QPalette::Active, role, enabled);
   palette.setColor(QPalette::Inactive, role, enabled);
   palette.setColor(QPalette::Disabled, role, disabled);
@@ -32,11 +33,13 @@ QPalette DesignPalette(QPalette palette, const ControlDesign& c) {
   SetAllGroups(palette, QPalette::Text, text, disabledText);
   SetAllGroups(palette, QPalette::WindowText, text, disabledText);
   const QColor back = c.backColor ? FromBgr(*c.backColor) : light.color(backRole);
-  SetAllGroups(palette, backRole, back, box && !c.backColor ? light.color(QPalette::Disabled, backRole) : back);
+  SetAllGroups(palette, backRole, back,
+               box && !c.backColor ? light.color(QPalette::Disabled, backRole) : back);
   if (box) {
     // The frame and the selection are drawn from these.
-    for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Highlight, QPalette::HighlightedText,
-                            QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow})
+    for (const auto role :
+         {QPalette::Window, QPalette::Button, QPalette::Highlight, QPalette::HighlightedText,
+          QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow})
       for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, role, light.color(group, role));
   }
@@ -45,6 +48,8 @@ QPalette DesignPalette(QPalette palette, const ControlDesign& c) {
 
 QColor DesignButtonText() { return LightPalette().color(QPalette::Active, QPalette::ButtonText); }
 
-QColor DesignDisabledButtonText() { return LightPalette().color(QPalette::Disabled, QPalette::ButtonText); }
+QColor DesignDisabledButtonText() {
+  return LightPalette().color(QPalette::Disabled, QPalette::ButtonText);
+}
 
 }  // namespace bh

@@ -89,7 +89,8 @@ void DesktopNotifications::show(const QString& summary, const QString& body,
   QVariantMap hints;
   hints.insert("urgency", QVariant::fromValue(kUrgencyCritical));
   hints.insert("desktop-entry", QStringLiteral("brownhorn"));
-  hints.insert("image-data", QVariant::fromValue(ImageData{ProgramIcon().pixmap(32, 32).toImage()}));
+  hints.insert("image-data",
+               QVariant::fromValue(ImageData{ProgramIcon().pixmap(32, 32).toImage()}));
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
   // The body may be read as markup.
   call << QString(app::kName) << 0u << QString() << summary << body.toHtmlEscaped()

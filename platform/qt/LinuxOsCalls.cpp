@@ -13,7 +13,8 @@ constexpr uint32_t kPlatformWindows = 1;  // the family without the broadcast
 }  // namespace
 
 int32_t LinuxOsCalls::ShellExecuteA(WindowHandle owner, const std::optional<std::string>&,
-                                    const std::string& file, const std::optional<std::string>& parameters,
+                                    const std::string& file,
+                                    const std::optional<std::string>& parameters,
                                     const std::optional<std::string>&, int32_t showCommand) {
   ShellCommands shell;
   return ExecuteShellRequest(shell, owner, file, parameters, showCommand);
@@ -33,7 +34,8 @@ int32_t LinuxOsCalls::PostMessageA(WindowHandle window, uint32_t message, uintpt
   // The program gives the message no meaning; it is queued and dropped.
   QWidget* w = QWidget::find(static_cast<WId>(window));
   if (w == nullptr) return 0;
-  QCoreApplication::postEvent(w, new QEvent(static_cast<QEvent::Type>(QEvent::User + static_cast<int>(message & 0xFFF))));
+  QCoreApplication::postEvent(
+      w, new QEvent(static_cast<QEvent::Type>(QEvent::User + static_cast<int>(message & 0xFFF))));
   return 1;
 }
 

@@ -11,7 +11,8 @@ class LinuxOsCalls final : public OsCalls {
                         const std::string& file, const std::optional<std::string>& parameters,
                         const std::optional<std::string>& directory, int32_t showCommand) override;
   int32_t SetForegroundWindow(WindowHandle window) override;
-  int32_t PostMessageA(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  int32_t PostMessageA(WindowHandle window, uint32_t message, uintptr_t wParam,
+                       intptr_t lParam) override;
   // The NT family where the broadcast command exists, and no version number.
   int32_t GetVersionExA(OsVersionInfo& info) override;
 };

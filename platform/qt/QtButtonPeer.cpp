@@ -26,11 +26,12 @@ void QtButtonPeer::refresh() {
     shownColor_ = button->backColor();
     const QString face = FromBgr(shownColor_).name();
     // The caption's colour goes with the face, not with the desktop's palette.
-    widget_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; color: %2; }"
-                                          "QPushButton:disabled { color: %3; }"
-                                          "QPushButton:pressed { border-style: inset; }"
-                                          "QPushButton:focus { border-color: #404040; }")
-                               .arg(face, DesignButtonText().name(), DesignDisabledButtonText().name()));
+    widget_->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; color: %2; }"
+                       "QPushButton:disabled { color: %3; }"
+                       "QPushButton:pressed { border-style: inset; }"
+                       "QPushButton:focus { border-color: #404040; }")
+            .arg(face, DesignButtonText().name(), DesignDisabledButtonText().name()));
   }
 }
 

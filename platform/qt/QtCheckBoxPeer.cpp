@@ -4,7 +4,8 @@
 
 namespace bh {
 
-QtCheckBoxPeer::QtCheckBoxPeer(CheckBox& box, QCheckBox* widget) : QtControlPeer(box), widget_(widget) {
+QtCheckBoxPeer::QtCheckBoxPeer(CheckBox& box, QCheckBox* widget)
+    : QtControlPeer(box), widget_(widget) {
   QObject::connect(widget_, &QCheckBox::clicked, widget_, [this] {
     // The widget has toggled itself already; the model decides and the widget follows.
     if (auto* b = model<CheckBox>()) b->userClick();

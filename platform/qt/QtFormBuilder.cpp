@@ -58,7 +58,8 @@ QWidget* MakeTextBox(const ControlDesign& c, QWidget* parent) {
   edit->document()->setDocumentMargin(1);
   edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  edit->setVerticalScrollBarPolicy(c.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  edit->setVerticalScrollBarPolicy(c.verticalScrollBar ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAlwaysOff);
   return edit;
 }
 
@@ -76,8 +77,10 @@ QLabel* MakeLabel(const ControlDesign& c, QWidget* parent) {
 void FitCaption(QCheckBox& box, int width, bool ownFont) {
   QFont font = ownFont ? box.font() : DefaultDialogFont();
   const int indicator = box.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box) +
-                        box.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &box) + 2;
-  while (font.pointSizeF() > 6.5 && QFontMetrics(font).horizontalAdvance(box.text()) > width - indicator)
+                        box.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &box) +
+                        2;
+  while (font.pointSizeF() > 6.5 &&
+         QFontMetrics(font).horizontalAdvance(box.text()) > width - indicator)
     font.setPointSizeF(font.pointSizeF() - 0.25);
   if (font != box.font()) box.setFont(font);
 }
@@ -85,7 +88,9 @@ void FitCaption(QCheckBox& box, int width, bool ownFont) {
 void FitText(QLabel& label, int width, int height) {
   QFont font = label.font();
   const auto needed = [&] {
-    return QFontMetrics(font).boundingRect(0, 0, width, 10000, Qt::TextWordWrap, label.text()).height();
+    return QFontMetrics(font)
+        .boundingRect(0, 0, width, 10000, Qt::TextWordWrap, label.text())
+        .height();
   };
   while (font.pointSizeF() > 6.5 && needed() > height) font.setPointSizeF(font.pointSizeF() - 0.25);
   if (font != label.font()) label.setFont(font);
@@ -139,8 +144,7 @@ QWidget* QtFormBuilder::make(const ControlDesign& c, QWidget* parent) {
       if (auto* model = Model<TextBox>(form_, c.name)) {
         if (c.multiLine)
           window_.adopt(std::make_unique<QtPlainTextPeer>(*model, static_cast<QPlainTextEdit*>(w)));
-        else
-          window_.adopt(std::make_unique<QtLineEditPeer>(*model, static_cast<QLineEdit*>(w)));
+        else window_.adopt(std::make_unique<QtLineEditPeer>(*model, static_cast<QLineEdit*>(w)));
       }
       break;
     case ControlKind::CommandButton: {
@@ -191,16 +195,19 @@ void QtFormBuilder::decorate(QWidget* w, const ControlDesign& c) {
   const PixelRect r = DesignLayout(design_).inContainer(c);
   w->setGeometry(r.x, r.y, r.width, r.height);
   w->setObjectName(QString::fromStdString(c.name));
-  if (c.font) w->setFont(DesignFont(QString::fromStdString(c.font->family), c.font->points, c.font->bold));
+  if (c.font)
+    w->setFont(DesignFont(QString::fromStdString(c.font->family), c.font->points, c.font->bold));
   w->setPalette(DesignPalette(w->palette(), c));
-  if ((c.foreColor || c.backColor) && c.kind != ControlKind::TextBox && c.kind != ControlKind::CommandButton)
+  if ((c.foreColor || c.backColor) && c.kind != ControlKind::TextBox &&
+      c.kind != ControlKind::CommandButton)
     w->setAutoFillBackground(true);
   w->setFocusPolicy(DesignLayout::TakesFocus(c.kind) ? Qt::StrongFocus : Qt::NoFocus);
   if (c.helpTopic != 0) {
     w->setWhatsThis(ToQString(HelpTopicText(c.helpTopic)));
     w->setProperty(QtContextHelp::kTopicProperty, c.helpTopic);
   }
-  if (!c.enabled && DesignLayout::TakesFocus(c.kind) && form_.find(c.name) == nullptr) w->setEnabled(false);
+  if (!c.enabled && DesignLayout::TakesFocus(c.kind) && form_.find(c.name) == nullptr)
+    w->setEnabled(false);
 }
 
 void QtFormBuilder::orderTabs() {
@@ -208,10 +215,8 @@ void QtFormBuilder::orderTabs() {
   for (const auto& name : DesignLayout(design_).tabOrder()) {
     const auto it = widgets_.find(name);
     if (it == widgets_.end()) continue;
-    if (previous != nullptr)
-      QWidget::setTabOrder(previous, it->second);
-    else
-      it->second->setFocus(Qt::OtherFocusReason);
+    if (previous != nullptr) QWidget::setTabOrder(previous, it->second);
+    else it->second->setFocus(Qt::OtherFocusReason);
     previous = it->second;
   }
 }

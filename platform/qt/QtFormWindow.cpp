@@ -83,8 +83,7 @@ void QtFormWindow::refresh() {
     const bool appearing = !isVisible() || isMinimized();
     if (!placed_) centre();
     if (appearing) showNormal();
-    if (request)
-      RequestForeground(*this);
+    if (request) RequestForeground(*this);
     else if (appearing) {
       raise();
       activateWindow();
@@ -96,14 +95,13 @@ void QtFormWindow::refresh() {
 
 void QtFormWindow::leaveView() {
   // Hidden without a notification area there would be no way back to the window.
-  if (hidesToTray_ && !trayAvailable())
-    showMinimized();
-  else
-    hide();
+  if (hidesToTray_ && !trayAvailable()) showMinimized();
+  else hide();
 }
 
 void QtFormWindow::ensureReachable() {
-  if (form_ == nullptr || !form_->loaded() || form_->visible() || !hidesToTray_ || trayAvailable()) return;
+  if (form_ == nullptr || !form_->loaded() || form_->visible() || !hidesToTray_ || trayAvailable())
+    return;
   if (!placed_) centre();
   // A window manager may map a new window normal whatever its initial state asks, so
   // it is minimised once it stands on the screen.

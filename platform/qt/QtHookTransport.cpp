@@ -27,7 +27,8 @@ class PostJob final : public HookJob {
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(QString::fromStdString(post_.url), QUrl::StrictMode));
     if (!request.url().isValid()) return {Kind::Failed, 0, "not a valid URL"};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(static_cast<int>(limit_.count()));
     request.setHeader(QNetworkRequest::UserAgentHeader, PageUserAgent());
     for (const auto& [name, value] : post_.headers)
@@ -66,7 +67,8 @@ class PostJob final : public HookJob {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() > 0) {
       const int code = status.toInt();
-      return code >= 200 && code < 300 ? HookOutcome{Kind::Sent, 0, {}} : HookOutcome{Kind::HttpStatus, code, {}};
+      return code >= 200 && code < 300 ? HookOutcome{Kind::Sent, 0, {}}
+                                       : HookOutcome{Kind::HttpStatus, code, {}};
     }
     switch (reply.error()) {
       case QNetworkReply::ConnectionRefusedError:
@@ -94,11 +96,13 @@ class PostJob final : public HookJob {
 
 QtHookTransport::QtHookTransport() { QNetworkProxyFactory::setUseSystemConfiguration(true); }
 
-std::unique_ptr<HookJob> QtHookTransport::post(const HookPost& post, std::chrono::milliseconds limit) {
+std::unique_ptr<HookJob> QtHookTransport::post(const HookPost& post,
+                                               std::chrono::milliseconds limit) {
   return std::make_unique<PostJob>(post, limit);
 }
 
-std::unique_ptr<HookJob> QtHookTransport::start(const HookProgram& program, std::chrono::milliseconds limit) {
+std::unique_ptr<HookJob> QtHookTransport::start(const HookProgram& program,
+                                                std::chrono::milliseconds limit) {
   return PosixHookProgram(program, limit);
 }
 

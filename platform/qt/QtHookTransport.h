@@ -12,7 +12,8 @@ class QtHookTransport final : public HookTransport {
  public:
   QtHookTransport();
   std::unique_ptr<HookJob> post(const HookPost& post, std::chrono::milliseconds limit) override;
-  std::unique_ptr<HookJob> start(const HookProgram& program, std::chrono::milliseconds limit) override;
+  std::unique_ptr<HookJob> start(const HookProgram& program,
+                                 std::chrono::milliseconds limit) override;
 };
 
 }  // namespace bh

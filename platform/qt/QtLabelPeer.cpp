@@ -5,7 +5,8 @@
 
 namespace bh {
 
-QtLabelPeer::QtLabelPeer(Label& label, QtLinkLabel* widget) : QtControlPeer(label), widget_(widget) {
+QtLabelPeer::QtLabelPeer(Label& label, QtLinkLabel* widget)
+    : QtControlPeer(label), widget_(widget) {
   widget_->clicked = [this] {
     if (auto* l = model<Label>()) l->userClick();
   };

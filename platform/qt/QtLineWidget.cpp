@@ -13,10 +13,8 @@ void QtLineWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(color_);
   const int right = width() - 1, bottom = height() - 1;
-  if (falling_)
-    painter.drawLine(0, 0, right, bottom);
-  else
-    painter.drawLine(0, bottom, right, 0);
+  if (falling_) painter.drawLine(0, 0, right, bottom);
+  else painter.drawLine(0, bottom, right, 0);
 }
 
 }  // namespace bh

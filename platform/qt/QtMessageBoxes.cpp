@@ -65,9 +65,11 @@ MsgAnswer QtMessageBoxes::MsgBox(const Text& text, MsgButtons buttons, MsgIcon i
 }
 
 bool QtMessageBoxes::AnswerOpenBox(MsgAnswer answer) {
-  if (open_.empty() || open_.back().buttons != MsgButtons::YesNo || answer == MsgAnswer::Ok) return false;
+  if (open_.empty() || open_.back().buttons != MsgButtons::YesNo || answer == MsgAnswer::Ok)
+    return false;
   // As the user's click on the button: the box closes and its exec returns the button.
-  QAbstractButton* button = open_.back().box->button(answer == MsgAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+  QAbstractButton* button =
+      open_.back().box->button(answer == MsgAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
   if (button == nullptr) return false;
   button->click();
   return true;

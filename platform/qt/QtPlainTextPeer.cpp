@@ -8,7 +8,8 @@
 
 namespace bh {
 
-QtPlainTextPeer::QtPlainTextPeer(TextBox& box, QPlainTextEdit* edit) : QtControlPeer(box), edit_(edit) {
+QtPlainTextPeer::QtPlainTextPeer(TextBox& box, QPlainTextEdit* edit)
+    : QtControlPeer(box), edit_(edit) {
   QObject::connect(edit_, &QPlainTextEdit::textChanged, edit_, [this] { textChanged(); });
   refresh();
 }

@@ -29,17 +29,26 @@ QtTrayIconPeer::QtTrayIconPeer(TrayIcon& icon, QObject* parent) : QtControlPeer(
     item_ = nullptr;
   }
   tray_ = new QSystemTrayIcon(ProgramIcon(), parent);
-  QObject::connect(tray_, &QSystemTrayIcon::activated, tray_, [this](QSystemTrayIcon::ActivationReason why) {
-    auto* tray = model<TrayIcon>();
-    if (tray == nullptr) return;
-    // A double click arrives as a click and then a double click: one toggle, not two.
-    switch (why) {
-      case QSystemTrayIcon::Trigger: tray->deliverIconEvent(kLeft, 1); break;
-      case QSystemTrayIcon::Context: tray->deliverIconEvent(kRight, 1); break;
-      case QSystemTrayIcon::MiddleClick: tray->deliverIconEvent(kMiddle, 1); break;
-      default: break;
-    }
-  });
+  QObject::connect(tray_, &QSystemTrayIcon::activated, tray_,
+                   [this](QSystemTrayIcon::ActivationReason why) {
+                     auto* tray = model<TrayIcon>();
+                     if (tray == nullptr) return;
+                     // A double click arrives as a click and then a double click: one toggle, not
+                     // two.
+                     switch (why) {
+                       case QSystemTrayIcon::Trigger:
+                         tray->deliverIconEvent(kLeft, 1);
+                         break;
+                       case QSystemTrayIcon::Context:
+                         tray->deliverIconEvent(kRight, 1);
+                         break;
+                       case QSystemTrayIcon::MiddleClick:
+                         tray->deliverIconEvent(kMiddle, 1);
+                         break;
+                       default:
+                         break;
+                     }
+                   });
   QObject::connect(tray_, &QSystemTrayIcon::messageClicked, tray_, [this] {
     if (auto* tray = model<TrayIcon>()) tray->deliverBalloonClick();
   });

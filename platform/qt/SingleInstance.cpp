@@ -59,7 +59,8 @@ bool AskToShow(const std::string& path) {
   bool shown = false;
   timeval timeout{5, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && SameUser(fd) &&
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      SameUser(fd) &&
       send(fd, kShowRequest, std::strlen(kShowRequest), MSG_NOSIGNAL) ==
           static_cast<ssize_t>(std::strlen(kShowRequest))) {
     std::string reply;
@@ -81,12 +82,16 @@ std::string SingleInstance::SocketPath(const std::string& folder) {
   const auto canonical = std::filesystem::canonical(folder, error);
   const std::string key = error ? folder : canonical.string();
   const std::string name =
-      QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256).toHex().left(24).toStdString() +
+      QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256)
+          .toHex()
+          .left(24)
+          .toStdString() +
       ".sock";
   // A socket's path is short (sockaddr_un): a long runtime folder gives way to /tmp.
   for (const bool runtimeFolder : {true, false}) {
     const std::string dir = PrivateFolder(runtimeFolder);
-    if (!dir.empty() && dir.size() + 1 + name.size() < sizeof(sockaddr_un::sun_path)) return dir + "/" + name;
+    if (!dir.empty() && dir.size() + 1 + name.size() < sizeof(sockaddr_un::sun_path))
+      return dir + "/" + name;
   }
   return {};
 }

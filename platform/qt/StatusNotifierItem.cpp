@@ -78,9 +78,11 @@ const QDBusArgument& operator>>(const QDBusArgument& in, SniToolTip& tip) {
 bool StatusNotifierItem::HostAvailable() {
   if (!SessionBusConfigured()) return false;
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected() || bus.interface() == nullptr || !bus.interface()->isServiceRegistered(kWatcher).value())
+  if (!bus.isConnected() || bus.interface() == nullptr ||
+      !bus.interface()->isServiceRegistered(kWatcher).value())
     return false;
-  QDBusMessage get = QDBusMessage::createMethodCall(kWatcher, kWatcherPath, "org.freedesktop.DBus.Properties", "Get");
+  QDBusMessage get = QDBusMessage::createMethodCall(kWatcher, kWatcherPath,
+                                                    "org.freedesktop.DBus.Properties", "Get");
   get << QString(kWatcher) << QStringLiteral("IsStatusNotifierHostRegistered");
   const QDBusMessage reply = bus.call(get, QDBus::Block, kTimeoutMs);
   return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
@@ -94,10 +96,12 @@ StatusNotifierItem::StatusNotifierItem(const QIcon& icon, QObject* parent)
   qDBusRegisterMetaType<SniToolTip>();
   new StatusNotifierItemAdaptor(this);
   QDBusConnection bus = QDBusConnection::sessionBus();
-  service_ = QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
+  service_ =
+      QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
   if (!bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors)) return;
   if (!bus.registerService(service_)) service_ = bus.baseService();
-  QDBusMessage call = QDBusMessage::createMethodCall(kWatcher, kWatcherPath, kWatcher, "RegisterStatusNotifierItem");
+  QDBusMessage call = QDBusMessage::createMethodCall(kWatcher, kWatcherPath, kWatcher,
+                                                     "RegisterStatusNotifierItem");
   call << service_;
   registered_ = bus.call(call, QDBus::Block, kTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
@@ -152,7 +156,8 @@ StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(StatusNotifierItem* item)
   setAutoRelaySignals(false);
   connect(item, &StatusNotifierItem::NewStatus, this, &StatusNotifierItemAdaptor::NewStatus);
   connect(item, &StatusNotifierItem::NewIcon, this, &StatusNotifierItemAdaptor::NewIcon);
-  connect(item, &StatusNotifierItem::NewAttentionIcon, this, &StatusNotifierItemAdaptor::NewAttentionIcon);
+  connect(item, &StatusNotifierItem::NewAttentionIcon, this,
+          &StatusNotifierItemAdaptor::NewAttentionIcon);
   connect(item, &StatusNotifierItem::NewToolTip, this, &StatusNotifierItemAdaptor::NewToolTip);
 }
 

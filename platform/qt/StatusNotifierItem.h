@@ -48,7 +48,9 @@ class StatusNotifierItem final : public QObject {
   std::function<void()> MenuExit;
 
   // For the bus.
-  QString status() const { return alerting_ ? QStringLiteral("NeedsAttention") : QStringLiteral("Active"); }
+  QString status() const {
+    return alerting_ ? QStringLiteral("NeedsAttention") : QStringLiteral("Active");
+  }
   QString toolTipText() const { return tip_; }
   SniPixmaps iconPixmap() const { return pixmaps_; }
   SniPixmaps attentionPixmap() const { return attention_; }

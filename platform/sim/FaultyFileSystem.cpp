@@ -11,7 +11,8 @@ namespace {
 // Checks the fault at every step, so one switched on between create and commit bites too.
 class FaultyWriter final : public FileWriter {
  public:
-  FaultyWriter(std::unique_ptr<FileWriter> real, const bool& fail) : real_(std::move(real)), fail_(fail) {}
+  FaultyWriter(std::unique_ptr<FileWriter> real, const bool& fail)
+      : real_(std::move(real)), fail_(fail) {}
   void write(const std::string& bytes) override {
     if (fail_) throw Failure::FromErrno(EACCES);
     real_->write(bytes);
@@ -40,7 +41,8 @@ std::unique_ptr<FileWriter> FaultyFileSystem::create(const std::string& path) {
 }
 
 void FaultyFileSystem::setReadFails(const std::string& path, std::exception_ptr failure) {
-  unreadable_[path] = failure ? failure : std::make_exception_ptr(Failure(EIO, u"Input/output error"));
+  unreadable_[path] =
+      failure ? failure : std::make_exception_ptr(Failure(EIO, u"Input/output error"));
 }
 
 void FaultyFileSystem::checkWritable(const std::string& path) {

@@ -19,12 +19,23 @@ std::string JsonString(std::u16string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     switch (c) {
-      case u'"': out += "\\\""; continue;
-      case u'\\': out += "\\\\"; continue;
-      case u'\r': out += "\\r"; continue;
-      case u'\n': out += "\\n"; continue;
-      case u'\t': out += "\\t"; continue;
-      default: break;
+      case u'"':
+        out += "\\\"";
+        continue;
+      case u'\\':
+        out += "\\\\";
+        continue;
+      case u'\r':
+        out += "\\r";
+        continue;
+      case u'\n':
+        out += "\\n";
+        continue;
+      case u'\t':
+        out += "\\t";
+        continue;
+      default:
+        break;
     }
     if (c < 0x20) {
       Escape(out, c);

@@ -19,10 +19,10 @@ int32_t SimOsCalls::SetForegroundWindow(WindowHandle) {
   return 1;
 }
 
-int32_t SimOsCalls::PostMessageA(WindowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  events_.emit(R"({"event":"post","msg":)" + std::to_string(message) +
-               ",\"wparam\":" + std::to_string(wParam) + ",\"lparam\":" + std::to_string(lParam) +
-               "}");
+int32_t SimOsCalls::PostMessageA(WindowHandle, uint32_t message, uintptr_t wParam,
+                                 intptr_t lParam) {
+  events_.emit(R"({"event":"post","msg":)" + std::to_string(message) + ",\"wparam\":" +
+               std::to_string(wParam) + ",\"lparam\":" + std::to_string(lParam) + "}");
   return 1;
 }
 

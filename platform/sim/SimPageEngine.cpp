@@ -36,9 +36,15 @@ void SimPageEngine::complete() {
     pending_ = false;
     busy_ = false;
     switch (nextKind_) {
-      case PageKind::None: document_.reset(); break;
-      case PageKind::Html: document_ = std::make_unique<html::PageTextDocument>(nextText_); break;
-      case PageKind::NonHtml: document_ = std::make_unique<html::OpaqueDocument>(); break;
+      case PageKind::None:
+        document_.reset();
+        break;
+      case PageKind::Html:
+        document_ = std::make_unique<html::PageTextDocument>(nextText_);
+        break;
+      case PageKind::NonHtml:
+        document_ = std::make_unique<html::OpaqueDocument>();
+        break;
     }
     location_ = document_ ? nextLocation_.value_or(pendingUrl_) : Text();
   }

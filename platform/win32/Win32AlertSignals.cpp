@@ -37,7 +37,8 @@ void Win32AlertSignals::playAlarm() {
 
 bool Win32AlertSignals::isActive(WindowHandle window) {
   HWND w = Handle(window);
-  return w != nullptr && calls_.GetForegroundWindow() == w && calls_.IsWindowVisible(w) && !calls_.IsIconic(w);
+  return w != nullptr && calls_.GetForegroundWindow() == w && calls_.IsWindowVisible(w) &&
+         !calls_.IsIconic(w);
 }
 
 void Win32AlertSignals::requestAttention(WindowHandle window) {

@@ -12,7 +12,8 @@ class Win32AlertSignals final : public AlertSignals {
  public:
   static constexpr wchar_t kBalloonTitle[] = L"Brownhorn Alert!";
   // Tried in this order; each is a sound the user's scheme names.
-  static constexpr const wchar_t* kSoundAliases[] = {L"Notification.Looping.Alarm", L"SystemExclamation"};
+  static constexpr const wchar_t* kSoundAliases[] = {L"Notification.Looping.Alarm",
+                                                     L"SystemExclamation"};
 
   explicit Win32AlertSignals(Win32ShellCalls& calls = SystemShellCalls()) : calls_(calls) {}
 

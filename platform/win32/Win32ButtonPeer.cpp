@@ -39,7 +39,8 @@ bool Win32ButtonPeer::draw(const DRAWITEMSTRUCT& item) {
   DrawEdge(item.hDC, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   const Text caption = WindowText(window_);
   SetBkMode(item.hDC, TRANSPARENT);
-  SetTextColor(item.hDC, GetSysColor((item.itemState & ODS_DISABLED) != 0 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  SetTextColor(item.hDC,
+               GetSysColor((item.itemState & ODS_DISABLED) != 0 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
   RECT text = r;
   if (pressed) OffsetRect(&text, 1, 1);
   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;

@@ -36,7 +36,8 @@ LocalTime Win32Clock::now() {
 Text Win32RegionalFormat::shortDate(const LocalTime& t) {
   const SYSTEMTIME st = ToSystemTime(t);
   wchar_t buf[128];
-  const int n = GetDateFormatEx(Locale(localeName_), DATE_SHORTDATE, &st, nullptr, buf, 128, nullptr);
+  const int n =
+      GetDateFormatEx(Locale(localeName_), DATE_SHORTDATE, &st, nullptr, buf, 128, nullptr);
   return FromWide(buf, n);
 }
 

@@ -189,7 +189,8 @@ void Win32FileSystem::checkWritable(const std::string& path) {
     return;
   }
   const DWORD error = GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) throw FailureFromWin32(error, wide);
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+    throw FailureFromWin32(error, wide);
 }
 
 std::unique_ptr<FileWriter> Win32FileSystem::create(const std::string& path) {
@@ -197,7 +198,8 @@ std::unique_ptr<FileWriter> Win32FileSystem::create(const std::string& path) {
   const std::wstring wide = FinalPath(Wide(path));
   // The new file keeps the old one's hidden and system marks, as a file written in place would.
   const DWORD old = GetFileAttributesW(wide.c_str());
-  const DWORD kept = old == INVALID_FILE_ATTRIBUTES ? 0 : old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  const DWORD kept =
+      old == INVALID_FILE_ATTRIBUTES ? 0 : old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring temp = wide + L".tmp" + std::to_wstring(GetCurrentProcessId()) + L"-" +

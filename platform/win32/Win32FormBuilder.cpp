@@ -34,7 +34,8 @@ T* Model(const Form& form, const std::string& name) {
 }
 
 // As in the design: Tab moves to the next control instead of typing a tab.
-LRESULT CALLBACK TabMovesOn(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK TabMovesOn(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
   if (message == WM_GETDLGCODE) {
     LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
@@ -49,12 +50,13 @@ LRESULT CALLBACK TabMovesOn(HWND edit, UINT message, WPARAM wParam, LPARAM lPara
 
 // A stand-in font can be wider than the design's: a caption that would be cut off gets
 // a slightly smaller size instead.
-Win32FormWindow::FontKey Win32FormBuilder::fit(HWND control, Win32FormWindow::FontKey font, int width, int height,
-                                               bool wraps) {
+Win32FormWindow::FontKey Win32FormBuilder::fit(HWND control, Win32FormWindow::FontKey font,
+                                               int width, int height, bool wraps) {
   const Text text = WindowText(control);
   HDC dc = GetDC(control);
   const int box = wraps ? 0 : GetSystemMetrics(SM_CXMENUCHECK) + window_.scale(6);
-  const auto measure = [&](const Win32FormWindow::FontKey& f, const wchar_t* what, int across, UINT format) {
+  const auto measure = [&](const Win32FormWindow::FontKey& f, const wchar_t* what, int across,
+                           UINT format) {
     HGDIOBJ old = SelectObject(dc, window_.font(f.family, f.points, f.bold));
     RECT need{0, 0, across, 0};
     DrawTextW(dc, what, -1, &need, DT_CALCRECT | DT_NOPREFIX | format);
@@ -63,11 +65,13 @@ Win32FormWindow::FontKey Win32FormBuilder::fit(HWND control, Win32FormWindow::Fo
   };
   // As many lines as the design gave room for at its own size: a smaller font must not
   // squeeze a second, cut-off line into a box laid out for one.
-  const int lines = std::max(1, height / std::max(1, static_cast<int>(measure(font, L"X", 100000, DT_SINGLELINE).bottom)));
+  const int lines = std::max(
+      1, height / std::max(1, static_cast<int>(measure(font, L"X", 100000, DT_SINGLELINE).bottom)));
   const auto fits = [&](const Win32FormWindow::FontKey& f) {
     if (!wraps) return measure(f, Wide(text), 100000, DT_SINGLELINE).right <= width - box;
     const LONG line = measure(f, L"X", 100000, DT_SINGLELINE).bottom;
-    return measure(f, Wide(text), width, DT_WORDBREAK).bottom <= std::min<LONG>(height, lines * line);
+    return measure(f, Wide(text), width, DT_WORDBREAK).bottom <=
+           std::min<LONG>(height, lines * line);
   };
   if (!fits(font)) {
     // The bitmap dialog font has no smaller sizes: its outline twin shrinks.
@@ -93,23 +97,29 @@ void Win32FormBuilder::build() {
   orderTabs();
 }
 
-HWND Win32FormBuilder::child(const ControlDesign& c, const wchar_t* cls, DWORD style, DWORD exStyle, UINT id) {
+HWND Win32FormBuilder::child(const ControlDesign& c, const wchar_t* cls, DWORD style, DWORD exStyle,
+                             UINT id) {
   // Frames here are siblings of what they hold, so every place is in the client area.
   const PixelRect r = DesignLayout(design_).clearOfLinks(c.name);
-  HWND w = CreateWindowExW(exStyle, cls, Wide(c.text), WS_CHILD | WS_VISIBLE | style, window_.scale(r.x),
-                           window_.scale(r.y), window_.scale(r.width), window_.scale(r.height), window_.window(),
-                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  HWND w = CreateWindowExW(
+      exStyle, cls, Wide(c.text), WS_CHILD | WS_VISIBLE | style, window_.scale(r.x),
+      window_.scale(r.y), window_.scale(r.width), window_.scale(r.height), window_.window(),
+      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   Win32FormWindow::FontKey font{kDialogFont, kDialogPoints, false};
   if (c.font) font = {c.font->family, c.font->points, c.font->bold};
   if (!c.text.empty() && (c.kind == ControlKind::CheckBox || c.kind == ControlKind::Label ||
                           c.kind == ControlKind::LinkLabel))
-    font = fit(w, font, window_.scale(r.width), window_.scale(r.height), c.kind != ControlKind::CheckBox);
-  SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(window_.font(font.family, font.points, font.bold)), FALSE);
+    font = fit(w, font, window_.scale(r.width), window_.scale(r.height),
+               c.kind != ControlKind::CheckBox);
+  SendMessageW(w, WM_SETFONT,
+               reinterpret_cast<WPARAM>(window_.font(font.family, font.points, font.bold)), FALSE);
   window_.place(w, RECT{r.x, r.y, r.right(), r.bottom()}, font);
-  Win32FormWindow::Colours colours{c.foreColor, c.kind == ControlKind::CommandButton ? std::nullopt : c.backColor};
+  Win32FormWindow::Colours colours{
+      c.foreColor, c.kind == ControlKind::CommandButton ? std::nullopt : c.backColor};
   if (colours.fore || colours.back) window_.setColours(w, colours);
   if (c.helpTopic != 0) window_.setHelpTopic(w, c.helpTopic);
-  if (!c.enabled && DesignLayout::TakesFocus(c.kind) && form_.find(c.name) == nullptr) EnableWindow(w, FALSE);
+  if (!c.enabled && DesignLayout::TakesFocus(c.kind) && form_.find(c.name) == nullptr)
+    EnableWindow(w, FALSE);
   return w;
 }
 
@@ -123,7 +133,8 @@ HWND Win32FormBuilder::make(const ControlDesign& c) {
     case ControlKind::LinkLabel: {
       HWND w = child(c, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, id);
       window_.addLink(w);
-      if (auto* model = Model<Label>(form_, c.name)) window_.addCommand(id, std::make_unique<Win32LinkPeer>(*model, w));
+      if (auto* model = Model<Label>(form_, c.name))
+        window_.addCommand(id, std::make_unique<Win32LinkPeer>(*model, w));
       return w;
     }
     case ControlKind::TextBox: {
@@ -131,7 +142,8 @@ HWND Win32FormBuilder::make(const ControlDesign& c) {
       if (c.multiLine && c.verticalScrollBar) style |= WS_VSCROLL;
       HWND w = child(c, L"EDIT", style, WS_EX_CLIENTEDGE, id);
       if (c.multiLine) SetWindowSubclass(w, &TabMovesOn, 1, 0);
-      if (auto* model = Model<TextBox>(form_, c.name)) window_.addCommand(id, std::make_unique<Win32EditPeer>(*model, w));
+      if (auto* model = Model<TextBox>(form_, c.name))
+        window_.addCommand(id, std::make_unique<Win32EditPeer>(*model, w));
       return w;
     }
     case ControlKind::CommandButton: {
@@ -171,10 +183,8 @@ void Win32FormBuilder::line(const ControlDesign& c) {
 }
 
 void Win32FormBuilder::component(const ControlDesign& c) {
-  if (auto* timer = Model<Timer>(form_, c.name))
-    window_.addTimer(*timer);
-  else if (auto* tray = Model<TrayIcon>(form_, c.name))
-    window_.addTray(*tray);
+  if (auto* timer = Model<Timer>(form_, c.name)) window_.addTimer(*timer);
+  else if (auto* tray = Model<TrayIcon>(form_, c.name)) window_.addTray(*tray);
 }
 
 void Win32FormBuilder::menus() {
@@ -196,7 +206,8 @@ void Win32FormBuilder::menus() {
       AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), Wide(caption));
       const UINT position = counts[bar]++;
       if (model != nullptr)
-        window_.adopt(std::make_unique<Win32MenuItemPeer>(*model, window_.window(), bar, position, keepKey));
+        window_.adopt(
+            std::make_unique<Win32MenuItemPeer>(*model, window_.window(), bar, position, keepKey));
       continue;
     }
     const auto parent = popups.find(m.parent);
@@ -210,7 +221,8 @@ void Win32FormBuilder::menus() {
     AppendMenuW(parent->second, MF_STRING | (m.checked ? MF_CHECKED : 0), id, Wide(m.caption));
     const UINT position = counts[parent->second]++;
     if (model != nullptr)
-      window_.addCommand(id, std::make_unique<Win32MenuItemPeer>(*model, window_.window(), parent->second, position, true));
+      window_.addCommand(id, std::make_unique<Win32MenuItemPeer>(*model, window_.window(),
+                                                                 parent->second, position, true));
   }
   SetMenu(window_.window(), bar);
 }
@@ -230,7 +242,8 @@ void Win32FormBuilder::orderTabs() {
   }
   for (const auto& c : design_.controls)
     if (c.kind == ControlKind::Frame && made_.contains(c.name))
-      SetWindowPos(made_[c.name], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      SetWindowPos(made_[c.name], HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (first != nullptr) window_.setInitialFocus(first);
 }
 

@@ -21,7 +21,8 @@ class Win32FormBuilder final {
  private:
   HWND make(const ControlDesign& c);
   HWND child(const ControlDesign& c, const wchar_t* cls, DWORD style, DWORD exStyle, UINT id);
-  Win32FormWindow::FontKey fit(HWND control, Win32FormWindow::FontKey font, int width, int height, bool wraps);
+  Win32FormWindow::FontKey fit(HWND control, Win32FormWindow::FontKey font, int width, int height,
+                               bool wraps);
   void line(const ControlDesign& c);
   void component(const ControlDesign& c);
   void menus();

@@ -33,8 +33,8 @@ UINT TaskbarCreated() {
 // Windows 10 1607 on: the window's own monitor; before it, the system's.
 int DpiOf(HWND window) {
   using Query = UINT(WINAPI*)(HWND);
-  static const auto query =
-      reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  static const auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   if (query != nullptr && window != nullptr) {
     const UINT dpi = query(window);
     if (dpi != 0) return static_cast<int>(dpi);
@@ -47,8 +47,8 @@ int DpiOf(HWND window) {
 
 // The stand-in for a window that shows no taskbar button: owned windows get none.
 HWND HiddenOwner() {
-  static const HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                            GetModuleHandleW(nullptr), nullptr);
+  static const HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                            nullptr, GetModuleHandleW(nullptr), nullptr);
   return owner;
 }
 
@@ -59,8 +59,9 @@ void RegisterClassOnce() {
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(kProgramIcon));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, MAKEINTRESOURCEW(kProgramIcon),
+                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClass;
@@ -82,18 +83,23 @@ bool Win32FormWindow::DialogMessage(MSG& msg) {
   return active != nullptr && FormWindows().contains(active) && IsDialogMessageW(active, &msg);
 }
 
-Win32FormWindow::Win32FormWindow(Form& form, const FormDesign& design, std::optional<int> testTimerPeriodMs)
-    : form_(&form), title_(design.caption.begin(), design.caption.end()),
-      clientWidth_(MulDiv(design.clientWidth, 96, 1440)), clientHeight_(MulDiv(design.clientHeight, 96, 1440)),
-      testTimerPeriodMs_(testTimerPeriodMs), hidesToTray_(HasTray(design)) {
+Win32FormWindow::Win32FormWindow(Form& form, const FormDesign& design,
+                                 std::optional<int> testTimerPeriodMs)
+    : form_(&form),
+      title_(design.caption.begin(), design.caption.end()),
+      clientWidth_(MulDiv(design.clientWidth, 96, 1440)),
+      clientHeight_(MulDiv(design.clientHeight, 96, 1440)),
+      testTimerPeriodMs_(testTimerPeriodMs),
+      hidesToTray_(HasTray(design)) {
   RegisterClassOnce();
   // Not WS_CLIPCHILDREN: a group box draws no ground of its own, the window does.
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   if (design.minButton) style |= WS_MINIMIZEBOX;
   if (design.maxButton && !design.fixedBorder) style |= WS_MAXIMIZEBOX;
   if (!design.fixedBorder) style |= WS_THICKFRAME;
-  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClass, title_.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, design.showInTaskbar ? nullptr : HiddenOwner(), nullptr,
+  window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClass, title_.c_str(), style, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                            design.showInTaskbar ? nullptr : HiddenOwner(), nullptr,
                             GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
@@ -145,7 +151,8 @@ void Win32FormWindow::addTimer(Timer& timer) {
 
 void Win32FormWindow::addTray(TrayIcon& icon) {
   const int size = GetSystemMetrics(SM_CXSMICON);
-  auto peer = std::make_unique<Win32TrayPeer>(icon, window_, this->icon(size), this->icon(size, kAlertIcon));
+  auto peer = std::make_unique<Win32TrayPeer>(icon, window_, this->icon(size),
+                                              this->icon(size, kAlertIcon));
   tray_ = peer.get();
   peers_.push_back(std::move(peer));
 }
@@ -156,24 +163,26 @@ void Win32FormWindow::place(HWND control, RECT at96, FontKey font) {
 
 void Win32FormWindow::layOut() {
   for (const auto& p : placements_) {
-    SetWindowPos(p.control, nullptr, scale(p.at96.left), scale(p.at96.top), scale(p.at96.right - p.at96.left),
-                 scale(p.at96.bottom - p.at96.top), SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(p.control, WM_SETFONT, reinterpret_cast<WPARAM>(font(p.font.family, p.font.points, p.font.bold)),
-                 TRUE);
+    SetWindowPos(p.control, nullptr, scale(p.at96.left), scale(p.at96.top),
+                 scale(p.at96.right - p.at96.left), scale(p.at96.bottom - p.at96.top),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(p.control, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(font(p.font.family, p.font.points, p.font.bold)), TRUE);
   }
 }
 
 HFONT Win32FormWindow::font(const std::string& family, double points, bool bold) {
-  const auto key = std::make_tuple(family, static_cast<int>(points * 100 + 0.5) * 1000 + dpi_, bold);
+  const auto key =
+      std::make_tuple(family, static_cast<int>(points * 100 + 0.5) * 1000 + dpi_, bold);
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   // The bitmap font of old dialogs is exact at 96 dpi and has no sizes for other
   // screens; its outline twin does.
   std::wstring face(family.begin(), family.end());
   if (face == L"MS Sans Serif" && dpi_ != 96) face = L"Microsoft Sans Serif";
   const int height = -MulDiv(static_cast<int>(points * 100 + 0.5), dpi_, 7200);
-  HFONT made = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                           face.c_str());
+  HFONT made = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
   fonts_[key] = made;
   return made;
 }
@@ -190,7 +199,8 @@ HICON Win32FormWindow::icon(int size, int resource) {
 void Win32FormWindow::fitClientArea() {
   const int width = scale(clientWidth_), height = scale(clientHeight_);
   RECT outer{0, 0, width, height};
-  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), GetMenu(window_) != nullptr,
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
+                     GetMenu(window_) != nullptr,
                      static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
   SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -199,8 +209,8 @@ void Win32FormWindow::fitClientArea() {
   GetClientRect(window_, &client);
   const int dx = width - client.right, dy = height - client.bottom;
   if (dx != 0 || dy != 0)
-    SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + dx,
+                 outer.bottom - outer.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormWindow::centre() {
@@ -213,7 +223,8 @@ void Win32FormWindow::centre() {
   const int w = r.right - r.left, h = r.bottom - r.top;
   const RECT& area = info.rcWork;
   SetWindowPos(window_, nullptr, area.left + (area.right - area.left - w) / 2,
-               area.top + (area.bottom - area.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+               area.top + (area.bottom - area.top - h) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormWindow::refresh() {
@@ -227,11 +238,13 @@ void Win32FormWindow::refresh() {
     if (appearing || request) SetForegroundWindow(window_);
   } else if (IsWindowVisible(window_) && !IsIconic(window_)) {
     // Hidden without a notification area there would be no way back to the window.
-    ShowWindow(window_, hidesToTray_ && (tray_ == nullptr || !tray_->present()) ? SW_MINIMIZE : SW_HIDE);
+    ShowWindow(window_,
+               hidesToTray_ && (tray_ == nullptr || !tray_->present()) ? SW_MINIMIZE : SW_HIDE);
   }
 }
 
-LRESULT CALLBACK Win32FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32FormWindow::Procedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
   auto* self = reinterpret_cast<Win32FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
@@ -252,7 +265,8 @@ LRESULT Win32FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND: {
       const auto it = commands_.find(LOWORD(wParam));
-      if (form_ != nullptr && it != commands_.end()) it->second->command(lParam != 0 ? HIWORD(wParam) : 0);
+      if (form_ != nullptr && it != commands_.end())
+        it->second->command(lParam != 0 ? HIWORD(wParam) : 0);
       return 0;
     }
     case WM_DRAWITEM: {
@@ -308,7 +322,8 @@ LRESULT Win32FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       dpi_ = HIWORD(wParam);
       layOut();
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       fitClientArea();
       InvalidateRect(window_, nullptr, TRUE);
       return 0;
@@ -368,7 +383,8 @@ void Win32FormWindow::showHelp(HWND control) {
     const auto it = helpTopics_.find(w);
     if (it == helpTopics_.end()) continue;
     const Text text = HelpTopicText(it->second);
-    if (!text.empty()) MessageBoxW(window_, Wide(text), L"Brownhorn Help", MB_OK | MB_ICONINFORMATION);
+    if (!text.empty())
+      MessageBoxW(window_, Wide(text), L"Brownhorn Help", MB_OK | MB_ICONINFORMATION);
     return;
   }
 }

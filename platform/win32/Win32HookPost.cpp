@@ -35,7 +35,8 @@ struct Exchange {
   }
 };
 
-void CALLBACK OnNotification(HINTERNET handle, DWORD_PTR context, DWORD status, LPVOID info, DWORD) {
+void CALLBACK OnNotification(HINTERNET handle, DWORD_PTR context, DWORD status, LPVOID info,
+                             DWORD) {
   auto* exchange = reinterpret_cast<Exchange*>(context);
   if (exchange == nullptr) return;
   switch (status) {
@@ -47,14 +48,15 @@ void CALLBACK OnNotification(HINTERNET handle, DWORD_PTR context, DWORD status, 
       break;
     case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE: {
       DWORD code = 0, size = sizeof(code);
-      WinHttpQueryHeaders(handle, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
-                          &code, &size, WINHTTP_NO_HEADER_INDEX);
+      WinHttpQueryHeaders(handle, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                          WINHTTP_HEADER_NAME_BY_INDEX, &code, &size, WINHTTP_NO_HEADER_INDEX);
       exchange->status = code;
       SetEvent(exchange->answered);
       break;
     }
     case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
-      exchange->error = info != nullptr ? static_cast<WINHTTP_ASYNC_RESULT*>(info)->dwError : ERROR_WINHTTP_INTERNAL_ERROR;
+      exchange->error = info != nullptr ? static_cast<WINHTTP_ASYNC_RESULT*>(info)->dwError
+                                        : ERROR_WINHTTP_INTERNAL_ERROR;
       SetEvent(exchange->answered);
       break;
     case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
@@ -94,7 +96,8 @@ class PostJob final : public CuttableHookJob {
     const std::wstring url = WideFromUtf8(post_.url);
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof(parts);
-    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength =
+        static_cast<DWORD>(-1);
     if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts) || parts.dwHostNameLength == 0 ||
         (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS))
       return {Kind::Failed, 0, "not a valid URL"};
@@ -103,23 +106,27 @@ class PostJob final : public CuttableHookJob {
     path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     if (path.empty() || path.front() == L'?') path.insert(0, 1, L'/');
 
-    const std::wstring agent = WideFromUtf8(std::string(app::kName) + '/' + app::kVersion + " (" + app::kEdition + ')');
-    HINTERNET session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
-                                    WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
+    const std::wstring agent =
+        WideFromUtf8(std::string(app::kName) + '/' + app::kVersion + " (" + app::kEdition + ')');
+    HINTERNET session =
+        WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
+                    WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
     if (session == nullptr)
       session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                             WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
     if (session == nullptr) return OutcomeOfError(GetLastError());
     WinHttpSetStatusCallback(session, &OnNotification,
-                             WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES, 0);
+                             WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
+                             0);
     const int timeout = static_cast<int>(limit_.count());
     WinHttpSetTimeouts(session, timeout, timeout, timeout, timeout);
     HINTERNET connection = WinHttpConnect(session, host.c_str(), parts.nPort, 0);
     HINTERNET request = nullptr;
     if (connection != nullptr)
-      request = WinHttpOpenRequest(connection, L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                   WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                   parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
+      request =
+          WinHttpOpenRequest(connection, L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                             WINHTTP_DEFAULT_ACCEPT_TYPES,
+                             parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
     HookOutcome outcome{Kind::TimedOut, 0, {}};
     auto* held = new Exchange;
     Exchange& exchange = *held;
@@ -132,29 +139,28 @@ class PostJob final : public CuttableHookJob {
       WinHttpSetOption(request, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof(policy));
       WinHttpSetTimeouts(request, timeout, timeout, timeout, timeout);
       DWORD answerTimeout = static_cast<DWORD>(timeout);
-      WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &answerTimeout, sizeof(answerTimeout));
+      WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &answerTimeout,
+                       sizeof(answerTimeout));
       std::wstring headers;
-      for (const auto& [name, value] : post_.headers) headers += WideFromUtf8(name + ": " + value + "\r\n");
+      for (const auto& [name, value] : post_.headers)
+        headers += WideFromUtf8(name + ": " + value + "\r\n");
       bool sending = false;
       {
         std::lock_guard lock(mutex_);
         sending = !cancelled_;
       }
-      if (sending &&
-          !WinHttpSendRequest(request, headers.c_str(), static_cast<DWORD>(-1), post_.body.data(),
-                              static_cast<DWORD>(post_.body.size()), static_cast<DWORD>(post_.body.size()),
-                              reinterpret_cast<DWORD_PTR>(&exchange))) {
+      if (sending && !WinHttpSendRequest(request, headers.c_str(), static_cast<DWORD>(-1),
+                                         post_.body.data(), static_cast<DWORD>(post_.body.size()),
+                                         static_cast<DWORD>(post_.body.size()),
+                                         reinterpret_cast<DWORD_PTR>(&exchange))) {
         outcome = OutcomeOfError(GetLastError());
       } else if (sending) {
         const HANDLE events[] = {exchange.answered, cut_};
         const DWORD waited = WaitForMultipleObjects(2, events, FALSE, static_cast<DWORD>(timeout));
         if (waited == WAIT_OBJECT_0) {
-          if (exchange.error != 0)
-            outcome = OutcomeOfError(exchange.error);
-          else if (exchange.status >= 200 && exchange.status < 300)
-            outcome = {Kind::Sent, 0, {}};
-          else
-            outcome = {Kind::HttpStatus, static_cast<int>(exchange.status), {}};
+          if (exchange.error != 0) outcome = OutcomeOfError(exchange.error);
+          else if (exchange.status >= 200 && exchange.status < 300) outcome = {Kind::Sent, 0, {}};
+          else outcome = {Kind::HttpStatus, static_cast<int>(exchange.status), {}};
         }
       }
       WinHttpCloseHandle(request);

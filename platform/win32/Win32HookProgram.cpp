@@ -20,7 +20,8 @@ namespace {
 using Kind = HookOutcome::Kind;
 
 bool IsAbsolute(const std::wstring& path) {
-  return (path.size() > 2 && std::iswalpha(path[0]) && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
+  return (path.size() > 2 && std::iswalpha(path[0]) && path[1] == L':' &&
+          (path[2] == L'\\' || path[2] == L'/')) ||
          path.rfind(L"\\\\", 0) == 0;
 }
 
@@ -75,7 +76,8 @@ std::wstring Environment(const HookProgram& program) {
     }
     FreeEnvironmentStringsW(strings);
   }
-  for (const auto& [key, value] : program.environment) block.append(WideFromUtf8(key + "=" + value)).push_back(L'\0');
+  for (const auto& [key, value] : program.environment)
+    block.append(WideFromUtf8(key + "=" + value)).push_back(L'\0');
   block.push_back(L'\0');
   return block;
 }
@@ -85,15 +87,18 @@ HANDLE Inheritable(DWORD which, DWORD access) {
   HANDLE own = GetStdHandle(which);
   HANDLE copy = nullptr;
   if (own != nullptr && own != INVALID_HANDLE_VALUE &&
-      DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
+      DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &copy, 0, TRUE,
+                      DUPLICATE_SAME_ACCESS))
     return copy;
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  return CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+  return CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                     nullptr);
 }
 
 class ProgramJob final : public CuttableHookJob {
  public:
-  ProgramJob(HookProgram program, std::chrono::milliseconds limit) : program_(std::move(program)), limit_(limit) {}
+  ProgramJob(HookProgram program, std::chrono::milliseconds limit)
+      : program_(std::move(program)), limit_(limit) {}
 
   HookOutcome run() override {
     const std::wstring name = WideFromUtf8(program_.argv.front());
@@ -113,8 +118,8 @@ class ProgramJob final : public CuttableHookJob {
     startup.dwFlags = STARTF_USESTDHANDLES;
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     // Standard input empty: the NUL device.
-    startup.hStdInput = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
-                                    0, nullptr);
+    startup.hStdInput = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inherit, OPEN_EXISTING, 0, nullptr);
     startup.hStdOutput = Inheritable(STD_OUTPUT_HANDLE, GENERIC_WRITE);
     startup.hStdError = Inheritable(STD_ERROR_HANDLE, GENERIC_WRITE);
     PROCESS_INFORMATION process{};
@@ -124,8 +129,8 @@ class ProgramJob final : public CuttableHookJob {
       std::lock_guard lock(mutex_);
       if (!cancelled_) {
         started = CreateProcessW(path->c_str(), line.data(), nullptr, nullptr, TRUE,
-                                 CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(), nullptr, &startup,
-                                 &process);
+                                 CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
+                                 nullptr, &startup, &process);
         error = GetLastError();
       }
     }
@@ -133,16 +138,20 @@ class ProgramJob final : public CuttableHookJob {
       if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
     if (!started) {
       if (error == 0) return {Kind::TimedOut, 0, {}};
-      return {Kind::NotStarted, 0, ToUtf8(Text(path->begin(), path->end())) + ": Windows error " + std::to_string(error)};
+      return {
+          Kind::NotStarted, 0,
+          ToUtf8(Text(path->begin(), path->end())) + ": Windows error " + std::to_string(error)};
     }
     CloseHandle(process.hThread);
     const HANDLE events[] = {process.hProcess, cut_};
-    const DWORD waited = WaitForMultipleObjects(cut_ != nullptr ? 2 : 1, events, FALSE, static_cast<DWORD>(limit_.count()));
+    const DWORD waited = WaitForMultipleObjects(cut_ != nullptr ? 2 : 1, events, FALSE,
+                                                static_cast<DWORD>(limit_.count()));
     HookOutcome outcome{Kind::TimedOut, 0, {}};
     if (waited == WAIT_OBJECT_0) {
       DWORD code = 0;
       GetExitCodeProcess(process.hProcess, &code);
-      outcome = code == 0 ? HookOutcome{Kind::Sent, 0, {}} : HookOutcome{Kind::ExitStatus, static_cast<int>(code), {}};
+      outcome = code == 0 ? HookOutcome{Kind::Sent, 0, {}}
+                          : HookOutcome{Kind::ExitStatus, static_cast<int>(code), {}};
     } else {
       TerminateProcess(process.hProcess, 1);
       WaitForSingleObject(process.hProcess, 5000);
@@ -158,7 +167,8 @@ class ProgramJob final : public CuttableHookJob {
 
 }  // namespace
 
-std::unique_ptr<HookJob> Win32HookProgram(const HookProgram& program, std::chrono::milliseconds limit) {
+std::unique_ptr<HookJob> Win32HookProgram(const HookProgram& program,
+                                          std::chrono::milliseconds limit) {
   return std::make_unique<ProgramJob>(program, limit);
 }
 

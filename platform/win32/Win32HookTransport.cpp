@@ -5,14 +5,18 @@
 
 namespace bh {
 
-std::unique_ptr<HookJob> Win32HookTransport::post(const HookPost& post, std::chrono::milliseconds limit) {
+std::unique_ptr<HookJob> Win32HookTransport::post(const HookPost& post,
+                                                  std::chrono::milliseconds limit) {
   return Win32HookPost(post, limit);
 }
 
-std::unique_ptr<HookJob> Win32HookTransport::start(const HookProgram& program, std::chrono::milliseconds limit) {
+std::unique_ptr<HookJob> Win32HookTransport::start(const HookProgram& program,
+                                                   std::chrono::milliseconds limit) {
   return Win32HookProgram(program, limit);
 }
 
-std::unique_ptr<HookTransport> MakeHookTransport() { return std::make_unique<Win32HookTransport>(); }
+std::unique_ptr<HookTransport> MakeHookTransport() {
+  return std::make_unique<Win32HookTransport>();
+}
 
 }  // namespace bh

@@ -10,7 +10,8 @@ namespace bh {
 class Win32HookTransport final : public HookTransport {
  public:
   std::unique_ptr<HookJob> post(const HookPost& post, std::chrono::milliseconds limit) override;
-  std::unique_ptr<HookJob> start(const HookProgram& program, std::chrono::milliseconds limit) override;
+  std::unique_ptr<HookJob> start(const HookProgram& program,
+                                 std::chrono::milliseconds limit) override;
 };
 
 }  // namespace bh

@@ -4,7 +4,9 @@
 
 namespace bh {
 
-Win32LinkPeer::Win32LinkPeer(Label& label, HWND widget) : Win32ControlPeer(label, widget) { refresh(); }
+Win32LinkPeer::Win32LinkPeer(Label& label, HWND widget) : Win32ControlPeer(label, widget) {
+  refresh();
+}
 
 void Win32LinkPeer::command(WORD code) {
   if (code != STN_CLICKED) return;

@@ -5,8 +5,12 @@
 
 namespace bh {
 
-Win32MenuItemPeer::Win32MenuItemPeer(MenuItem& item, HWND owner, HMENU parent, UINT position, bool keepAccessKey)
-    : Win32ControlPeer(item, owner), parent_(parent), position_(position), keepAccessKey_(keepAccessKey) {
+Win32MenuItemPeer::Win32MenuItemPeer(MenuItem& item, HWND owner, HMENU parent, UINT position,
+                                     bool keepAccessKey)
+    : Win32ControlPeer(item, owner),
+      parent_(parent),
+      position_(position),
+      keepAccessKey_(keepAccessKey) {
   refresh();
 }
 
@@ -22,7 +26,8 @@ void Win32MenuItemPeer::refresh() {
   info.cbSize = sizeof(info);
   info.fMask = MIIM_STRING | MIIM_STATE;
   info.dwTypeData = const_cast<wchar_t*>(Wide(caption));
-  info.fState = (item->checked() ? MFS_CHECKED : MFS_UNCHECKED) | (item->enabled() ? MFS_ENABLED : MFS_DISABLED);
+  info.fState = (item->checked() ? MFS_CHECKED : MFS_UNCHECKED) |
+                (item->enabled() ? MFS_ENABLED : MFS_DISABLED);
   SetMenuItemInfoW(parent_, position_, TRUE, &info);
   if (GetMenu(window_) == parent_) DrawMenuBar(window_);
 }

@@ -11,7 +11,8 @@ namespace bh {
 // be seen while the main window sits hidden in the tray.
 class Win32MessageBoxes final : public MessageBoxes {
  public:
-  MsgAnswer MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon, const std::optional<Text>& title) override;
+  MsgAnswer MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon,
+                   const std::optional<Text>& title) override;
   bool AnswerOpenBox(MsgAnswer answer) override;
   // The style word of MessageBoxW for a box.
   static unsigned Style(MsgButtons buttons, MsgIcon icon);

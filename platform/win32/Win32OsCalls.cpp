@@ -26,7 +26,8 @@ std::optional<std::wstring> Find(const std::wstring& folder, const std::wstring&
   if (folder.empty()) return std::nullopt;
   const std::wstring path = folder + L"\\" + program;
   const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return std::nullopt;
   return path;
 }
 
@@ -44,8 +45,9 @@ bool Start(const std::wstring& folder, const Win32OsCalls::Command& command) {
   if (!path) return false;
   std::wstring line = L"\"" + *path + L"\"" + command.arguments;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                               OPEN_EXISTING, 0, nullptr);
+  HANDLE nothing =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherit, OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   if (nothing != INVALID_HANDLE_VALUE) {
@@ -53,8 +55,9 @@ bool Start(const std::wstring& folder, const Win32OsCalls::Command& command) {
     startup.hStdInput = startup.hStdOutput = startup.hStdError = nothing;
   }
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(path->c_str(), line.data(), nullptr, nullptr, nothing != INVALID_HANDLE_VALUE,
-                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+  const BOOL started =
+      CreateProcessW(path->c_str(), line.data(), nullptr, nullptr, nothing != INVALID_HANDLE_VALUE,
+                     CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
   if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
   if (!started) return false;
   CloseHandle(process.hThread);
@@ -69,23 +72,25 @@ Win32OsCalls::Command Win32OsCalls::BroadcastCommandFor(const std::string& text,
   return Command{L"msg.exe", L" * " + WideFromUtf8(text)};
 }
 
-std::optional<Win32OsCalls::Command> Win32OsCalls::BroadcastCommand(const std::optional<std::string>& parameters,
-                                                                    bool netHasSend) {
+std::optional<Win32OsCalls::Command> Win32OsCalls::BroadcastCommand(
+    const std::optional<std::string>& parameters, bool netHasSend) {
   const ShellRequest request = DecodeShellRequest("Net.exe", parameters);
   if (request.intent != ShellRequest::Intent::Broadcast) return std::nullopt;
   return BroadcastCommandFor(request.text, netHasSend);
 }
 
-int32_t Win32OsCalls::ShellExecuteA(WindowHandle owner, const std::optional<std::string>&, const std::string& file,
-                                    const std::optional<std::string>& parameters, const std::optional<std::string>&,
-                                    int32_t showCommand) {
+int32_t Win32OsCalls::ShellExecuteA(WindowHandle owner, const std::optional<std::string>&,
+                                    const std::string& file,
+                                    const std::optional<std::string>& parameters,
+                                    const std::optional<std::string>&, int32_t showCommand) {
   return ExecuteShellRequest(*this, owner, file, parameters, showCommand);
 }
 
-int32_t Win32OsCalls::openAddress(WindowHandle owner, const std::string& address, int32_t showCommand) {
+int32_t Win32OsCalls::openAddress(WindowHandle owner, const std::string& address,
+                                  int32_t showCommand) {
   const std::wstring wide = WideFromUtf8(address);
-  const auto result =
-      reinterpret_cast<intptr_t>(ShellExecuteW(Handle(owner), nullptr, wide.c_str(), nullptr, nullptr, showCommand));
+  const auto result = reinterpret_cast<intptr_t>(
+      ShellExecuteW(Handle(owner), nullptr, wide.c_str(), nullptr, nullptr, showCommand));
   return static_cast<int32_t>(result);
 }
 
@@ -97,11 +102,16 @@ bool Win32OsCalls::canBroadcast() {
   return Find(commandFolder(), BroadcastCommandFor({}, NetHasSend()).program).has_value();
 }
 
-std::wstring Win32OsCalls::commandFolder() const { return commandFolder_.empty() ? SystemFolder() : commandFolder_; }
+std::wstring Win32OsCalls::commandFolder() const {
+  return commandFolder_.empty() ? SystemFolder() : commandFolder_;
+}
 
-int32_t Win32OsCalls::SetForegroundWindow(WindowHandle window) { return ::SetForegroundWindow(Handle(window)); }
+int32_t Win32OsCalls::SetForegroundWindow(WindowHandle window) {
+  return ::SetForegroundWindow(Handle(window));
+}
 
-int32_t Win32OsCalls::PostMessageA(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+int32_t Win32OsCalls::PostMessageA(WindowHandle window, uint32_t message, uintptr_t wParam,
+                                   intptr_t lParam) {
   return PostMessageW(Handle(window), message, wParam, lParam);
 }
 
@@ -114,7 +124,8 @@ int32_t Win32OsCalls::GetVersionExA(OsVersionInfo& info) {
   info.dwMinorVersion = version.dwMinorVersion;
   info.dwBuildNumber = version.dwBuildNumber;
   info.dwPlatformId = version.dwPlatformId;
-  const std::string service = ToUtf8(FromWide(version.szCSDVersion, wcsnlen(version.szCSDVersion, 128)));
+  const std::string service =
+      ToUtf8(FromWide(version.szCSDVersion, wcsnlen(version.szCSDVersion, 128)));
   info.szCSDVersion.fill('\0');
   service.copy(info.szCSDVersion.data(), std::min(service.size(), info.szCSDVersion.size() - 1));
   return 1;

@@ -8,8 +8,12 @@ namespace {
 
 class System final : public Win32ShellCalls {
  public:
-  BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) override { return ::Shell_NotifyIconW(message, data); }
-  BOOL PlaySoundW(const wchar_t* sound, DWORD flags) override { return ::PlaySoundW(sound, nullptr, flags); }
+  BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) override {
+    return ::Shell_NotifyIconW(message, data);
+  }
+  BOOL PlaySoundW(const wchar_t* sound, DWORD flags) override {
+    return ::PlaySoundW(sound, nullptr, flags);
+  }
   BOOL MessageBeep(UINT type) override { return ::MessageBeep(type); }
   UINT waveOutGetNumDevs() override { return ::waveOutGetNumDevs(); }
   BOOL FlashWindowEx(FLASHWINFO* info) override { return ::FlashWindowEx(info); }

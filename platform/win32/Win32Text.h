@@ -8,7 +8,9 @@
 
 namespace bh {
 
-inline const wchar_t* Wide(const Text& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+inline const wchar_t* Wide(const Text& text) {
+  return reinterpret_cast<const wchar_t*>(text.c_str());
+}
 
 inline Text FromWide(const wchar_t* text, size_t length) {
   return Text(reinterpret_cast<const char16_t*>(text), length);

@@ -2,8 +2,10 @@
 
 namespace bh {
 
-Win32TimerPeer::Win32TimerPeer(Timer& timer, HWND owner, UINT_PTR id, std::optional<int> testPeriodMs)
-    : Win32ControlPeer(timer, owner), id_(id),
+Win32TimerPeer::Win32TimerPeer(Timer& timer, HWND owner, UINT_PTR id,
+                               std::optional<int> testPeriodMs)
+    : Win32ControlPeer(timer, owner),
+      id_(id),
       periodMs_(static_cast<UINT>(testPeriodMs.value_or(timer.intervalMs()))) {
   refresh();
 }

@@ -24,7 +24,9 @@ void Copy(wchar_t (&to)[N], const Text& text) {
   to[n] = L'\0';
 }
 
-const Text& ShownTip(const TrayIcon& icon) { return icon.alerting() ? icon.alertTip() : icon.tip(); }
+const Text& ShownTip(const TrayIcon& icon) {
+  return icon.alerting() ? icon.alertTip() : icon.tip();
+}
 
 }  // namespace
 
@@ -37,8 +39,12 @@ NOTIFYICONDATAW Win32TrayPeer::Balloon(HWND owner, const Text& title, const Text
   return data;
 }
 
-Win32TrayPeer::Win32TrayPeer(TrayIcon& icon, HWND owner, HICON image, HICON alertImage, Win32ShellCalls& calls)
-    : Win32ControlPeer(icon, owner), calls_(calls), image_(image), alertImage_(alertImage),
+Win32TrayPeer::Win32TrayPeer(TrayIcon& icon, HWND owner, HICON image, HICON alertImage,
+                             Win32ShellCalls& calls)
+    : Win32ControlPeer(icon, owner),
+      calls_(calls),
+      image_(image),
+      alertImage_(alertImage),
       balloons_(icon.balloonCount()) {
   add();
 }
@@ -100,11 +106,18 @@ void Win32TrayPeer::mouse(UINT message) {
     case WM_LBUTTONUP:
       if (!endsDoubleClick) icon->deliverIconEvent(1, 1);
       break;
-    case WM_RBUTTONUP: icon->deliverIconEvent(2, 1); break;
-    case WM_MBUTTONUP: icon->deliverIconEvent(4, 1); break;
+    case WM_RBUTTONUP:
+      icon->deliverIconEvent(2, 1);
+      break;
+    case WM_MBUTTONUP:
+      icon->deliverIconEvent(4, 1);
+      break;
     // Every balloon of this icon is the alert's, whoever showed it.
-    case NIN_BALLOONUSERCLICK: icon->deliverBalloonClick(); break;
-    default: break;
+    case NIN_BALLOONUSERCLICK:
+      icon->deliverBalloonClick();
+      break;
+    default:
+      break;
   }
 }
 

@@ -13,12 +13,18 @@ TEST(AboutWindowLayout, ControlsStandWhereTheDesignPutsThem) {
   const DesignLayout about(AboutFormDesign());
   EXPECT_EQ(about.clientArea(), (PixelRect{0, 0, 390, 237}));
   const std::vector<std::pair<const char*, PixelRect>> places = {
-      {"cmdOkay", {309, 155, 78, 37}}, {"Label1", {95, 3, 291, 105}}, {"Image1", {6, 4, 86, 105}},
-      {"lblQuarn", {124, 115, 197, 15}}, {"lblQuarnEmail", {88, 146, 184, 15}},
-      {"lblNRV", {80, 131, 307, 15}},  {"Label2", {4, 204, 381, 30}},
+      {"cmdOkay", {309, 155, 78, 37}},
+      {"Label1", {95, 3, 291, 105}},
+      {"Image1", {6, 4, 86, 105}},
+      {"lblQuarn", {124, 115, 197, 15}},
+      {"lblQuarnEmail", {88, 146, 184, 15}},
+      {"lblNRV", {80, 131, 307, 15}},
+      {"Label2", {4, 204, 381, 30}},
       // The etched rules: white, and grey one pixel below.
-      {"Line1(2)", {5, 111, 381, 1}}, {"Line1(3)", {6, 112, 380, 1}},
-      {"Line1(1)", {6, 199, 380, 1}}, {"Line1(0)", {6, 200, 379, 1}},
+      {"Line1(2)", {5, 111, 381, 1}},
+      {"Line1(3)", {6, 112, 380, 1}},
+      {"Line1(1)", {6, 199, 380, 1}},
+      {"Line1(0)", {6, 200, 379, 1}},
   };
   for (const auto& [name, rect] : places) EXPECT_EQ(about.inClient(name), rect) << name;
   for (const auto& c : AboutFormDesign().controls) {

@@ -12,8 +12,11 @@ TEST(AccessKeys, LetterAfterASingleAmpersand) {
     std::optional<char16_t> key;
     const char16_t* shown;
   } cases[] = {
-      {u"&Start", u's', u"Start"}, {u"E&xit", u'x', u"Exit"}, {u"30 seconds", std::nullopt, u"30 seconds"},
-      {u"Fish && Chips", std::nullopt, u"Fish & Chips"}, {u"A&&B &Cat", u'c', u"A&B Cat"},
+      {u"&Start", u's', u"Start"},
+      {u"E&xit", u'x', u"Exit"},
+      {u"30 seconds", std::nullopt, u"30 seconds"},
+      {u"Fish && Chips", std::nullopt, u"Fish & Chips"},
+      {u"A&&B &Cat", u'c', u"A&B Cat"},
       {u"Trailing&", std::nullopt, u"Trailing&"},
   };
   for (const auto& c : cases) {
@@ -27,7 +30,8 @@ TEST(AccessKeys, ButtonsOfTheMainWindowOwnAltSHAndX) {
   // So the Help menu title, also Alt+H, must give its key up; File and Interval keep theirs.
   for (const auto& m : MainFormDesign().menus) {
     if (!m.parent.empty()) continue;
-    const bool collides = ControlAccessKeys(MainFormDesign()).contains(AccessKey(m.caption).value());
+    const bool collides =
+        ControlAccessKeys(MainFormDesign()).contains(AccessKey(m.caption).value());
     EXPECT_EQ(collides, m.name == "mnuHelp") << m.name;
   }
 }

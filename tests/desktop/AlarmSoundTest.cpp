@@ -43,7 +43,8 @@ TEST(AlarmSound, TheThemesAlarmAloneOrItsBellWhereItHasNoAlarm) {
     {
       AlarmSound sound;
       sound.play();
-      for (int i = 0; i < 1000 && Read(log).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int i = 0; i < 1000 && Read(log).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       // Its end waits for the request in hand, so every sound it asks for is in the log.
     }
     EXPECT_EQ(Read(log), c.asked);

@@ -18,8 +18,14 @@ TEST(QtAlertAction, TheNotificationsActionAnswersTheOpenAlertBoxYes) {
   SimHarness h;
   FolderQtToolkit toolkit(FromUtf8(h.folder.path().string()));
   QtMessageBoxes boxes;
-  Platform platform{.toolkit = toolkit, .messageBoxes = boxes, .pageEngine = h.engine, .os = h.os,
-                    .files = h.files, .clock = h.clock, .regional = h.regional, .alerts = &h.simulated.alerts};
+  Platform platform{.toolkit = toolkit,
+                    .messageBoxes = boxes,
+                    .pageEngine = h.engine,
+                    .os = h.os,
+                    .files = h.files,
+                    .clock = h.clock,
+                    .regional = h.regional,
+                    .alerts = &h.simulated.alerts};
   frmBrownhorn form(platform);
   form.ui.chkNetSend.userClick();
   form.ui.txtGroup(0).userReplaceText(u"B7", 2);
@@ -34,7 +40,8 @@ TEST(QtAlertAction, TheNotificationsActionAnswersTheOpenAlertBoxYes) {
   // A box the action left open is closed with No, so that the test ends.
   QTimer guard;
   guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [&] { closedByGuard = boxes.AnswerOpenBox(MsgAnswer::No); });
+  QObject::connect(&guard, &QTimer::timeout,
+                   [&] { closedByGuard = boxes.AnswerOpenBox(MsgAnswer::No); });
   guard.start(3000);
   h.deliver(u"Rotating Outages Information B7");
   guard.stop();
@@ -44,7 +51,8 @@ TEST(QtAlertAction, TheNotificationsActionAnswersTheOpenAlertBoxYes) {
   const auto shell = h.eventsWith("\"event\":\"shell\"");
   ASSERT_EQ(shell.size(), 2u) << ::testing::PrintToString(shell);
   EXPECT_NE(shell[0].find("Net.exe"), std::string::npos) << shell[0];
-  EXPECT_NE(shell[1].find(std::string("\"file\":\"") + kAddress + "\""), std::string::npos) << shell[1];
+  EXPECT_NE(shell[1].find(std::string("\"file\":\"") + kAddress + "\""), std::string::npos)
+      << shell[1];
 
   // Once the box is gone the action opens the page, as a click on the notification asks.
   h.takeEvents();

@@ -27,7 +27,9 @@ TEST(QtTrayAlert, IconAndTipShowTheAlertUntilCleared) {
   ASSERT_NE(tray, nullptr);
   ASSERT_FALSE(AlertIcon().pixmap(32).toImage() == ProgramIcon().pixmap(32).toImage());
 
-  const auto shows = [&](const QIcon& icon) { return tray->icon().pixmap(32).toImage() == icon.pixmap(32).toImage(); };
+  const auto shows = [&](const QIcon& icon) {
+    return tray->icon().pixmap(32).toImage() == icon.pixmap(32).toImage();
+  };
   model.setAlert(u"Group B7 alert!");
   EXPECT_EQ(tray->toolTip().toStdString(), "Group B7 alert!");
   EXPECT_TRUE(shows(AlertIcon()));

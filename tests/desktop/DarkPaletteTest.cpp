@@ -58,7 +58,8 @@ struct Shot {
 
 QMainWindow* WindowTitled(const QString& title) {
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* w = qobject_cast<QMainWindow*>(top); w && w->isVisible() && w->windowTitle() == title) return w;
+    if (auto* w = qobject_cast<QMainWindow*>(top); w && w->isVisible() && w->windowTitle() == title)
+      return w;
   return nullptr;
 }
 
@@ -80,8 +81,13 @@ std::pair<Shot, Shot> ShootUnder(const QPalette& palette) {
   QApplication::setPalette(palette);
   SimHarness h;
   FolderQtToolkit toolkit(FromUtf8(h.folder.path().string()));
-  Platform platform{.toolkit = toolkit, .messageBoxes = h.boxes, .pageEngine = h.engine, .os = h.os,
-                    .files = h.files, .clock = h.clock, .regional = h.regional};
+  Platform platform{.toolkit = toolkit,
+                    .messageBoxes = h.boxes,
+                    .pageEngine = h.engine,
+                    .os = h.os,
+                    .files = h.files,
+                    .clock = h.clock,
+                    .regional = h.regional};
   frmBrownhorn form(platform);
   form.ui.txtStatus.setText(u"--Started Checking...\r\n--Accessing HLU Website...\r\n");
   form.ui.txtGroup(3).userReplaceText(u"K12", 3);
@@ -116,8 +122,10 @@ void ExpectSameColouredControls(const Shot& light, const Shot& dark) {
     QPoint first;
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x)
-        if (light.image.pixel(x, y) != dark.image.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
-    EXPECT_EQ(differing, 0) << name << ": " << differing << " pixels differ under the dark palette, the first at ("
+        if (light.image.pixel(x, y) != dark.image.pixel(x, y) && differing++ == 0)
+          first = QPoint(x, y);
+    EXPECT_EQ(differing, 0) << name << ": " << differing
+                            << " pixels differ under the dark palette, the first at ("
                             << first.x() - r.left() << "," << first.y() - r.top() << "): light "
                             << QColor(light.image.pixel(first)).name().toStdString() << ", dark "
                             << QColor(dark.image.pixel(first)).name().toStdString();
@@ -135,7 +143,8 @@ TEST(DarkPalette, DesignColouredControlsLookAsUnderTheLightPalette) {
   Keep(darkMain.image, "main-window-dark.png");
   Keep(darkAbout.image, "about-window-dark.png");
   // The dark palette did reach the window: its ground differs.
-  EXPECT_NE(lightMain.image.pixel(2, lightMain.image.height() - 2), darkMain.image.pixel(2, darkMain.image.height() - 2));
+  EXPECT_NE(lightMain.image.pixel(2, lightMain.image.height() - 2),
+            darkMain.image.pixel(2, darkMain.image.height() - 2));
   ExpectSameColouredControls(lightMain, darkMain);
   ExpectSameColouredControls(lightAbout, darkAbout);
 }

@@ -39,20 +39,13 @@ struct Place {
 
 TEST(MainWindowLayout, ControlsStandWhereTheDesignPutsThemThroughTheirFrames) {
   const std::vector<Place> places = {
-      {"Frame1", {3, 3, 331, 40}},
-      {"txtURL", {8, 17, 320, 19}},
-      {"Frame2", {338, 3, 211, 179}},
-      {"txtStatus", {344, 18, 200, 159}},
-      {"Frame3", {3, 44, 331, 65}},
-      {"txtGroup(0)", {9, 61, 43, 19}},
-      {"txtGroup(6)", {285, 61, 43, 19}},
-      {"txtGroup(7)", {9, 83, 43, 19}},
-      {"txtGroup(13)", {285, 83, 43, 19}},
-      {"Frame4", {3, 111, 331, 70}},
-      {"txtNetSend", {8, 126, 320, 31}},
-      {"chkNetSend", {17, 159, 309, 20}},
-      {"cmdStart", {4, 185, 178, 25}},
-      {"cmdHide", {187, 185, 178, 25}},
+      {"Frame1", {3, 3, 331, 40}},         {"txtURL", {8, 17, 320, 19}},
+      {"Frame2", {338, 3, 211, 179}},      {"txtStatus", {344, 18, 200, 159}},
+      {"Frame3", {3, 44, 331, 65}},        {"txtGroup(0)", {9, 61, 43, 19}},
+      {"txtGroup(6)", {285, 61, 43, 19}},  {"txtGroup(7)", {9, 83, 43, 19}},
+      {"txtGroup(13)", {285, 83, 43, 19}}, {"Frame4", {3, 111, 331, 70}},
+      {"txtNetSend", {8, 126, 320, 31}},   {"chkNetSend", {17, 159, 309, 20}},
+      {"cmdStart", {4, 185, 178, 25}},     {"cmdHide", {187, 185, 178, 25}},
       {"cmdExit", {370, 185, 178, 25}},
   };
   for (const auto& p : places) EXPECT_EQ(Main().inClient(p.name), p.inClient) << p.name;
@@ -65,7 +58,8 @@ TEST(MainWindowLayout, CodeBoxesFormTwoRowsOfSevenWithoutOverlap) {
     EXPECT_EQ(box.y, first.y) << i;
     EXPECT_EQ(box.x, first.x + 46 * (i % 7)) << i;
     for (int j = 0; j < i; ++j) {
-      EXPECT_FALSE(Overlap(box, Main().inClient("txtGroup(" + std::to_string(j) + ")"))) << i << "/" << j;
+      EXPECT_FALSE(Overlap(box, Main().inClient("txtGroup(" + std::to_string(j) + ")")))
+          << i << "/" << j;
     }
   }
   EXPECT_GT(Main().inClient("txtGroup(7)").y, Main().inClient("txtGroup(0)").bottom());
@@ -91,7 +85,8 @@ TEST(MainWindowLayout, PageEngineIsNeverInView) {
 TEST(MainWindowLayout, TabOrderRunsAsDesigned) {
   std::vector<std::string> expected = {"txtURL", "txtStatus"};
   for (int i = 0; i <= 9; ++i) expected.push_back("txtGroup(" + std::to_string(i) + ")");
-  for (const char* name : {"cmdStart", "cmdHide", "cmdExit", "txtNetSend"}) expected.push_back(name);
+  for (const char* name : {"cmdStart", "cmdHide", "cmdExit", "txtNetSend"})
+    expected.push_back(name);
   for (int i = 10; i <= 13; ++i) expected.push_back("txtGroup(" + std::to_string(i) + ")");
   expected.push_back("chkNetSend");
   EXPECT_EQ(Main().tabOrder(), expected);

@@ -62,7 +62,8 @@ class NotificationBodyTest : public testing::Test {
     ASSERT_FALSE(address.isEmpty());
     // Read by the program's own connection when it first needs the bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-    QDBusConnection standIn = QDBusConnection::connectToBus(QString::fromLatin1(address), "stand-in");
+    QDBusConnection standIn =
+        QDBusConnection::connectToBus(QString::fromLatin1(address), "stand-in");
     ASSERT_TRUE(standIn.isConnected());
     ASSERT_TRUE(standIn.registerVirtualObject(kPath, &service_));
     ASSERT_TRUE(standIn.registerService(kService));
@@ -77,7 +78,8 @@ class NotificationBodyTest : public testing::Test {
   std::optional<QVariantList> received() {
     QElapsedTimer clock;
     clock.start();
-    while (!service_.notify() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!service_.notify() && clock.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return service_.notify();
   }
 
@@ -97,7 +99,8 @@ TEST_F(NotificationBodyTest, TheBodyIsEscapedForMarkupAndTheSummaryIsNot) {
   ASSERT_EQ(args->size(), 8);
   EXPECT_EQ((*args)[0].toString().toStdString(), "Brownhorn");
   EXPECT_EQ((*args)[3].toString().toStdString(), "Group B7 alert!");
-  EXPECT_EQ((*args)[4].toString().toStdString(), "http://hlu.example/?a=1&amp;b=&lt;i&gt;x&lt;/i&gt;&quot;");
+  EXPECT_EQ((*args)[4].toString().toStdString(),
+            "http://hlu.example/?a=1&amp;b=&lt;i&gt;x&lt;/i&gt;&quot;");
   EXPECT_EQ((*args)[5].toStringList(), (QStringList{"default", "Open the page"}));
 }
 

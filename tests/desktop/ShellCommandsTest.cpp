@@ -32,7 +32,8 @@ class ShellCommandsTest : public ::testing::Test {
     // never sees half of it.
     Script("wall", "/bin/cat > \"$0.part\"; /bin/mv \"$0.part\" \"$0.got\"\n");
     // Openers may run at once: each record, newline included, goes out in one append.
-    Script("xdg-open", "r=; for a in \"$@\"; do r=\"$r[$a]\"; done; printf '%s\\n' \"$r\" >> \"$0.log\"\n");
+    Script("xdg-open",
+           "r=; for a in \"$@\"; do r=\"$r[$a]\"; done; printf '%s\\n' \"$r\" >> \"$0.log\"\n");
     const char* old = std::getenv("PATH");
     oldPath_ = old != nullptr ? old : "";
     setenv("PATH", (dir_ / "bin").c_str(), 1);
@@ -74,14 +75,18 @@ class ShellCommandsTest : public ::testing::Test {
     }
     return {};
   }
-  fs::path Record(const char* name, const char* suffix) const { return dir_ / "bin" / (std::string(name) + suffix); }
+  fs::path Record(const char* name, const char* suffix) const {
+    return dir_ / "bin" / (std::string(name) + suffix);
+  }
 
   fs::path dir_;
   std::string oldPath_;
 };
 
 TEST_F(ShellCommandsTest, BroadcastHandsTheWrappedTextToWallOnItsInput) {
-  EXPECT_GT(ShellCommands::Execute("Net.exe", std::string(" Send * Attention! $(touch x) `id`\r\nline two")), 32);
+  EXPECT_GT(ShellCommands::Execute("Net.exe",
+                                   std::string(" Send * Attention! $(touch x) `id`\r\nline two")),
+            32);
   // CR LF becomes the terminal's line break; nothing of the text is interpreted.
   EXPECT_EQ(WaitFor(Record("wall", ".got")), "Attention! $(touch x) `id`\nline two");
 }
@@ -97,10 +102,12 @@ TEST_F(ShellCommandsTest, LongBroadcastDoesNotBlockTheCaller) {
 TEST_F(ShellCommandsTest, WebAndMailAddressesGoToTheOpenerAsOneArgument) {
   EXPECT_GT(ShellCommands::Execute("http://127.0.0.1/out age.asp?a=1&b=$HOME", std::nullopt), 32);
   EXPECT_GT(ShellCommands::Execute("HTTPS://127.0.0.1/", std::nullopt), 32);
-  EXPECT_GT(ShellCommands::Execute("mailto:someone@example.org?Subject=Brownhorn", std::nullopt), 32);
+  EXPECT_GT(ShellCommands::Execute("mailto:someone@example.org?Subject=Brownhorn", std::nullopt),
+            32);
   // The openers run side by side, so their records come in any order.
   EXPECT_EQ(WaitForLines(Record("xdg-open", ".log"), 3),
-            (std::vector<std::string>{"[HTTPS://127.0.0.1/]", "[http://127.0.0.1/out age.asp?a=1&b=$HOME]",
+            (std::vector<std::string>{"[HTTPS://127.0.0.1/]",
+                                      "[http://127.0.0.1/out age.asp?a=1&b=$HOME]",
                                       "[mailto:someone@example.org?Subject=Brownhorn]"}));
 }
 
@@ -109,16 +116,22 @@ TEST_F(ShellCommandsTest, AnythingElseIsRefusedAndStartsNothing) {
     const char* file;
     std::optional<std::string> parameters;
   } refused[] = {
-      {"/usr/bin/xterm", std::nullopt}, {"file:///etc/passwd", std::nullopt},
-      {"--help", std::nullopt},         {"javascript:alert(1)", std::nullopt},
-      {"http://", std::nullopt},        {"", std::nullopt},
+      {"/usr/bin/xterm", std::nullopt},
+      {"file:///etc/passwd", std::nullopt},
+      {"--help", std::nullopt},
+      {"javascript:alert(1)", std::nullopt},
+      {"http://", std::nullopt},
+      {"", std::nullopt},
       {"http://127.0.0.1/", std::string("--version")},
-      {"Net.exe", std::string(" Stop * x")}, {"Net.exe", std::nullopt},
+      {"Net.exe", std::string(" Stop * x")},
+      {"Net.exe", std::nullopt},
       // A web scheme further on makes no web address.
-      {"file:///tmp/x#http://y", std::nullopt}, {"xterm https://y", std::nullopt},
+      {"file:///tmp/x#http://y", std::nullopt},
+      {"xterm https://y", std::nullopt},
       {"/tmp/mailto:x", std::nullopt},
   };
-  for (const auto& r : refused) EXPECT_LE(ShellCommands::Execute(r.file, r.parameters), 32) << r.file;
+  for (const auto& r : refused)
+    EXPECT_LE(ShellCommands::Execute(r.file, r.parameters), 32) << r.file;
   // A last, allowed call shows that the opener ran once only, and the broadcast never.
   EXPECT_GT(ShellCommands::Execute("http://127.0.0.1/last", std::nullopt), 32);
   EXPECT_EQ(WaitFor(Record("xdg-open", ".log"), "last]\n"), "[http://127.0.0.1/last]\n");

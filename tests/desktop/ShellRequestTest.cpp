@@ -18,8 +18,12 @@ TEST(ShellRequest, EachCallIsAnAddressABroadcastOrRefused) {
     std::optional<std::string> parameters;
     ShellRequest request;
   } cases[] = {
-      {"http://www.hlu.example/outage.asp", std::nullopt, {Intent::OpenAddress, "http://www.hlu.example/outage.asp"}},
-      {"MAILTO:quarn@quarn.example", std::nullopt, {Intent::OpenAddress, "MAILTO:quarn@quarn.example"}},
+      {"http://www.hlu.example/outage.asp",
+       std::nullopt,
+       {Intent::OpenAddress, "http://www.hlu.example/outage.asp"}},
+      {"MAILTO:quarn@quarn.example",
+       std::nullopt,
+       {Intent::OpenAddress, "MAILTO:quarn@quarn.example"}},
       // The text as the logic wrote it: line ends and shell characters are the backend's.
       {"Net.exe", " Send * one two\r\nthree $(id)", {Intent::Broadcast, "one two\r\nthree $(id)"}},
       {"Net.exe", " Send * ", {Intent::Broadcast, ""}},
@@ -59,10 +63,12 @@ TEST(ShellRequest, TheBackendIsAskedOnlyForTheIntentAndItsResultIsTheCallsResult
   RecordingShell shell;
   EXPECT_GT(bh::ExecuteShellRequest(shell, 0, "https://x.example/", std::nullopt, 1), 32);
   EXPECT_GT(bh::ExecuteShellRequest(shell, 0, "Net.exe", " Send * hi", 1), 32);
-  EXPECT_EQ(bh::ExecuteShellRequest(shell, 0, "calc.exe", std::nullopt, 1), bh::DesktopShell::kNoAssociation);
+  EXPECT_EQ(bh::ExecuteShellRequest(shell, 0, "calc.exe", std::nullopt, 1),
+            bh::DesktopShell::kNoAssociation);
   shell.opens = shell.broadcasts = false;
   EXPECT_LE(bh::ExecuteShellRequest(shell, 0, "https://x.example/", std::nullopt, 1), 32);
-  EXPECT_EQ(bh::ExecuteShellRequest(shell, 0, "Net.exe", " Send * hi", 1), bh::DesktopShell::kFileNotFound);
+  EXPECT_EQ(bh::ExecuteShellRequest(shell, 0, "Net.exe", " Send * hi", 1),
+            bh::DesktopShell::kFileNotFound);
   EXPECT_EQ(shell.calls, (std::vector<std::string>{"open https://x.example/", "broadcast hi",
                                                    "open https://x.example/", "broadcast hi"}));
 }

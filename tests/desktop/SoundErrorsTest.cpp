@@ -34,7 +34,8 @@ std::string StandardErrorOfAnAlarm() {
   std::string text;
   char buffer[4096];
   lseek(file, 0, SEEK_SET);
-  for (ssize_t n; (n = read(file, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(file, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
   close(file);
   unlink(path);
   return text;

@@ -41,7 +41,8 @@ class StandInWatcher final : public QDBusVirtualObject {
       connection.send(message.createReply());
       return true;
     }
-    if (message.member() == "Get" && message.arguments().value(1).toString() == "IsStatusNotifierHostRegistered") {
+    if (message.member() == "Get" &&
+        message.arguments().value(1).toString() == "IsStatusNotifierHostRegistered") {
       connection.send(message.createReply(QVariant::fromValue(QDBusVariant(true))));
       return true;
     }
@@ -60,7 +61,8 @@ class StandInWatcher final : public QDBusVirtualObject {
 class PrivateBus {
  public:
   PrivateBus() {
-    FILE* out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    FILE* out =
+        popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
     if (out == nullptr) return;
     char line[512];
     if (fgets(line, sizeof line, out) != nullptr) address = QString::fromUtf8(line).trimmed();
@@ -81,19 +83,22 @@ QVariant Property(QDBusConnection& bus, const QString& service, const char* name
   QDBusPendingCallWatcher call(bus.asyncCall(get));
   QElapsedTimer waited;
   waited.start();
-  while (!call.isFinished() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!call.isFinished() && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
   const QDBusMessage reply = call.reply();
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
   return reply.arguments().first().value<QDBusVariant>().variant();
 }
 
 void Call(QDBusConnection& bus, const QString& service, const char* method) {
-  QDBusMessage call = QDBusMessage::createMethodCall(service, "/StatusNotifierItem", "org.kde.StatusNotifierItem", method);
+  QDBusMessage call = QDBusMessage::createMethodCall(service, "/StatusNotifierItem",
+                                                     "org.kde.StatusNotifierItem", method);
   call << 10 << 10;
   QDBusPendingCallWatcher pending(bus.asyncCall(call));
   QElapsedTimer waited;
   waited.start();
-  while (!pending.isFinished() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!pending.isFinished() && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 QMenu* OpenMenu() {

@@ -17,7 +17,8 @@ namespace {
 QSystemTrayIcon* Tray() {
   QApplication::processEvents();
   QList<QSystemTrayIcon*> icons;
-  for (QWidget* top : QApplication::topLevelWidgets()) icons += top->findChildren<QSystemTrayIcon*>();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    icons += top->findChildren<QSystemTrayIcon*>();
   return icons.size() == 1 ? icons.front() : nullptr;
 }
 

@@ -17,7 +17,8 @@ namespace {
 std::string TrayTip() {
   QApplication::processEvents();
   QList<QSystemTrayIcon*> icons;
-  for (QWidget* top : QApplication::topLevelWidgets()) icons += top->findChildren<QSystemTrayIcon*>();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    icons += top->findChildren<QSystemTrayIcon*>();
   if (icons.size() != 1) return "<" + std::to_string(icons.size()) + " tray icons>";
   return icons.front()->toolTip().toStdString();
 }

@@ -30,7 +30,7 @@ int missing(const char *id) {
 }  // namespace
 
 int ca_context_create(ca_context **c) {
-  *c = static_cast<ca_context*>(std::calloc(1, sizeof(ca_context)));
+  *c = static_cast<ca_context *>(std::calloc(1, sizeof(ca_context)));
   return *c != nullptr ? CA_SUCCESS : CA_ERROR_OOM;
 }
 
@@ -41,7 +41,9 @@ int ca_context_destroy(ca_context *c) {
 
 int ca_context_open(ca_context *c) { return c != nullptr ? CA_SUCCESS : CA_ERROR_INVALID; }
 
-int ca_context_change_props(ca_context *c, ...) { return c != nullptr ? CA_SUCCESS : CA_ERROR_INVALID; }
+int ca_context_change_props(ca_context *c, ...) {
+  return c != nullptr ? CA_SUCCESS : CA_ERROR_INVALID;
+}
 
 int ca_context_play(ca_context *c, uint32_t id, ...) {
   (void)id;

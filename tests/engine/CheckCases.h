@@ -14,15 +14,23 @@ struct CheckCase {
 // url gives the address of a path on the page server.
 inline std::vector<CheckCase> CheckCases(const std::function<std::string(const char*)>& url) {
   const std::string serverError =
-      "Server not found, or DNS\n   error! Check your HLU\n   URL for accuracy.\n   Trying again...\n";
+      "Server not found, or DNS\n   error! Check your HLU\n   URL for accuracy.\n   Trying "
+      "again...\n";
   return {
       {{url("/outage"), "Q9", "b7"}, 1, "Group b7 alert!\n"},
       {{"--engine", "static", url("/outage"), "Z5", "  ", "A1B7"}, 0, "Successful...\nNo Alerts *"},
-      {{"--engine", "static", "--interval", "5 minutes", url("/outage"), "X1"}, 0, "Successful...\nNo Alerts *"},
-      {{url("/missing"), "B7"}, 2, "Web page cannot be found!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
-      {{url("/broken"), "B7"}, 2, "The HLU URL is incorrect!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
+      {{"--engine", "static", "--interval", "5 minutes", url("/outage"), "X1"},
+       0,
+       "Successful...\nNo Alerts *"},
+      {{url("/missing"), "B7"},
+       2,
+       "Web page cannot be found!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
+      {{url("/broken"), "B7"},
+       2,
+       "The HLU URL is incorrect!\n   Check your HLU URL\n   for accuracy.\n   Trying again...\n"},
       {{url("/pdf"), "B7"}, 2, serverError},
-      {{"--engine", "static", "--text", url("/outage")}, 0,
+      {{"--engine", "static", "--text", url("/outage")},
+       0,
        "Codes above the heading: Z5\n\nRotating Outages Information\nA1\tB7\nC3\tD12\n"},
       {{url("/outage")}, 2, ""},
       {{}, 2, ""},
@@ -31,6 +39,7 @@ inline std::vector<CheckCase> CheckCases(const std::function<std::string(const c
 
 // Whether out is what c expects.
 inline bool CheckOutputMatches(const CheckCase& c, const std::string& out) {
-  if (!c.out.empty() && c.out.back() == '*') return out.compare(0, c.out.size() - 1, c.out, 0, c.out.size() - 1) == 0;
+  if (!c.out.empty() && c.out.back() == '*')
+    return out.compare(0, c.out.size() - 1, c.out, 0, c.out.size() - 1) == 0;
   return out == c.out;
 }

@@ -20,7 +20,8 @@ CheckRun RunCheck(const QString& program, const QStringList& args) {
   process.start(program, args);
   EXPECT_TRUE(process.waitForFinished(60000));
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+          process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString()};
 }
 
 class CheckCommandTest : public testing::Test {
@@ -33,7 +34,8 @@ class CheckCommandTest : public testing::Test {
 std::unique_ptr<LocalPageServer> CheckCommandTest::server_;
 
 TEST_F(CheckCommandTest, PrintsTheWindowsLinesWithTheirExitStatus) {
-  for (const auto& c : CheckCases([](const char* path) { return server_->url(path).toStdString(); })) {
+  for (const auto& c :
+       CheckCases([](const char* path) { return server_->url(path).toStdString(); })) {
     QStringList args;
     for (const auto& a : c.args) args << QString::fromStdString(a);
     SCOPED_TRACE(args.join(' ').toStdString());
@@ -51,14 +53,17 @@ TEST_F(CheckCommandTest, PrintsTheWindowsLinesWithTheirExitStatus) {
 // standard output has only what the window would log, or the page's own text.
 TEST_F(CheckCommandTest, APageThatCannotBeJudgedSaysWhyAndExits2) {
   const std::string serverError =
-      "Server not found, or DNS\n   error! Check your HLU\n   URL for accuracy.\n   Trying again...\n";
+      "Server not found, or DNS\n   error! Check your HLU\n   URL for accuracy.\n   Trying "
+      "again...\n";
   const struct {
     QStringList args;
     std::string out, errHolds;
   } cases[] = {
       {{server_->url("/octet"), "B7"}, serverError, "not an HTML or text page"},
       {{"--text", server_->url("/octet")}, "", "not an HTML or text page"},
-      {{"--engine", "static", "--text", server_->url("/missing")}, "", "could not be loaded: HTTP 404"},
+      {{"--engine", "static", "--text", server_->url("/missing")},
+       "",
+       "could not be loaded: HTTP 404"},
       {{"--text", server_->url("/broken")}, "", "could not be loaded: HTTP 500"},
       {{"--text", "ftp://127.0.0.1/x"}, "", "could not be loaded: Cannot find server or DNS Error"},
       {{"ftp://127.0.0.1/x", "B7"}, serverError, "not an http or https address"},
@@ -79,9 +84,15 @@ TEST_F(CheckCommandTest, AfterTwoDashesEveryArgumentIsTheAddressOrACode) {
     int status;
     std::string out;
   } cases[] = {
-      {{"--engine", "static", "--", server_->url("/outage"), "--text", "b7"}, 1, "Group b7 alert!\n"},
-      {{"--engine", "static", "--", server_->url("/outage"), "-h", "--engine"}, 0, "Successful...\nNo Alerts "},
-      {{"--engine", "static", "--text", "--", server_->url("/outage")}, 0, "Codes above the heading: Z5\n"},
+      {{"--engine", "static", "--", server_->url("/outage"), "--text", "b7"},
+       1,
+       "Group b7 alert!\n"},
+      {{"--engine", "static", "--", server_->url("/outage"), "-h", "--engine"},
+       0,
+       "Successful...\nNo Alerts "},
+      {{"--engine", "static", "--text", "--", server_->url("/outage")},
+       0,
+       "Codes above the heading: Z5\n"},
       {{server_->url("/outage"), "--"}, 2, ""},
   };
   for (const auto& c : cases) {
@@ -97,7 +108,8 @@ TEST_F(CheckCommandTest, AnUnresolvableNameIsAServerError) {
   const QString unshare = QStandardPaths::findExecutable("unshare");
   if (unshare.isEmpty() || RunCheck(unshare, {"-rn", "true"}).status != 0)
     GTEST_SKIP() << "no network namespace to keep the lookup on this machine";
-  const CheckRun run = RunCheck(unshare, {"-rn", BROWNHORN_CHECK, "http://unresolvable.invalid/", "B7"});
+  const CheckRun run =
+      RunCheck(unshare, {"-rn", BROWNHORN_CHECK, "http://unresolvable.invalid/", "B7"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out.rfind("Server not found, or DNS\n", 0), 0u) << run.out;
 }

@@ -17,7 +17,8 @@ TEST(CheckReport, NoAlertLinesCarryTheDateOfTheClockGiven) {
     std::optional<Text> interval;
     std::string out;
   } cases[] = {
-      {{2001, 6, 14, 15, 45, 12}, u"5 minutes",
+      {{2001, 6, 14, 15, 45, 12},
+       u"5 minutes",
        "Successful...\nNo Alerts 6/14/2001 3:45:12 PM\nNext Check in 5 minutes\n"},
       {{2001, 6, 14, 9, 5, 7}, std::nullopt, "Successful...\nNo Alerts 6/14/2001 9:05:07 AM\n"},
       // At exactly midnight the date stands alone.
@@ -27,7 +28,8 @@ TEST(CheckReport, NoAlertLinesCarryTheDateOfTheClockGiven) {
     SCOPED_TRACE(c.out);
     bh::sim::SimEvents events([](const std::string&) {});
     bh::sim::SimPageEngine engine(events);
-    engine.setNextPage(bh::sim::SimPageEngine::PageKind::Html, u"Rotating Outages Information\nA1\tB2");
+    engine.setNextPage(bh::sim::SimPageEngine::PageKind::Html,
+                       u"Rotating Outages Information\nA1\tB2");
     engine.Navigate(u"http://127.0.0.1/", bh::PageEngine::kNavNoHistory);
     engine.complete();
     bh::sim::SimClock clock;

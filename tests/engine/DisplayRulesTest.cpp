@@ -40,7 +40,8 @@ TEST(DisplayRules, ASelectShowsItsSelectedOptionOnly) {
       {"<select name=b><option value=a1>A1</option><option>B7</option></select>", "A1"},
       {"<select><option selected>A1<option>B7<option selected>C3</select>", "C3"},
       {"<select><optgroup label='North K12'><option>A1</option></optgroup>"
-       "<optgroup label=South><option selected>B7</option></optgroup></select>", "B7"},
+       "<optgroup label=South><option selected>B7</option></optgroup></select>",
+       "B7"},
       {"<select><option label='Block A1'>a1</option></select>", "Block A1"},
       {"<select></select>x", "x"},
       {"<div hidden><select><option>A1</select></div>x", "x"},
@@ -103,8 +104,8 @@ TEST(DisplayRules, AMetaCharsetFoundLateDecodesThePageAgain) {
     std::string page;
     std::string text;
   } cases[] = {
-      {"text/html", "<head><title>t</title>" + Padding(1300) + "<meta charset='utf-8'></head>" + omega,
-       "Ωμέγα"},
+      {"text/html",
+       "<head><title>t</title>" + Padding(1300) + "<meta charset='utf-8'></head>" + omega, "Ωμέγα"},
       {"text/html",
        "<head>" + Padding(3800) +
            "<meta http-equiv='Content-Type' content='text/html; charset=UTF-8'></head>" + omega,
@@ -112,13 +113,14 @@ TEST(DisplayRules, AMetaCharsetFoundLateDecodesThePageAgain) {
       // The declaration comes after the text, and still decides.
       {"text/html", Padding(1100) + "<p>" + omega + "</p><meta charset=utf-8>", "Ωμέγα"},
       // The first declaration a browser knows decides; one it does not know is passed over.
-      {"text/html", Padding(1100) + "<meta charset=bogus><meta charset=koi8-r><meta charset=utf-8>\xEB",
-       "К"},
+      {"text/html",
+       Padding(1100) + "<meta charset=bogus><meta charset=koi8-r><meta charset=utf-8>\xEB", "К"},
       // A page that reads its declaration cannot be UTF-16; x-user-defined is Windows-1252.
       {"text/html", Padding(1100) + "<meta charset=utf-16>" + omega, "Ωμέγα"},
       {"text/html", Padding(1100) + "<meta charset=x-user-defined>\x80", "€"},
       // Only the parse's declarations: not one in a comment or a script.
-      {"text/html", Padding(1100) + "<!-- <meta charset=utf-8> --><script>'<meta charset=utf-8>'</script>\xFC",
+      {"text/html",
+       Padding(1100) + "<!-- <meta charset=utf-8> --><script>'<meta charset=utf-8>'</script>\xFC",
        "ü"},
       // A header or a byte-order mark is certain: a late declaration changes nothing.
       {"text/html; charset=windows-1252", Padding(1100) + "<meta charset=utf-8>\xC3\xBC", "Ã¼"},

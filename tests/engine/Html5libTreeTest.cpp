@@ -40,7 +40,8 @@ std::vector<Case> CasesOf(const fs::path& path) {
   size_t number = 0;
   for (size_t at = text.find("\n#data\n"); at != std::string::npos;) {
     const size_t next = text.find("\n#data\n", at + 1);
-    const std::string block = text.substr(at + 7, next == std::string::npos ? std::string::npos : next - at - 7);
+    const std::string block =
+        text.substr(at + 7, next == std::string::npos ? std::string::npos : next - at - 7);
     at = next;
     ++number;
     const size_t errors = block.find("\n#errors\n");
@@ -52,7 +53,8 @@ std::vector<Case> CasesOf(const fs::path& path) {
     std::string line;
     while (std::getline(lines, line)) {
       if (line.rfind("| ", 0) == 0) c.tree.push_back(line.substr(2));
-      else if (!c.tree.empty() && !line.empty()) c.tree.back() += "\n" + line;  // text or comment going on
+      else if (!c.tree.empty() && !line.empty())
+        c.tree.back() += "\n" + line;  // text or comment going on
       else if (!c.tree.empty() && line.empty() && lines.peek() != EOF) c.tree.back() += "\n";
     }
     cases.push_back(std::move(c));
@@ -86,7 +88,8 @@ std::string TreeText(const std::vector<std::string>& tree) {
         node[0] != '<' && node[0] != '"' && node != "content") {
       const size_t eq = node.find("=\"");
       std::string name = node.substr(0, eq);
-      if (const size_t space = name.rfind(' '); space != std::string::npos) name = name.substr(space + 1);
+      if (const size_t space = name.rfind(' '); space != std::string::npos)
+        name = name.substr(space + 1);
       open.back().attributes.push_back(name);
       open.back().attributes.push_back(node.substr(eq + 2, node.size() - eq - 3));
       continue;
@@ -108,7 +111,8 @@ std::string TreeText(const std::vector<std::string>& tree) {
       continue;
     }
     std::string name = node.substr(1, node.size() - 2);
-    if (const size_t space = name.find(' '); space != std::string::npos) name = name.substr(space + 1);
+    if (const size_t space = name.find(' '); space != std::string::npos)
+      name = name.substr(space + 1);
     open.push_back({depth, name, {}, false});
   }
   startPending();
@@ -163,16 +167,19 @@ TEST(Html5libTrees, EveryCaseThatPassedStillGivesTheTextOfItsExpectedTree) {
   }
   size_t gained = 0;
   for (const auto& id : passing) gained += recorded.count(id) == 0 ? 1 : 0;
-  std::cout << passing.size() << " of " << total << " documents give the text of their expected tree ("
-            << recorded.size() << " recorded, " << gained << " newly passing)\n";
+  std::cout << passing.size() << " of " << total
+            << " documents give the text of their expected tree (" << recorded.size()
+            << " recorded, " << gained << " newly passing)\n";
   EXPECT_GT(total, 0u);
   if (std::getenv("BROWNHORN_HTML5LIB_RECORD") != nullptr) {
     std::ofstream out(kRecord, std::ios::trunc);
     out << "# html5lib tree-construction cases whose text matches their expected tree's.\n"
-           "# Rewritten by BROWNHORN_HTML5LIB_RECORD=1 ctest -R Html5libTrees; never shrink it by hand.\n";
+           "# Rewritten by BROWNHORN_HTML5LIB_RECORD=1 ctest -R Html5libTrees; never shrink it by "
+           "hand.\n";
     for (const auto& id : passing) out << id << '\n';
   } else if (gained > 0) {
-    std::cout << "record them: BROWNHORN_HTML5LIB_RECORD=1 ctest --test-dir build -R Html5libTrees\n";
+    std::cout
+        << "record them: BROWNHORN_HTML5LIB_RECORD=1 ctest --test-dir build -R Html5libTrees\n";
   }
 }
 

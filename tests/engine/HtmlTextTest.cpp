@@ -77,8 +77,7 @@ TEST(HtmlText, CharsetComesFromBomHeaderMetaOrWindows1252) {
       {"text/html", "Z\xFCrich", "Zürich"},
       {"text/html", "<meta charset=\"utf-8\">Z\xC3\xBCrich", "Zürich"},
       {"text/html",
-       "<meta http-equiv=Content-Type content='text/html; charset=windows-1252'>\xC3\xBC",
-       "Ã¼"},
+       "<meta http-equiv=Content-Type content='text/html; charset=windows-1252'>\xC3\xBC", "Ã¼"},
       {"text/html; charset=utf-8", "<meta charset=windows-1252>\xC3\xBC", "ü"},
       {"text/html; charset=windows-1252", "\xEF\xBB\xBF\xC3\xBC", "ü"},
       {"text/html", std::string("\xFF\xFE<\0b\0>\0\x16\x04", 10), "Ж"},
@@ -121,13 +120,15 @@ TEST(HtmlText, OpaqueContentOffersNoSelection) {
 
 TEST(HtmlText, PiecesAsTheyArriveGiveTheSameText) {
   std::string page = "<html><head><meta charset='utf-8'><title>t</title></head><body>";
-  for (int i = 0; i < 300; ++i) page += "<tr><td>Ωμέγα " + std::to_string(i) + "</td><td>€</td></tr>";
+  for (int i = 0; i < 300; ++i)
+    page += "<tr><td>Ωμέγα " + std::to_string(i) + "</td><td>€</td></tr>";
   page += "</body></html>";
   const std::string whole = DisplayedText("text/html", page);
   for (const size_t piece : {1u, 2u, 3u, 7u, 1000u, 65537u}) {
     SCOPED_TRACE(piece);
     DocumentBuilder builder("text/html");
-    for (size_t at = 0; at < page.size(); at += piece) builder.feed(std::string_view(page).substr(at, piece));
+    for (size_t at = 0; at < page.size(); at += piece)
+      builder.feed(std::string_view(page).substr(at, piece));
     auto document = builder.finish();
     EXPECT_EQ(bh::ToUtf8(dynamic_cast<bh::html::PageTextDocument&>(*document).text()), whole);
   }
@@ -184,13 +185,15 @@ TEST(HtmlText, RunsScriptsWhenAScriptExecutesOrAFrameLoads) {
 TEST(HtmlText, ParserPiecesCutAnywhereGiveTheSameText) {
   std::string page = "<html><body><pre>\n p  q</pre>";
   for (int i = 0; i < 2000; ++i) {
-    page += "<tr class=\"g" + std::to_string(i) + "\" title='a>b'><td>K" + std::to_string(i) +
-            "</td><!-- x > y --><td>&nbsp;Ω&amp;</td></tr>\n<script>if (a > b) c = '</p>';</script>";
+    page +=
+        "<tr class=\"g" + std::to_string(i) + "\" title='a>b'><td>K" + std::to_string(i) +
+        "</td><!-- x > y --><td>&nbsp;Ω&amp;</td></tr>\n<script>if (a > b) c = '</p>';</script>";
   }
   page += "<p>" + std::string(70000, 'w') + "</p></body></html>";
   auto parse = [&](size_t piece) {
     bh::html::HtmlTextParser parser;
-    for (size_t at = 0; at < page.size(); at += piece) parser.feed(std::string_view(page).substr(at, piece));
+    for (size_t at = 0; at < page.size(); at += piece)
+      parser.feed(std::string_view(page).substr(at, piece));
     return parser.finish();
   };
   const std::string whole = parse(page.size());
@@ -213,7 +216,8 @@ TEST(HtmlText, TagsWithStrayQuotesGiveTheSameTextWhereverThePageIsCut) {
       {"</b>\n>K12 </a><d s=\"<td><<a title=\"a>b\"><p>", true},
       {"<p>A1</p><s\" e=\">><p>K12 listed</p>", false},
       {"\n'<d s=\"<a title=\"a>b\"></b>><p>><td><d s=\"text < x=<b><p><td></p>><td><d s=\"\"<a "
-       "title=\"a>b\">text '<\n\"</b><td><a title=\"a>b\"><td></p><td>\"\nK12 \"<td>", true},
+       "title=\"a>b\">text '<\n\"</b><td><a title=\"a>b\"><td></p><td>\"\nK12 \"<td>",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page.substr(0, 80));
@@ -222,7 +226,8 @@ TEST(HtmlText, TagsWithStrayQuotesGiveTheSameTextWhereverThePageIsCut) {
     const size_t last = std::min(c.page.size(), size_t{200});
     for (size_t piece = 1; piece <= c.page.size(); piece = piece < last ? piece + 1 : piece * 2) {
       bh::html::HtmlTextParser parser;
-      for (size_t at = 0; at < c.page.size(); at += piece) parser.feed(std::string_view(c.page).substr(at, piece));
+      for (size_t at = 0; at < c.page.size(); at += piece)
+        parser.feed(std::string_view(c.page).substr(at, piece));
       EXPECT_EQ(parser.finish(), whole) << piece;
     }
   }
@@ -231,7 +236,8 @@ TEST(HtmlText, TagsWithStrayQuotesGiveTheSameTextWhereverThePageIsCut) {
   const std::string wholeLate = DisplayedText("", late);
   EXPECT_NE(wholeLate.find("K12"), std::string::npos);
   DocumentBuilder inPieces("");
-  for (size_t at = 0; at < late.size(); at += 16) inPieces.feed(std::string_view(late).substr(at, 16));
+  for (size_t at = 0; at < late.size(); at += 16)
+    inPieces.feed(std::string_view(late).substr(at, 16));
   auto lateDocument = inPieces.finish();
   EXPECT_EQ(bh::ToUtf8(dynamic_cast<bh::html::PageTextDocument&>(*lateDocument).text()), wholeLate);
   // A reference cut between two pieces is read whole.
@@ -294,7 +300,8 @@ TEST(HtmlText, NestingIsCappedAndDeepPagesLoseTheEndTagsTheParserIgnores) {
 // first few hundred and those that change the text.
 TEST(HtmlText, TagsOfThousandsOfAttributesKeepThoseThatChangeTheText) {
   std::string attributes;
-  for (int i = 0; i < 5000; ++i) attributes += " a" + std::to_string(i) + "='v>" + std::to_string(i) + "'";
+  for (int i = 0; i < 5000; ++i)
+    attributes += " a" + std::to_string(i) + "='v>" + std::to_string(i) + "'";
   const struct {
     std::string page;
     const char* text;
@@ -311,7 +318,8 @@ TEST(HtmlText, TagsOfThousandsOfAttributesKeepThoseThatChangeTheText) {
     EXPECT_LT(Count(out, "='v>"), 2 * 257u);
     EXPECT_EQ(DisplayedText("text/html", c.page), c.text);
   }
-  auto scripted = DocumentBuilder::Build("text/html", "<script" + attributes + " type=module>x()</script>");
+  auto scripted =
+      DocumentBuilder::Build("text/html", "<script" + attributes + " type=module>x()</script>");
   EXPECT_TRUE(dynamic_cast<bh::html::PageTextDocument&>(*scripted).runsScripts());
 }
 
@@ -321,9 +329,9 @@ TEST(HtmlText, TagsOfThousandsOfAttributesKeepThoseThatChangeTheText) {
 TEST(HtmlText, ScriptsAndStylesBeyondTheCapStayHidden) {
   using bh::html::kMaxNesting;
   const std::string deep = "<body>" + Repeat("<div>", kMaxNesting + 40);
-  for (const std::string& page : {deep + "a<script>var c='K12'</script>b",
-                                  deep + "a<style>K12 { color: red }</style>b",
-                                  deep + "a<script type=module>if (x < 1) c = '<p>K12</p>'</script>b"}) {
+  for (const std::string& page :
+       {deep + "a<script>var c='K12'</script>b", deep + "a<style>K12 { color: red }</style>b",
+        deep + "a<script type=module>if (x < 1) c = '<p>K12</p>'</script>b"}) {
     SCOPED_TRACE(page.substr(page.size() - 50));
     EXPECT_EQ(DisplayedText("text/html", page), "ab");
   }
@@ -333,9 +341,11 @@ TEST(HtmlText, EndTagsLeftOutOfDeepPagesChangeNoText) {
   const std::string open = "<body>" + Repeat("<div><b>", 100);
   const std::string close = Repeat("</b></div>", 100);
   const std::string strays = Repeat("</span></table>", 40);
-  for (const std::string_view body : {"<p>K12</p>", "<table><tr><td>K12<td>Q9</table>", "<pre> K12 </pre>"}) {
+  for (const std::string_view body :
+       {"<p>K12</p>", "<table><tr><td>K12<td>Q9</table>", "<pre> K12 </pre>"}) {
     SCOPED_TRACE(body);
-    const std::string with = open + strays + std::string(body) + strays + "<p>" + strays + "x</p>" + close;
+    const std::string with =
+        open + strays + std::string(body) + strays + "<p>" + strays + "x</p>" + close;
     const std::string without = open + std::string(body) + "<p>x</p>" + close;
     EXPECT_EQ(DisplayedText("text/html", with), DisplayedText("text/html", without));
   }

@@ -5,7 +5,8 @@
 LocalPageServer::LocalPageServer() {
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process_.start(BROWNHORN_PYTHON, {BROWNHORN_PAGE_SERVER});
-  if (!process_.waitForStarted(10000)) throw std::runtime_error("the test page server did not start");
+  if (!process_.waitForStarted(10000))
+    throw std::runtime_error("the test page server did not start");
   port_ = readLine().trimmed().toInt();
   tlsPort_ = readLine().trimmed().toInt();
   if (port_ <= 0 || tlsPort_ <= 0) throw std::runtime_error("the test page server gave no port");

@@ -20,7 +20,11 @@ inline const std::vector<PageCase>& PageCases() {
       // The heading split across inline elements is found; B7 sits in the cell after A1.
       {"/outage", {u"Q9", u"b7"}, VerdictOutcome::CircuitAlert, 1, "A1\tB7"},
       // Neighbouring cells never run together; Z5 lies above the heading, Q9 in a script.
-      {"/outage", {u"A1B7", u"Z5", u"Q9", std::nullopt}, VerdictOutcome::NoAlert, -1, "Rotating Outages Information"},
+      {"/outage",
+       {u"A1B7", u"Z5", u"Q9", std::nullopt},
+       VerdictOutcome::NoAlert,
+       -1,
+       "Rotating Outages Information"},
       {"/outage", {std::nullopt, u"12"}, VerdictOutcome::CircuitAlert, 1, "D12"},
       {"/missing", {u"B7"}, VerdictOutcome::MissingPage, -1, "HTTP 404"},
       {"/broken", {u"B7"}, VerdictOutcome::WrongPage, -1, "HTTP 500"},

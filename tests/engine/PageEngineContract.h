@@ -69,7 +69,8 @@ TYPED_TEST_SUITE_P(PageEngineContract);
 TYPED_TEST_P(PageEngineContract, EachPageGetsItsVerdict) {
   std::vector<PageCase> cases = PageCases();
   // Some 4 MB, well within the default limits; the code stands at its very end.
-  cases.push_back({"/large", {u"q9"}, bh::VerdictOutcome::CircuitAlert, 0, "Circuit 0079999\tno outage"});
+  cases.push_back(
+      {"/large", {u"q9"}, bh::VerdictOutcome::CircuitAlert, 0, "Circuit 0079999\tno outage"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     // wine's WinHTTP asks for no compression, and the test server insists on it.
@@ -95,7 +96,8 @@ TYPED_TEST_P(PageEngineContract, LocationIsTheAddressLoadedAfterSchemeAndRedirec
   } cases[] = {
       {outage, outage},
       {outage.substr(std::string("http://").size()), outage},
-      {this->url("/redirect"), TypeParam::locationAfterRedirects() ? outage : this->url("/redirect")},
+      {this->url("/redirect"),
+       TypeParam::locationAfterRedirects() ? outage : this->url("/redirect")},
       {this->url("/missing"), ""},
       {"ftp://127.0.0.1/x", ""},
   };
@@ -113,14 +115,16 @@ TYPED_TEST_P(PageEngineContract, NoDocumentBeforeTheFirstLoad) {
 }
 
 TYPED_TEST_P(PageEngineContract, UnreachableServersAndBadAddressesGiveTheServerErrorDocument) {
-  const std::string addresses[] = {TypeParam::closedPortUrl(), "ftp://127.0.0.1/x", "http://", "",
-                                   // Spoken to in TLS, the plain server fails the handshake.
-                                   "https://" + this->url("/outage").substr(std::string("http://").size())};
+  const std::string addresses[] = {
+      TypeParam::closedPortUrl(), "ftp://127.0.0.1/x", "http://", "",
+      // Spoken to in TLS, the plain server fails the handshake.
+      "https://" + this->url("/outage").substr(std::string("http://").size())};
   for (const auto& address : addresses) {
     SCOPED_TRACE(address);
     ASSERT_TRUE(this->load(address));
     EXPECT_EQ(this->judge().outcome, bh::VerdictOutcome::ServerError);
-    EXPECT_NE(this->text().find("Cannot find server or DNS Error"), std::string::npos) << this->text();
+    EXPECT_NE(this->text().find("Cannot find server or DNS Error"), std::string::npos)
+        << this->text();
   }
 }
 
@@ -212,9 +216,12 @@ TYPED_TEST_P(PageEngineContract, AfterTheAddressChangesNoValidatorsOfTheLastPage
   }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(PageEngineContract, EachPageGetsItsVerdict, PdfIsADocumentWithoutSelection,
-                            LocationIsTheAddressLoadedAfterSchemeAndRedirects, NoDocumentBeforeTheFirstLoad,
+REGISTER_TYPED_TEST_SUITE_P(PageEngineContract, EachPageGetsItsVerdict,
+                            PdfIsADocumentWithoutSelection,
+                            LocationIsTheAddressLoadedAfterSchemeAndRedirects,
+                            NoDocumentBeforeTheFirstLoad,
                             UnreachableServersAndBadAddressesGiveTheServerErrorDocument,
-                            ServersThatNeverFinishAreCutOffByTheLimits, StopEndsTheLoadAndKeepsTheDocument,
-                            UserAgentNamesTheProgramAndVersion, ValidatorsGoBackUnchangedAndA304DeliversTheLastPage,
+                            ServersThatNeverFinishAreCutOffByTheLimits,
+                            StopEndsTheLoadAndKeepsTheDocument, UserAgentNamesTheProgramAndVersion,
+                            ValidatorsGoBackUnchangedAndA304DeliversTheLastPage,
                             AfterTheAddressChangesNoValidatorsOfTheLastPageAreSent);

@@ -22,7 +22,8 @@ std::string TextOf(const PageLoad& load) {
 
 // One whole load of a body, as an engine drives it.
 void Deliver(PageLoad& load, const std::string& address, int status, const std::string& body,
-             const std::string& etag = "\"v1\"", const std::string& lastModified = "Tue, 01 Dec 2026 10:00:00 GMT") {
+             const std::string& etag = "\"v1\"",
+             const std::string& lastModified = "Tue, 01 Dec 2026 10:00:00 GMT") {
   load.begin(address);
   ASSERT_EQ(load.reply(status), Reply::Body);
   ASSERT_TRUE(load.beginBody("text/html", static_cast<int64_t>(body.size())));
@@ -39,18 +40,22 @@ std::string Header(const PageLoad& load, const std::string& name) {
 TEST(PageLoad, ValidatorsGoOnlyToTheAddressTheyCameFromAndOnlyAfterAWholePage) {
   const struct {
     const char* why;
-    int status;             // of the earlier page
+    int status;  // of the earlier page
     const char* etag;
     const char* lastModified;
-    const char* next;       // the address loaded next
+    const char* next;  // the address loaded next
     const char* ifNoneMatch;
     const char* ifModifiedSince;
   } cases[] = {
-      {"same address", 200, "\"v1\"", "Mon, 30 Nov 2026 08:00:00 GMT", kPage, "\"v1\"", "Mon, 30 Nov 2026 08:00:00 GMT"},
-      {"another address", 200, "\"v1\"", "Mon, 30 Nov 2026 08:00:00 GMT", kTwin, "<none>", "<none>"},
+      {"same address", 200, "\"v1\"", "Mon, 30 Nov 2026 08:00:00 GMT", kPage, "\"v1\"",
+       "Mon, 30 Nov 2026 08:00:00 GMT"},
+      {"another address", 200, "\"v1\"", "Mon, 30 Nov 2026 08:00:00 GMT", kTwin, "<none>",
+       "<none>"},
       {"an ETag alone", 200, "W/\"7\"", "", kPage, "W/\"7\"", "<none>"},
-      {"a date alone", 200, "", "Mon, 30 Nov 2026 08:00:00 GMT", kPage, "<none>", "Mon, 30 Nov 2026 08:00:00 GMT"},
-      {"a 203 is not kept", 203, "\"v1\"", "Mon, 30 Nov 2026 08:00:00 GMT", kPage, "<none>", "<none>"},
+      {"a date alone", 200, "", "Mon, 30 Nov 2026 08:00:00 GMT", kPage, "<none>",
+       "Mon, 30 Nov 2026 08:00:00 GMT"},
+      {"a 203 is not kept", 203, "\"v1\"", "Mon, 30 Nov 2026 08:00:00 GMT", kPage, "<none>",
+       "<none>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -122,7 +127,8 @@ TEST(PageLoad, StatusPagesAndFailuresCarryNoServerTextAndNoAddress) {
   EXPECT_EQ(load.location(), "");
   load.begin(kPage);
   load.fail(bh::LoadFailure::Unreachable);
-  EXPECT_NE(TextOf(load).find("Cannot find server or DNS Error"), std::string::npos) << TextOf(load);
+  EXPECT_NE(TextOf(load).find("Cannot find server or DNS Error"), std::string::npos)
+      << TextOf(load);
   EXPECT_EQ(load.location(), "");
 }
 

@@ -77,15 +77,16 @@ TYPED_TEST(PageSearch, FindTextIgnoresCaseMatchesInsideWordsAndMovesOnlyOnAMatch
       {u"Z5 heading B7", {{u"heading", true}, {u"z5", false}, {u"b7", true}}},
       // A miss leaves the range where it was.
       {u"A1 B2", {{u"C3", false}, {u"a1", true}, {u"b2", true}}},
-      {u"ΣΊΣΥΦΟΣ Жуков Őr ǅ 𐐀", {{u"σίσυφος", true}, {u"ЖУКОВ", true}, {u"őR", true},
-                                   {u"ǆ", true}, {u"𐐨", true}}},
+      {u"ΣΊΣΥΦΟΣ Жуков Őr ǅ 𐐀",
+       {{u"σίσυφος", true}, {u"ЖУКОВ", true}, {u"őR", true}, {u"ǆ", true}, {u"𐐨", true}}},
       {u"Rotating\u00A0Outages", {{u"rotating outages", true}}},
       {u"ab", {{u"abc", false}, {u"", true}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(bh::ToUtf8(c.page));
     auto range = this->engine_.load(c.page).selection().createRange();
-    for (const auto& f : c.finds) EXPECT_EQ(range->findText(f.needle), f.found) << bh::ToUtf8(f.needle);
+    for (const auto& f : c.finds)
+      EXPECT_EQ(range->findText(f.needle), f.found) << bh::ToUtf8(f.needle);
   }
 }
 
@@ -108,10 +109,12 @@ TEST(CaseFolding, EveryCodePointFoldsAsIcuFoldsIt) {
   };
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
-    const auto icu = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+    const auto icu =
+        static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
     // One code unit for each original one, and a no-break space taken for a space.
     const char32_t expected = c == 0xA0 ? U' ' : (icu < 0x10000) == (c < 0x10000) ? icu : c;
-    ASSERT_EQ(bh::html::CaseFoldedText::Fold(units(c)), units(expected)) << std::hex << static_cast<uint32_t>(c);
+    ASSERT_EQ(bh::html::CaseFoldedText::Fold(units(c)), units(expected))
+        << std::hex << static_cast<uint32_t>(c);
   }
 }
 
@@ -121,7 +124,8 @@ TEST(PageSearch, FoldedFindGivesTheFirstPlaceAtOrAfterTheStart) {
   for (const std::u16string_view code : {u"B7", u"bB7", u"B7 z", u"Жв7"}) {
     for (const size_t size : {code.size(), size_t{8}, size_t{9}, size_t{16}, size_t{41}}) {
       for (size_t at = 0; at + code.size() <= size; ++at) {
-        SCOPED_TRACE(bh::ToUtf8(Text(code)) + " " + std::to_string(size) + " " + std::to_string(at));
+        SCOPED_TRACE(bh::ToUtf8(Text(code)) + " " + std::to_string(size) + " " +
+                     std::to_string(at));
         Text page(size, code[0]);
         page.replace(at, code.size(), code);
         Text cut = page.substr(0, at + code.size() - 1);
@@ -194,7 +198,8 @@ TEST(Utf8Decoding, CharactersBeyondTheFirstPlaneSurvivePiecesAndBufferEnds) {
       SCOPED_TRACE(std::string(c.charset) + " " + std::to_string(piece));
       bh::html::Utf8Decoder decoder(c.charset);
       std::string out;
-      for (size_t at = 0; at < c.bytes.size(); at += piece) decoder.decode(c.bytes.substr(at, piece), out);
+      for (size_t at = 0; at < c.bytes.size(); at += piece)
+        decoder.decode(c.bytes.substr(at, piece), out);
       decoder.finish(out);
       EXPECT_EQ(out, expected);
     }
@@ -209,8 +214,9 @@ TEST(Utf8Decoding, CharactersBeyondTheFirstPlaneSurvivePiecesAndBufferEnds) {
 
 // The page decoder and the settings decoder replace bad bytes by the same rule.
 TEST(Utf8Decoding, BadBytesAreReplacedAsTheTextCodecReplacesThem) {
-  for (const std::string bytes : {"a\xF0\x90\x80z", "\xE2\x82\xE2\x82\xAC", "\xC0\xAF\xED\xA0\x80",
-                                  "\xF4\x90\x80\x80\xE0\x80", "\xF1\x80\x80\xE1\x80\xC2x\xE2\x82"}) {
+  for (const std::string bytes :
+       {"a\xF0\x90\x80z", "\xE2\x82\xE2\x82\xAC", "\xC0\xAF\xED\xA0\x80",
+        "\xF4\x90\x80\x80\xE0\x80", "\xF1\x80\x80\xE1\x80\xC2x\xE2\x82"}) {
     for (size_t cut = 0; cut <= bytes.size(); ++cut) {
       bh::html::Utf8Decoder decoder(bh::html::kUtf8);
       std::string out;

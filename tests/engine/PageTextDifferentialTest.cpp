@@ -43,14 +43,17 @@ std::string PlainText(std::string_view body) {
   htmlSAXHandler sax;
   std::memset(&sax, 0, sizeof sax);
   sax.startElement = [](void* user, const xmlChar* name, const xmlChar** attrs) {
-    Builder(user).startElement(reinterpret_cast<const char*>(name), reinterpret_cast<const char* const*>(attrs));
+    Builder(user).startElement(reinterpret_cast<const char*>(name),
+                               reinterpret_cast<const char* const*>(attrs));
   };
   sax.endElement = [](void* user, const xmlChar*) { Builder(user).endElement(); };
   sax.characters = [](void* user, const xmlChar* text, int length) {
-    Builder(user).characters(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+    Builder(user).characters(
+        std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
   };
   sax.ignorableWhitespace = sax.characters;
-  htmlParserCtxtPtr ctx = htmlCreatePushParserCtxt(&sax, &builder, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+  htmlParserCtxtPtr ctx =
+      htmlCreatePushParserCtxt(&sax, &builder, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
   htmlCtxtUseOptions(ctx, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                               HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT);
   htmlParseChunk(ctx, utf8.data(), static_cast<int>(utf8.size()), 1);
@@ -76,8 +79,10 @@ std::string Slurp(const fs::path& path) {
 
 TEST(PageTextDifferential, BuiltInPlaceGivesThePlainWaysText) {
   std::vector<std::string> pages = {
-      bh::bench::OutagePage(50'000), bh::bench::OutagePage(1'000'000),
-      bh::bench::NestedCellsPage(300'000), bh::bench::StrayEndTagsPage(300'000),
+      bh::bench::OutagePage(50'000),
+      bh::bench::OutagePage(1'000'000),
+      bh::bench::NestedCellsPage(300'000),
+      bh::bench::StrayEndTagsPage(300'000),
       bh::bench::ManyAttributesPage(100'000),
       "<p>a</br>b\r\nc<pre>\r\n x</pre><table><td>1<td>2</table>"
       "<select><option>A<option selected>B</select><details><summary>S</summary>D</details>",
@@ -88,13 +93,15 @@ TEST(PageTextDifferential, BuiltInPlaceGivesThePlainWaysText) {
   }
   // The public tree-construction documents, where the machine has them.
   const char* dir = std::getenv("BROWNHORN_HTML5LIB_TESTS");
-  const fs::path folder = fs::path(dir != nullptr ? dir : BROWNHORN_HTML5LIB_TESTS) / "tree-construction";
+  const fs::path folder =
+      fs::path(dir != nullptr ? dir : BROWNHORN_HTML5LIB_TESTS) / "tree-construction";
   if (!fs::is_directory(folder)) return;
   size_t documents = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
     if (entry.path().extension() != ".dat") continue;
     const std::string text = Slurp(entry.path());
-    for (size_t at = text.find("#data\n"); at != std::string::npos; at = text.find("\n#data\n", at + 1)) {
+    for (size_t at = text.find("#data\n"); at != std::string::npos;
+         at = text.find("\n#data\n", at + 1)) {
       const size_t start = text.find('\n', at + 1) + 1;
       const size_t end = text.find("\n#errors", start);
       if (end == std::string::npos) break;

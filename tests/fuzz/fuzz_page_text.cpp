@@ -18,9 +18,10 @@
 namespace {
 
 constexpr const char* kLabels[] = {
-    "", "utf-8", "windows-1252", "utf-16", "utf-16be", "gb18030", "gbk", "shift_jis", "euc-jp",
-    "iso-2022-jp", "big5", "euc-kr", "koi8-r", "x-user-defined", "iso-8859-8-i", "windows-874",
-    "macintosh", "ibm866", "utf-7", "scsu", "bocu-1", "utf-32", "no-such-charset"};
+    "",       "utf-8",          "windows-1252", "utf-16",      "utf-16be",       "gb18030",
+    "gbk",    "shift_jis",      "euc-jp",       "iso-2022-jp", "big5",           "euc-kr",
+    "koi8-r", "x-user-defined", "iso-8859-8-i", "windows-874", "macintosh",      "ibm866",
+    "utf-7",  "scsu",           "bocu-1",       "utf-32",      "no-such-charset"};
 constexpr const char* kTypes[] = {"text/html", "text/plain", "", "application/xhtml+xml"};
 
 // Mostly short pieces, some around the sizes the parts buffer by.
@@ -69,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += piece;
   }
   const Text got = TextOf(pieces);
-  if (got.utf8 != expected.utf8 || got.runsScripts != expected.runsScripts || got.opaque != expected.opaque) {
-    std::fprintf(stderr, "pieces gave [%s], the whole [%s]\n", got.utf8.c_str(), expected.utf8.c_str());
+  if (got.utf8 != expected.utf8 || got.runsScripts != expected.runsScripts ||
+      got.opaque != expected.opaque) {
+    std::fprintf(stderr, "pieces gave [%s], the whole [%s]\n", got.utf8.c_str(),
+                 expected.utf8.c_str());
     std::abort();
   }
 
@@ -89,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string parsedInPieces = parserPieces.finish();
   if (parsedInPieces != parsed) {
-    std::fprintf(stderr, "the parser gave [%s] in pieces, [%s] whole\n", parsedInPieces.c_str(), parsed.c_str());
+    std::fprintf(stderr, "the parser gave [%s] in pieces, [%s] whole\n", parsedInPieces.c_str(),
+                 parsed.c_str());
     std::abort();
   }
 

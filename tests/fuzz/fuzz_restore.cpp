@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!RestoreAndSave(second.first, second.second, third)) std::abort();
   if (third != second) {
     std::fprintf(stderr, "the third save wrote %zu and %zu bytes, the second %zu and %zu\n",
-                 third.first.size(), third.second.size(), second.first.size(), second.second.size());
+                 third.first.size(), third.second.size(), second.first.size(),
+                 second.second.size());
     std::abort();
   }
   return 0;

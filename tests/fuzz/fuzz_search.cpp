@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   // UTF-16 units, low byte first; the first unit's low byte gives the needle's length.
   std::u16string units;
-  for (size_t i = 0; i + 1 < size; i += 2) units += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+  for (size_t i = 0; i + 1 < size; i += 2)
+    units += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
   const size_t needleLength = units.empty() ? 0 : 1 + units[0] % 8;
   if (units.size() < 1 + needleLength) return 0;
   const std::u16string needle = bh::html::CaseFoldedText::Fold(units.substr(1, needleLength));
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (folded.size() != page.size() || reference.size() != page.size()) std::abort();
   for (size_t from = 0; from <= page.size() + 1; ++from) {
     const size_t got = folded.find(needle, from);
-    const size_t expected = from > reference.size() ? std::u16string::npos : reference.find(needle, from);
+    const size_t expected =
+        from > reference.size() ? std::u16string::npos : reference.find(needle, from);
     if (got != expected) {
       std::fprintf(stderr, "from %zu: found at %zu, a plain search at %zu\n", from, got, expected);
       std::abort();

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const bh::Text text = bh::DecodeNetSend(bytes);
   const std::string encoded = bh::EncodeNetSend(text);
-  if (bh::DecodeNetSend(encoded) != text || bh::EncodeNetSend(bh::DecodeNetSend(encoded)) != encoded)
+  if (bh::DecodeNetSend(encoded) != text ||
+      bh::EncodeNetSend(bh::DecodeNetSend(encoded)) != encoded)
     std::abort();
   return 0;
 }

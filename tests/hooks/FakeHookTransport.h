@@ -54,7 +54,8 @@ class FakeHookTransport final : public HookTransport {
   };
   class Job final : public HookJob {
    public:
-    Job(Shared& shared, HookOutcome answer, bool hangs) : shared_(shared), answer_(std::move(answer)), hangs_(hangs) {}
+    Job(Shared& shared, HookOutcome answer, bool hangs)
+        : shared_(shared), answer_(std::move(answer)), hangs_(hangs) {}
     HookOutcome run() override {
       std::unique_lock lock(shared_.mutex);
       ++shared_.started;

@@ -31,7 +31,8 @@ TEST(AlertHooks, FireAtTheAlertBeforeTheWatchStopsAndBeforeTheBox) {
   std::vector<std::string> eventsAtFire;
   h.simulated.hooks.onFire = [&] { eventsAtFire = h.events; };
   Alert(h);
-  EXPECT_EQ(h.simulated.hooks.calls, std::vector<std::string>{std::string("hooks B7 | ") + kAddress});
+  EXPECT_EQ(h.simulated.hooks.calls,
+            std::vector<std::string>{std::string("hooks B7 | ") + kAddress});
   EXPECT_TRUE(eventsAtFire.empty()) << eventsAtFire.front();
   EXPECT_EQ(h.eventsWith("\"msgbox\"").size(), 1u);
 }
@@ -51,7 +52,8 @@ TEST(AlertHooks, NothingDescribedChangesWhetherTheHooksAreSentOrFail) {
   without.load();
   without.platform.hooks = nullptr;
   auto files = MakeLocalFileSystem();
-  failing.folder.write("Hooks.ini", "post https://refused.example/\njson https://broken.example/\nrun /bin/fails\n");
+  failing.folder.write(
+      "Hooks.ini", "post https://refused.example/\njson https://broken.example/\nrun /bin/fails\n");
   FakeHookTransport transport;
   transport.answers = {{"https://refused.example/", {HookOutcome::Kind::Refused, 0, {}}},
                        {"https://broken.example/", {HookOutcome::Kind::HttpStatus, 500, {}}},

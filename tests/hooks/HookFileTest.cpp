@@ -9,11 +9,16 @@ namespace {
 std::string Describe(const HookFile& file) {
   std::string out;
   for (const Hook& hook : file.hooks) {
-    out += std::to_string(hook.line) + (hook.kind == HookKind::Post ? " post " : hook.kind == HookKind::Json ? " json " : " run ") + hook.words.front();
+    out += std::to_string(hook.line) +
+           (hook.kind == HookKind::Post   ? " post "
+            : hook.kind == HookKind::Json ? " json "
+                                          : " run ") +
+           hook.words.front();
     for (size_t i = 1; i < hook.words.size(); ++i) out += " [" + hook.words[i] + ']';
     out += '\n';
   }
-  for (const HookLineError& error : file.errors) out += std::to_string(error.line) + " ! " + error.reason + '\n';
+  for (const HookLineError& error : file.errors)
+    out += std::to_string(error.line) + " ! " + error.reason + '\n';
   return out;
 }
 
@@ -29,7 +34,8 @@ TEST(HookFile, ReadsEachKindAndReportsEveryMalformedLine) {
       {"  post\tHTTP://push.example/#frag  \n", "1 post HTTP://push.example/#frag\n"},
       {"run /usr/bin/notify-send -u critical \"Power cut\" \"say \\\"now\\\"\" C:\\dir\\x\n",
        "1 run /usr/bin/notify-send [-u] [critical] [Power cut] [say \"now\"] [C:\\dir\\x]\n"},
-      {"run \"C:\\Program Files\\Tool\\tool.exe\" \"\"\n", "1 run C:\\Program Files\\Tool\\tool.exe []\n"},
+      {"run \"C:\\Program Files\\Tool\\tool.exe\" \"\"\n",
+       "1 run C:\\Program Files\\Tool\\tool.exe []\n"},
       {"post https://a.example/x\n#\nrun tool\n", "1 post https://a.example/x\n3 run tool\n"},
       // The kind is exact, as every comparison the program makes itself.
       {"POST https://a.example/\n", "1 ! unknown kind \"POST\"; a hook is post, json or run\n"},
@@ -43,7 +49,8 @@ TEST(HookFile, ReadsEachKindAndReportsEveryMalformedLine) {
       {"run \"\" x\n", "1 ! run needs a program\n"},
       {"run /bin/echo \"open\n", "1 ! a quote is not closed\n"},
       {"post https://a.example/\xFF\n", "1 ! not UTF-8 text\n"},
-      {"run a\npost\njson https://b.example/", "1 run a\n3 json https://b.example/\n2 ! post takes one URL\n"},
+      {"run a\npost\njson https://b.example/",
+       "1 run a\n3 json https://b.example/\n2 ! post takes one URL\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Describe(ParseHookFile(c.bytes)), c.hooks) << c.bytes;
 }
@@ -54,8 +61,10 @@ TEST(HookFile, TheReportNamesAHookWithoutItsSecrets) {
     std::string label;
   };
   for (const auto& c : std::vector<Case>{
-           {{1, HookKind::Json, {"https://chat.example/hooks/T0123/s3cr3t"}}, "json https://chat.example/..."},
-           {{1, HookKind::Post, {"https://user:pa@ss@push.example:8443/k12?auth=x"}}, "post https://push.example:8443/..."},
+           {{1, HookKind::Json, {"https://chat.example/hooks/T0123/s3cr3t"}},
+            "json https://chat.example/..."},
+           {{1, HookKind::Post, {"https://user:pa@ss@push.example:8443/k12?auth=x"}},
+            "post https://push.example:8443/..."},
            {{1, HookKind::Post, {"http://push.example?token=x"}}, "post http://push.example/..."},
            {{1, HookKind::Post, {"http://push.example/"}}, "post http://push.example/"},
            {{1, HookKind::Post, {"http://push.example"}}, "post http://push.example/"},
@@ -89,10 +98,11 @@ TEST(HookMessage, ProgramGetsItsArgumentsAsWrittenAndTheAlertInItsEnvironment) {
   const Hook hook{2, HookKind::Run, {"/usr/bin/tool", "$BROWNHORN_CODE", "a b", ";rm -rf /"}};
   const HookProgram program = HookProgramFor(hook, {"K12", "http://h.example/"});
   EXPECT_EQ(program.argv, hook.words);
-  EXPECT_EQ(program.environment, (std::vector<std::pair<std::string, std::string>>{
-                                     {"BROWNHORN_CODE", "K12"},
-                                     {"BROWNHORN_URL", "http://h.example/"},
-                                     {"BROWNHORN_MESSAGE", "Group K12 alert!\nhttp://h.example/"}}));
+  EXPECT_EQ(program.environment,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"BROWNHORN_CODE", "K12"},
+                {"BROWNHORN_URL", "http://h.example/"},
+                {"BROWNHORN_MESSAGE", "Group K12 alert!\nhttp://h.example/"}}));
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ Hook RunHook(int line, std::string program) { return {line, HookKind::Run, {std:
 
 TEST(HookRunner, TheLimitIsFifteenSecondsUnlessTold) {
   EXPECT_EQ(kHookTimeLimit, 15s);
-  EXPECT_EQ(DescribeOutcome({Kind::TimedOut, 0, {}}, kHookTimeLimit), "not sent (timed out after 15 s)");
+  EXPECT_EQ(DescribeOutcome({Kind::TimedOut, 0, {}}, kHookTimeLimit),
+            "not sent (timed out after 15 s)");
 }
 
 TEST(HookRunner, EveryOutcomeIsDescribedAlike) {
@@ -37,7 +38,8 @@ TEST(HookRunner, EveryOutcomeIsDescribedAlike) {
            {{Kind::Refused, 0, {}}, "not sent (connection refused)"},
            {{Kind::HostNotFound, 0, {}}, "not sent (host not found)"},
            {{Kind::SecureFailure, 0, {}}, "not sent (no secure connection)"},
-           {{Kind::NotStarted, 0, "not found on PATH"}, "not sent (not started: not found on PATH)"},
+           {{Kind::NotStarted, 0, "not found on PATH"},
+            "not sent (not started: not found on PATH)"},
            {{Kind::Failed, 0, "network down"}, "not sent (network down)"},
        })
     EXPECT_EQ(DescribeOutcome(c.outcome, 250ms), c.text);
@@ -48,7 +50,8 @@ TEST(HookRunner, AllHooksRunAtOnceAndAHangingOneIsCutAtTheLimit) {
   transport.hanging = {"https://slow.example/", "/bin/slow"};
   transport.answers = {{"https://broken.example/", {Kind::HttpStatus, 500, {}}}};
   const std::vector<Hook> hooks = {PostHook(1, "https://slow.example/"), RunHook(2, "/bin/slow"),
-                                   PostHook(3, "https://broken.example/"), PostHook(4, "https://ok.example/")};
+                                   PostHook(3, "https://broken.example/"),
+                                   PostHook(4, "https://ok.example/")};
   const auto outcomes = RunHooks(transport, hooks, {"K12", "http://h.example/"}, 200ms);
   ASSERT_EQ(outcomes.size(), 4u);
   EXPECT_EQ(outcomes[0].kind, Kind::TimedOut);
@@ -77,7 +80,9 @@ class HookTestReportTest : public ::testing::Test {
   FakeHookTransport transport;
   std::string path = folder.file("Hooks.ini");
 
-  HookTestReport test() { return TestHooks(*files, path, transport, TestAlert("http://h.example/"), 200ms); }
+  HookTestReport test() {
+    return TestHooks(*files, path, transport, TestAlert("http://h.example/"), 200ms);
+  }
 };
 
 TEST_F(HookTestReportTest, OneLinePerHookOrMalformedLineInTheFilesOrder) {
@@ -93,13 +98,14 @@ TEST_F(HookTestReportTest, OneLinePerHookOrMalformedLineInTheFilesOrder) {
                        {"/usr/local/bin/page-me", {Kind::ExitStatus, 2, {}}}};
   transport.hanging = {"https://slow.example/"};
   const HookTestReport report = test();
-  EXPECT_EQ(report.lines, (std::vector<std::string>{
-                              "line 2: post https://push.example/...: sent",
-                              "line 3: json https://chat.example/...: not sent (HTTP status 500)",
-                              "line 4: skipped: unknown kind \"pots\"; a hook is post, json or run",
-                              "line 5: run /usr/local/bin/page-me: not sent (exit status 2)",
-                              "line 7: post https://slow.example/: not sent (timed out after 0.2 s)",
-                          }));
+  EXPECT_EQ(report.lines,
+            (std::vector<std::string>{
+                "line 2: post https://push.example/...: sent",
+                "line 3: json https://chat.example/...: not sent (HTTP status 500)",
+                "line 4: skipped: unknown kind \"pots\"; a hook is post, json or run",
+                "line 5: run /usr/local/bin/page-me: not sent (exit status 2)",
+                "line 7: post https://slow.example/: not sent (timed out after 0.2 s)",
+            }));
   EXPECT_EQ(report.status, 1);
   ASSERT_FALSE(transport.posts.empty());
   EXPECT_EQ(transport.posts[0].body, "Group TEST alert!\nhttp://h.example/");

@@ -125,7 +125,8 @@ void HookServer::serve(intptr_t connection) {
       return;
     }
     bytes.append(buffer, static_cast<size_t>(n));
-    if (headerEnd == std::string::npos && (headerEnd = bytes.find("\r\n\r\n")) != std::string::npos) {
+    if (headerEnd == std::string::npos &&
+        (headerEnd = bytes.find("\r\n\r\n")) != std::string::npos) {
       const std::string head = bytes.substr(0, headerEnd);
       size_t lineEnd = head.find("\r\n");
       const std::string first = head.substr(0, lineEnd);
@@ -134,18 +135,21 @@ void HookServer::serve(intptr_t connection) {
       request.path = first.substr(space + 1, first.find(' ', space + 1) - space - 1);
       while (lineEnd != std::string::npos) {
         const size_t next = head.find("\r\n", lineEnd + 2);
-        const std::string line = head.substr(lineEnd + 2, next == std::string::npos ? std::string::npos : next - lineEnd - 2);
+        const std::string line = head.substr(
+            lineEnd + 2, next == std::string::npos ? std::string::npos : next - lineEnd - 2);
         const size_t colon = line.find(':');
         if (colon != std::string::npos) {
           std::string name = line.substr(0, colon);
-          std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+          std::transform(name.begin(), name.end(), name.begin(),
+                         [](unsigned char c) { return std::tolower(c); });
           size_t v = colon + 1;
           while (v < line.size() && line[v] == ' ') ++v;
           request.headers[name] = line.substr(v);
         }
         lineEnd = next;
       }
-      if (request.headers.count("content-length")) length = std::stoul(request.headers["content-length"]);
+      if (request.headers.count("content-length"))
+        length = std::stoul(request.headers["content-length"]);
     }
   }
   request.body = bytes.substr(headerEnd + 4, length);
@@ -158,7 +162,9 @@ void HookServer::serve(intptr_t connection) {
     std::unique_lock lock(mutex_);
     stopped_.wait(lock, [&] { return stopping_.load(); });
   } else {
-    const char* status = path == "/ok" ? "200 OK" : path == "/moved" ? "302 Found" : "500 Internal Server Error";
+    const char* status = path == "/ok"      ? "200 OK"
+                         : path == "/moved" ? "302 Found"
+                                            : "500 Internal Server Error";
     SendAll(s, std::string("HTTP/1.1 ") + status +
                    "\r\nLocation: /ok\r\nContent-Length: 2\r\nConnection: close\r\n\r\nno");
   }

@@ -50,7 +50,8 @@ class HookTransportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("brownhorn-hooks-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+              ("brownhorn-hooks-" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override {
@@ -79,12 +80,14 @@ TEST_F(HookTransportTest, EveryKindOfHookAndEveryWayItFails) {
       {{4, HookKind::Json, {server.url("/moved")}}, "not sent (HTTP status 302)"},
       {{5, HookKind::Post, {closed}}, "not sent (connection refused)"},
       {{6, HookKind::Post, {server.url("/hang")}}, "not sent (timed out after 3 s)"},
-      {{7, HookKind::Run, {standIn, record("args"), "two words", "\xC3\xBC", "", "\"q\" \\"}}, "sent"},
+      {{7, HookKind::Run, {standIn, record("args"), "two words", "\xC3\xBC", "", "\"q\" \\"}},
+       "sent"},
       {{8, HookKind::Run, {standIn, record("exit"), "--exit=3"}}, "not sent (exit status 3)"},
       {{9, HookKind::Run, {standIn, record("hang"), "--hang"}}, "not sent (timed out after 3 s)"},
       {{10, HookKind::Run, {"brownhorn-no-such-program"}},
        "not sent (not started: brownhorn-no-such-program not found on PATH)"},
-      {{11, HookKind::Run, {"relative/program"}}, "not sent (not started: not an absolute path: relative/program)"},
+      {{11, HookKind::Run, {"relative/program"}},
+       "not sent (not started: not an absolute path: relative/program)"},
   };
   std::vector<Hook> hooks;
   for (const auto& c : cases) hooks.push_back(c.hook);
@@ -100,7 +103,9 @@ TEST_F(HookTransportTest, EveryKindOfHookAndEveryWayItFails) {
   const auto requests = server.received();
   const auto find = [&](const std::string& type) -> const ReceivedRequest* {
     for (const auto& r : requests)
-      if (r.path == "/ok" && r.headers.count("content-type") && r.headers.at("content-type") == type) return &r;
+      if (r.path == "/ok" && r.headers.count("content-type") &&
+          r.headers.at("content-type") == type)
+        return &r;
     return nullptr;
   };
   const ReceivedRequest* plain = find("text/plain; charset=utf-8");
@@ -114,7 +119,8 @@ TEST_F(HookTransportTest, EveryKindOfHookAndEveryWayItFails) {
   EXPECT_EQ(json->method, "POST");
   EXPECT_EQ(json->body,
             "{\"text\":\"Group K12 alert!\\nhttp://www.hlu.example/outage\","
-            "\"content\":\"Group K12 alert!\\nhttp://www.hlu.example/outage\",\"title\":\"Brownhorn Alert!\","
+            "\"content\":\"Group K12 "
+            "alert!\\nhttp://www.hlu.example/outage\",\"title\":\"Brownhorn Alert!\","
             "\"code\":\"K12\",\"url\":\"http://www.hlu.example/outage\"}");
 
   EXPECT_EQ(Read(folder_ / "args"),
@@ -127,11 +133,14 @@ TEST_F(HookTransportTest, EveryKindOfHookAndEveryWayItFails) {
 // The page server's TLS port, whose certificate comes from an authority nobody trusts.
 TEST_F(HookTransportTest, HttpsHooksVerifyTheServersCertificate) {
   const char* port = std::getenv("BROWNHORN_PAGE_SERVER_TLS_PORT");
-  if (port == nullptr || *port == '\0') GTEST_SKIP() << "run beside the page server: tests/win32/with_page_server.py";
+  if (port == nullptr || *port == '\0')
+    GTEST_SKIP() << "run beside the page server: tests/win32/with_page_server.py";
   const std::string url = std::string("https://127.0.0.1:") + port + "/outage";
-  const auto outcomes = RunHooks(*transport, {{1, HookKind::Post, {url}}, {2, HookKind::Json, {url}}},
-                                 {"K12", "http://www.hlu.example/outage"}, 10s);
-  for (const auto& outcome : outcomes) EXPECT_EQ(DescribeOutcome(outcome, 10s), "not sent (no secure connection)");
+  const auto outcomes =
+      RunHooks(*transport, {{1, HookKind::Post, {url}}, {2, HookKind::Json, {url}}},
+               {"K12", "http://www.hlu.example/outage"}, 10s);
+  for (const auto& outcome : outcomes)
+    EXPECT_EQ(DescribeOutcome(outcome, 10s), "not sent (no secure connection)");
 }
 
 }  // namespace

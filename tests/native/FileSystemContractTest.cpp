@@ -49,7 +49,9 @@ TYPED_TEST(FileSystemContract, ReadsBackExactlyTheBytesWritten) {
       {"empty", ""},
       {"text", "\"http://x\"\r\n\"30 seconds\"\r\n"},
       // A text-mode file would turn LF into CR LF and stop reading at Ctrl-Z.
-      {"binary", std::string("a\nb\r\n\x1a" "c\0d\xff", 10)},
+      {"binary", std::string("a\nb\r\n\x1a"
+                             "c\0d\xff",
+                             10)},
       {"large", std::string(70000, 'x') + "end"},
   };
   for (const auto& c : cases) {
@@ -123,8 +125,10 @@ TYPED_TEST(FileSystemContract, ChecksWritableAsADirectWriteWould) {
   EXPECT_NO_THROW(this->fs.checkWritable(this->folder.file("Settings.ini")));
 
   const auto path = this->folder.path() / "Settings.ini";
-  std::filesystem::permissions(path, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                         std::filesystem::perms::others_write,
+  std::filesystem::permissions(path,
+                               std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
   // An administrator may write a read-only file on Linux; the check must agree with that.
   const bool writable = std::ofstream(path, std::ios::binary | std::ios::app).is_open();
@@ -145,9 +149,9 @@ TYPED_TEST(FileSystemContract, ChecksWritableAsADirectWriteWould) {
 
 TYPED_TEST(FileSystemContract, RemovesOnlyTheTemporariesOfDeadRuns) {
   // No process has a number this high on either system.
-  const std::vector<std::string> kept = {"Settings.ini", "Settings.ini.bad", "Settings.ini.tmp",
-                                         "Settings.ini.tmpx-1", "Settings.ini.tmp999999998-",
-                                         "NetSend.ini.tmp999999998-0"};
+  const std::vector<std::string> kept = {
+      "Settings.ini",        "Settings.ini.bad",           "Settings.ini.tmp",
+      "Settings.ini.tmpx-1", "Settings.ini.tmp999999998-", "NetSend.ini.tmp999999998-0"};
   for (const auto& name : kept) this->folder.write(name, "x");
   this->folder.write("Settings.ini.tmp999999998-0", "left by a killed run");
   this->folder.write("Settings.ini.tmp999999998-17", "left by a killed run");
@@ -165,7 +169,8 @@ TYPED_TEST(FileSystemContract, LooksForStaleTemporariesBesideALinksTarget) {
   std::filesystem::create_directory(this->folder.path() / "real");
   this->folder.write("real/kept.ini", "codes");
   try {
-    std::filesystem::create_symlink(std::filesystem::path("real") / "kept.ini", this->folder.path() / "Settings.ini");
+    std::filesystem::create_symlink(std::filesystem::path("real") / "kept.ini",
+                                    this->folder.path() / "Settings.ini");
   } catch (const std::filesystem::filesystem_error& e) {
     GTEST_SKIP() << "no symbolic links here: " << e.what();
   }

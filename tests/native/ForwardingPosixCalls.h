@@ -17,7 +17,9 @@ class ForwardingPosixCalls final : public PosixCalls {
     return fd;
   }
   int close(int fd) override { return real_.close(fd); }
-  ssize_t write(int fd, const void* data, size_t count) override { return real_.write(fd, data, count); }
+  ssize_t write(int fd, const void* data, size_t count) override {
+    return real_.write(fd, data, count);
+  }
   ssize_t pread(int fd, void* data, size_t count, off_t offset) override {
     return real_.pread(fd, data, count, offset);
   }
@@ -26,7 +28,9 @@ class ForwardingPosixCalls final : public PosixCalls {
   int fsync(int fd) override { return real_.fsync(fd); }
   int stat(const char* path, struct stat* st) override { return real_.stat(path, st); }
   int lstat(const char* path, struct stat* st) override { return real_.lstat(path, st); }
-  int readlink(const char* path, std::string& target) override { return real_.readlink(path, target); }
+  int readlink(const char* path, std::string& target) override {
+    return real_.readlink(path, target);
+  }
   int accessWrite(const char* path) override { return real_.accessWrite(path); }
   int rename(const char* from, const char* to) override { return real_.rename(from, to); }
   int unlink(const char* path) override { return real_.unlink(path); }
@@ -38,7 +42,9 @@ class ForwardingPosixCalls final : public PosixCalls {
   int fstatat(int dirFd, const char* name, struct stat* st, int flags) override {
     return real_.fstatat(dirFd, name, st, flags);
   }
-  int unlinkat(int dirFd, const char* name, int flags) override { return real_.unlinkat(dirFd, name, flags); }
+  int unlinkat(int dirFd, const char* name, int flags) override {
+    return real_.unlinkat(dirFd, name, flags);
+  }
   pid_t getpid() override { return real_.getpid(); }
   uid_t geteuid() override { return real_.geteuid(); }
   bool processRuns(pid_t pid) override { return real_.processRuns(pid); }

@@ -37,7 +37,8 @@ TEST(PosixFileSystem, ALinkKeepsItsPlaceAndItsTargetGetsTheNewContent) {
     TempFolder folder;
     std::filesystem::create_directory(folder.path() / "real");
     const std::string target = c.target.empty() ? folder.file("real/Settings.ini") : c.target;
-    const auto targetPath = c.target.empty() ? std::filesystem::path(target) : folder.path() / target;
+    const auto targetPath =
+        c.target.empty() ? std::filesystem::path(target) : folder.path() / target;
     if (c.targetExists) std::ofstream(targetPath) << "old";
     std::filesystem::create_symlink(target, folder.path() / "Settings.ini");
     PosixFileSystem fs;
@@ -45,13 +46,12 @@ TEST(PosixFileSystem, ALinkKeepsItsPlaceAndItsTargetGetsTheNewContent) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "Settings.ini"));
     EXPECT_EQ(folder.read("Settings.ini"), "new");
     EXPECT_EQ(std::filesystem::read_symlink(folder.path() / "Settings.ini"), target);
-    EXPECT_EQ(std::vector<std::string>{targetPath.filename()},
-              [&] {
-                std::vector<std::string> names;
-                for (const auto& e : std::filesystem::directory_iterator(folder.path() / "real"))
-                  names.push_back(e.path().filename());
-                return names;
-              }());
+    EXPECT_EQ(std::vector<std::string>{targetPath.filename()}, [&] {
+      std::vector<std::string> names;
+      for (const auto& e : std::filesystem::directory_iterator(folder.path() / "real"))
+        names.push_back(e.path().filename());
+      return names;
+    }());
   }
 }
 

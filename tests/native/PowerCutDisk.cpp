@@ -200,7 +200,9 @@ int PowerCutDisk::stat(const char* path, struct stat* st) {
   return 0;
 }
 
-int PowerCutDisk::readlink(const char* path, std::string&) { return Fail(find(path) < 0 ? ENOENT : EINVAL); }
+int PowerCutDisk::readlink(const char* path, std::string&) {
+  return Fail(find(path) < 0 ? ENOENT : EINVAL);
+}
 
 int PowerCutDisk::accessWrite(const char* path) { return find(path) < 0 ? Fail(ENOENT) : 0; }
 
@@ -208,7 +210,8 @@ int PowerCutDisk::rename(const char* from, const char* to) {
   if (!change()) return -1;
   std::string fromName, toName;
   const int fromParent = parentOf(from, fromName), toParent = parentOf(to, toName);
-  if (fromParent < 0 || toParent < 0 || nodes_[fromParent].entries.count(fromName) == 0) return Fail(ENOENT);
+  if (fromParent < 0 || toParent < 0 || nodes_[fromParent].entries.count(fromName) == 0)
+    return Fail(ENOENT);
   const int node = nodes_[fromParent].entries[fromName];
   const auto old = nodes_[toParent].entries.find(toName);
   if (old != nodes_[toParent].entries.end() && nodes_[old->second].folder) return Fail(EISDIR);

@@ -14,7 +14,8 @@ namespace {
 
 const std::string kFolder = "/app";
 const std::string kOldSettings = SettingsBytes({"http://old.example/", "5 minutes", "off", "B7"});
-const std::string kNewSettings = SettingsBytes({"http://old.example/", "5 minutes", "off", "B7", "C3"});
+const std::string kNewSettings =
+    SettingsBytes({"http://old.example/", "5 minutes", "off", "B7", "C3"});
 const std::string kOldNetSend = EncodeNetSend(u"old warning");
 const std::string kNewNetSend = EncodeNetSend(u"a new, longer warning");
 
@@ -25,7 +26,8 @@ bool SaveWithPowerCut(int calls, PowerCutDisk& disk) {
   disk.putFile(kFolder + "/Settings.ini", kOldSettings);
   disk.putFile(kFolder + "/NetSend.ini", kOldNetSend);
   PosixFileSystem files(disk);
-  sim::SimPlatform simulated(files, FromUtf8(kFolder), [](const std::string&) {}, nullptr);
+  sim::SimPlatform simulated(
+      files, FromUtf8(kFolder), [](const std::string&) {}, nullptr);
   frmBrownhorn form(simulated.platform);
   form.ui.txtGroup(1).userReplaceText(u"C3", 2);
   form.ui.txtNetSend.setText(u"a new, longer warning");

@@ -82,7 +82,8 @@ TEST(LongPath, AbsoluteAndNormalisedInTheExtendedForm) {
       {L"Settings.ini", L"\\\\?\\" + here + (here.back() == L'\\' ? L"" : L"\\") + L"Settings.ini"},
       {L"", L""},
   };
-  for (const auto& c : cases) EXPECT_EQ(LongPath(c.path), c.extended) << std::string(c.path.begin(), c.path.end());
+  for (const auto& c : cases)
+    EXPECT_EQ(LongPath(c.path), c.extended) << std::string(c.path.begin(), c.path.end());
 }
 
 // A program folder whose path passes MAX_PATH: its settings read and save as anywhere.

@@ -124,8 +124,9 @@ TEST_F(AutoPageEngineTest, ARenderIsJudgedOnItsTextUnlessTheMainDocumentNeverAns
     EXPECT_EQ(completions_, 1);
     EXPECT_FALSE(engine_->Busy());
     EXPECT_EQ(verdict(), c.outcome);
-    EXPECT_EQ(engine_->renderProblem().empty(), c.result.done && c.result.ended != "failed" &&
-                                                    !(c.result.status == 0 && c.result.ended != "code"));
+    EXPECT_EQ(engine_->renderProblem().empty(),
+              c.result.done && c.result.ended != "failed" &&
+                  !(c.result.status == 0 && c.result.ended != "code"));
   }
 }
 

@@ -7,10 +7,12 @@ FixtureServer::FixtureServer() {
   process_.start(BROWNHORN_PYTHON, {BROWNHORN_FIXTURE_SERVER});
   if (!process_.waitForStarted(10000)) throw std::runtime_error("the fixture server did not start");
   while (!process_.canReadLine())
-    if (!process_.waitForReadyRead(20000)) throw std::runtime_error("the fixture server gave no port");
+    if (!process_.waitForReadyRead(20000))
+      throw std::runtime_error("the fixture server gave no port");
   port_ = process_.readLine().trimmed().toInt();
   while (!process_.canReadLine())
-    if (!process_.waitForReadyRead(20000)) throw std::runtime_error("the fixture server gave no port");
+    if (!process_.waitForReadyRead(20000))
+      throw std::runtime_error("the fixture server gave no port");
   otherPort_ = process_.readLine().trimmed().toInt();
   if (port_ <= 0 || otherPort_ <= 0) throw std::runtime_error("the fixture server gave no port");
 }

@@ -255,8 +255,7 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       {"/details", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
       {"/details", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
       // A page cannot send the browser to a file: the file is never read.
-      {"/goes-local", EngineMode::Script, u"root", VerdictOutcome::NoAlert, "settled", 1000,
-       4900},
+      {"/goes-local", EngineMode::Script, u"root", VerdictOutcome::NoAlert, "settled", 1000, 4900},
       // A page that never gives its thread back ends at the cap, judged on what it showed.
       {"/busy-loop", EngineMode::Auto, u"A1", VerdictOutcome::WrongPage, "cap", 5000, 11000},
   };
@@ -309,8 +308,9 @@ TEST_F(RenderEngineTest, RenderedTextIsTheDisplayedTextOfEveryFrameAndShadowTree
       {"/select", "", "Rotating Outages Information\nYour block B7 D4"},
       {"/details", "", "Rotating Outages Information\nBlocks A1\nMore\nC3"},
       {"/lazy-list", "", "Rotating Outages Information\nA1\nB7\nC3\nmore"},
-      {"/powers", "", "Rotating Outages Information\n\nwebrtc:undefined popup:refused "
-                      "notifications:denied"},
+      {"/powers", "",
+       "Rotating Outages Information\n\nwebrtc:undefined popup:refused "
+       "notifications:denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.extra);
@@ -382,8 +382,7 @@ TEST_F(RenderEngineTest, ABrowserKilledMidLoadLeavesNoProcessAndNoAllClear) {
   ::kill(group, SIGKILL);  // the browser alone, as a crash would end it
   ASSERT_TRUE(WaitFor([this] { return completions_ > 0; }, 10000));
   EXPECT_EQ(bh::JudgePage(*engine_, codes_).outcome, VerdictOutcome::ServerError);
-  EXPECT_NE(engine_->renderProblem().find("ended"), std::string::npos)
-      << engine_->renderProblem();
+  EXPECT_NE(engine_->renderProblem().find("ended"), std::string::npos) << engine_->renderProblem();
   EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
 }
 
@@ -430,16 +429,19 @@ TEST_F(RenderEngineTest, CheckCommandTakesTheEngineAndSaysWhyARenderFailed) {
       {{list, "B7"}, "", 1, "Group B7 alert!\n", ""},
       {{"--engine", "auto", list, "B7"}, "", 1, "Group B7 alert!\n", ""},
       {{"--engine", "static", list, "B7"}, "", 0, "Successful...\n", ""},
-      {{"--engine", "script", server_->url("/static"), "B7"}, "", 1,
-       "Group B7 alert!\n", ""},
-      {{"--engine", "script", "--text", list}, "", 0,
-       "Rotating Outages Information\nA1\nB7\nC3\n", ""},
-      {{"--engine", "chrome", list, "B7"}, "", 2, "",
-       "auto, static or script"},
-      {{list, "B7"}, "/nonexistent/chromium", 2, "Server not found, or DNS\n",
-       "was not found"},
+      {{"--engine", "script", server_->url("/static"), "B7"}, "", 1, "Group B7 alert!\n", ""},
+      {{"--engine", "script", "--text", list},
+       "",
+       0,
+       "Rotating Outages Information\nA1\nB7\nC3\n",
+       ""},
+      {{"--engine", "chrome", list, "B7"}, "", 2, "", "auto, static or script"},
+      {{list, "B7"}, "/nonexistent/chromium", 2, "Server not found, or DNS\n", "was not found"},
       // Only http and https: a file is never read, nor taken for an alert.
-      {{"--engine", "script", "file:///etc/passwd", "root"}, "", 2, "Server not found, or DNS\n",
+      {{"--engine", "script", "file:///etc/passwd", "root"},
+       "",
+       2,
+       "Server not found, or DNS\n",
        "only http and https"},
       {{"--engine", "script", "--text", "file:///etc/passwd"}, "", 2, "", "only http and https"},
       // A static page needs no browser at all.

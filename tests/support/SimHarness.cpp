@@ -36,7 +36,9 @@ TempFolder::TempFolder() {
   throw std::runtime_error("no fresh temporary folder");
 }
 
-std::string TempFolder::file(const std::string& name) const { return Utf8(path_ / PathFromUtf8(name)); }
+std::string TempFolder::file(const std::string& name) const {
+  return Utf8(path_ / PathFromUtf8(name));
+}
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
@@ -54,16 +56,20 @@ std::string TempFolder::read(const std::string& name) const {
   return s.str();
 }
 
-bool TempFolder::has(const std::string& name) const { return std::filesystem::exists(path_ / PathFromUtf8(name)); }
+bool TempFolder::has(const std::string& name) const {
+  return std::filesystem::exists(path_ / PathFromUtf8(name));
+}
 
 std::vector<std::string> TempFolder::names() const {
   std::vector<std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(Utf8(e.path().filename()));
+  for (const auto& e : std::filesystem::directory_iterator(path_))
+    out.push_back(Utf8(e.path().filename()));
   return out;
 }
 
 SimHarness::SimHarness()
-    : simulated(*realFiles, FromUtf8(Utf8(folder.path())),
+    : simulated(
+          *realFiles, FromUtf8(Utf8(folder.path())),
           [this](const std::string& line) { events.push_back(line); }, nullptr),
       engine(simulated.engine),
       boxes(simulated.boxes),

@@ -21,7 +21,15 @@ struct TrayShown {
   bool operator==(const TrayShown&) const = default;
 };
 
-enum class TrayStep { Loaded, CheckWithoutCode, Hide, AlertWhileHidden, ShowFromTray, AlertWhileShown, StartWatch };
+enum class TrayStep {
+  Loaded,
+  CheckWithoutCode,
+  Hide,
+  AlertWhileHidden,
+  ShowFromTray,
+  AlertWhileShown,
+  StartWatch
+};
 
 struct TrayRow {
   TrayStep step;

@@ -13,11 +13,11 @@ TEST(WrapBroadcastText, EverySeventhSpaceBecomesALineBreak) {
   const std::vector<Case> cases = {
       {u"one two three four five six seven eight nine ten",
        u"one two three four five six seven\r\neight nine ten"},
-      {u"a b.  c d.  e f.  g h", u"a b.  c d.  e\r\nf.  g h"},          // two spaces count twice
-      {u"a b c\r\nd e f g h i", u"a b c\r\nd e f g h\r\ni"},             // own breaks kept, count runs on
+      {u"a b.  c d.  e f.  g h", u"a b.  c d.  e\r\nf.  g h"},  // two spaces count twice
+      {u"a b c\r\nd e f g h i", u"a b c\r\nd e f g h\r\ni"},    // own breaks kept, count runs on
       {u"nospaces", u"nospaces"},
       {u"", u""},
-      {u"1 2 3 4 5 6 7 ", u"1 2 3 4 5 6 7\r\n"},                        // seventh space last
+      {u"1 2 3 4 5 6 7 ", u"1 2 3 4 5 6 7\r\n"},  // seventh space last
       {u"              ", u"      \r\n      \r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(WrapBroadcastText(c.text), c.wrapped) << ToUtf8(c.text);
@@ -55,10 +55,15 @@ TEST_F(AlertTest, StopsThenAsksThenBroadcastsThenOpens) {
   raise(MsgAnswer::Yes);
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0], R"({"event":"stop"})");
-  EXPECT_EQ(events[1],
-            R"({"event":"msgbox","text":"Attention! Attention!\r\nCircuit B7 may soon have power curtailed!\r\nTo automatically access the HLU website, click the Yes button.","title":"Brownhorn Alert!","buttons":"yesno","icon":"critical","answer":"yes"})");
-  EXPECT_EQ(events[2], R"({"event":"shell","file":"Net.exe","params":" Send * a b c d e f g\r\nh i","show":1})");
-  EXPECT_EQ(events[3], R"({"event":"shell","file":"http://www.hlu.example/waterandpower/outageinfo.asp","params":null,"show":1})");
+  EXPECT_EQ(
+      events[1],
+      R"({"event":"msgbox","text":"Attention! Attention!\r\nCircuit B7 may soon have power curtailed!\r\nTo automatically access the HLU website, click the Yes button.","title":"Brownhorn Alert!","buttons":"yesno","icon":"critical","answer":"yes"})");
+  EXPECT_EQ(
+      events[2],
+      R"({"event":"shell","file":"Net.exe","params":" Send * a b c d e f g\r\nh i","show":1})");
+  EXPECT_EQ(
+      events[3],
+      R"({"event":"shell","file":"http://www.hlu.example/waterandpower/outageinfo.asp","params":null,"show":1})");
   const auto lines = logLines();
   EXPECT_EQ((std::vector<std::u16string>(lines.end() - 2, lines.end())),
             (std::vector<std::u16string>{u"Group B7 alert!", u"Stopped Checking..."}));
@@ -122,7 +127,8 @@ TEST(Alert, TheAddressOpenedIsTheTypedOneWithItsSchemeAndEncoded) {
       {u"  HTTPS://hlu.example/x\t", u"", u"HTTPS://hlu.example/x"},
       {u"hlu.example/Z\u00FCrich page?q=\"a b\" -x", u"",
        u"http://hlu.example/Z%C3%BCrich%20page?q=%22a%20b%22%20-x"},
-      {u"hlu.example/a%20b/100%/{x}|<y>", u"", u"http://hlu.example/a%20b/100%25/%7Bx%7D%7C%3Cy%3E"},
+      {u"hlu.example/a%20b/100%/{x}|<y>", u"",
+       u"http://hlu.example/a%20b/100%25/%7Bx%7D%7C%3Cy%3E"},
       {u"www.hlu.example/page", u"file:///etc/passwd", u"http://www.hlu.example/page"},
       {u"file:///etc/passwd", u"http://www.hlu.example/", u""},
       {u"javascript:alert(1)", u"http://www.hlu.example/", u""},
@@ -142,7 +148,8 @@ TEST(Alert, TheAddressOpenedIsTheTypedOneWithItsSchemeAndEncoded) {
     if (c.opened.empty()) {
       EXPECT_TRUE(shell.empty());
     } else {
-      const std::string opened = R"({"event":"shell","file":")" + ToUtf8(c.opened) + R"(","params":null,"show":1})";
+      const std::string opened =
+          R"({"event":"shell","file":")" + ToUtf8(c.opened) + R"(","params":null,"show":1})";
       EXPECT_EQ(shell, (std::vector<std::string>{opened, opened}));
       ASSERT_FALSE(h.simulated.alerts.calls.empty());
       EXPECT_EQ(h.simulated.alerts.calls[0], "notify Group B7 alert! | " + ToUtf8(c.opened));

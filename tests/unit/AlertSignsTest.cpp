@@ -85,7 +85,8 @@ TEST_F(AlertSignsTest, TheNotificationsActionOpensTheAlertsWebPageOnly) {
   takeEvents();
   signals().chooseAction();
   ui().cSysTray1.deliverBalloonClick();
-  const std::string opened = std::string(R"({"event":"shell","file":")") + kAddress + R"(","params":null,"show":1})";
+  const std::string opened =
+      std::string(R"({"event":"shell","file":")") + kAddress + R"(","params":null,"show":1})";
   EXPECT_EQ(takeEvents(), (std::vector<std::string>{opened, opened}));
 
   ui().txtURL.setText(u"file:///usr/bin/xterm");

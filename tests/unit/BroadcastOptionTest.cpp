@@ -49,7 +49,8 @@ TEST(BroadcastOption, WithoutTheBroadcastCommandTheControlsAreOffAndDisabled) {
     EXPECT_EQ(h.eventsWith("Error Getting Windows Version Information").size(),
               system == sim::SimOsCalls::System::QueryFails ? 1u : 0u);
     h.form().persist.SaveSettingsFile();
-    EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes({"http://x.example/", "30 seconds", "off"}));
+    EXPECT_EQ(h.folder.read("Settings.ini"),
+              SettingsBytes({"http://x.example/", "30 seconds", "off"}));
   }
 }
 
@@ -57,8 +58,9 @@ TEST(BroadcastOption, FailingQueryShowsItsOwnBox) {
   SimHarness h;
   h.os.setSystem(sim::SimOsCalls::System::QueryFails);
   h.load();
-  EXPECT_EQ(h.eventsWith("msgbox").at(0),
-            R"({"event":"msgbox","text":"Error Getting Windows Version Information","title":"Error!","buttons":"ok","icon":"critical","answer":"ok"})");
+  EXPECT_EQ(
+      h.eventsWith("msgbox").at(0),
+      R"({"event":"msgbox","text":"Error Getting Windows Version Information","title":"Error!","buttons":"ok","icon":"critical","answer":"ok"})");
 }
 
 TEST(BroadcastOption, UnreadableFileEndsStartUpWithItsBox) {
@@ -67,8 +69,9 @@ TEST(BroadcastOption, UnreadableFileEndsStartUpWithItsBox) {
   h.folder.write("NetSend.ini", "x");
   h.files.setReadFails(h.folder.file("NetSend.ini"));
   frmBrownhorn& form = h.load();
-  EXPECT_EQ(h.eventsWith("msgbox").at(0),
-            R"({"event":"msgbox","text":"--Form Load--\r\nNetSend.ini file Error!\r\n5 - Input/output error","title":"Brownhorn","buttons":"ok","icon":"none","answer":"ok"})");
+  EXPECT_EQ(
+      h.eventsWith("msgbox").at(0),
+      R"({"event":"msgbox","text":"--Form Load--\r\nNetSend.ini file Error!\r\n5 - Input/output error","title":"Brownhorn","buttons":"ok","icon":"none","answer":"ok"})");
   EXPECT_TRUE(h.eventsWith("helpfile").empty());
   EXPECT_TRUE(form.ui.window.visible());
   EXPECT_FALSE(form.ui.Timer1.enabled());

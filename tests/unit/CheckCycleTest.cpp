@@ -14,7 +14,8 @@ class CheckCycleTest : public ::testing::Test, public SimHarness {
 TEST_F(CheckCycleTest, StartEmptiesTheLogRequestsAtOnceAndCountsTicksToTheInterval) {
   ui().mnuInt(2).userClick();  // 5 minutes
   startWatch();
-  EXPECT_EQ(logLines(), (std::vector<std::u16string>{u"Started Checking...", u"Accessing HLU Website..."}));
+  EXPECT_EQ(logLines(),
+            (std::vector<std::u16string>{u"Started Checking...", u"Accessing HLU Website..."}));
   EXPECT_EQ(state().intStatusCount, 2);
   EXPECT_TRUE(state().blnChecking);
   EXPECT_TRUE(ui().Timer1.enabled());
@@ -113,7 +114,8 @@ TEST_F(CheckCycleTest, DownloadEndingDuringStartIsNotJudged) {
   engine.setStopRaisesComplete(true);
   engine.setNextPage(sim::SimPageEngine::PageKind::Html, u"nothing here");
   startWatch();
-  EXPECT_EQ(logLines(), (std::vector<std::u16string>{u"Started Checking...", u"Accessing HLU Website..."}));
+  EXPECT_EQ(logLines(),
+            (std::vector<std::u16string>{u"Started Checking...", u"Accessing HLU Website..."}));
 }
 
 TEST_F(CheckCycleTest, NavigateFailingAtStartHaltsWithTheStartClickBox) {
@@ -121,9 +123,12 @@ TEST_F(CheckCycleTest, NavigateFailingAtStartHaltsWithTheStartClickBox) {
   startWatch();
   const auto boxes = eventsWith("\"msgbox\"");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find(R"("text":"--Start Click--\r\n-2147467259 - Unspecified error")"), std::string::npos);
-  EXPECT_NE(boxes[0].find(R"("title":"Brownhorn","buttons":"ok","icon":"none")"), std::string::npos);
-  EXPECT_EQ(logLines(), (std::vector<std::u16string>{u"Started Checking...", u"Accessing HLU Website..."}));
+  EXPECT_NE(boxes[0].find(R"("text":"--Start Click--\r\n-2147467259 - Unspecified error")"),
+            std::string::npos);
+  EXPECT_NE(boxes[0].find(R"("title":"Brownhorn","buttons":"ok","icon":"none")"),
+            std::string::npos);
+  EXPECT_EQ(logLines(),
+            (std::vector<std::u16string>{u"Started Checking...", u"Accessing HLU Website..."}));
   EXPECT_EQ(ui().cmdStart.caption(), u"&Stop");
   EXPECT_EQ(ui().cmdStart.backColor(), 255u);
   EXPECT_FALSE(ui().Timer1.enabled());

@@ -30,9 +30,11 @@ TEST(PageVerdict, OutcomesFollowTheOrderOfTheSearches) {
     std::u16string firstLine;
   };
   const std::vector<Case> cases = {
-      {"server error wins", u"Cannot find server or DNS Error HTTP 404 Rotating Outages Information B7",
+      {"server error wins",
+       u"Cannot find server or DNS Error HTTP 404 Rotating Outages Information B7",
        u"Server not found, or DNS"},
-      {"404 before heading", u"HTTP 404 Rotating Outages Information B7", u"Web page cannot be found!"},
+      {"404 before heading", u"HTTP 404 Rotating Outages Information B7",
+       u"Web page cannot be found!"},
       {"no heading", u"Outages today: B7", u"The HLU URL is incorrect!"},
       {"heading in small letters", u"rotating outages information: b7", u"Group B7 alert!"},
       {"code inside a longer word", u"Rotating Outages Information XB75", u"Group B7 alert!"},
@@ -62,7 +64,8 @@ TEST_F(PageVerdictTest, ErrorOutcomesLogFourUncountedLinesAndKeepWatching) {
 }
 
 TEST(PageVerdict, NoDocumentOrNonHtmlIsAServerError) {
-  for (const auto kind : {sim::SimPageEngine::PageKind::None, sim::SimPageEngine::PageKind::NonHtml}) {
+  for (const auto kind :
+       {sim::SimPageEngine::PageKind::None, sim::SimPageEngine::PageKind::NonHtml}) {
     VerdictHarness h;
     h.startWatch();
     h.engine.setNextPage(kind);

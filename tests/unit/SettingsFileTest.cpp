@@ -68,8 +68,10 @@ TEST_F(SettingsFileTest, FailedSaveHaltsTheWatchReportsAndLeavesBothFilesWhole) 
   save();
   const auto boxes = eventsWith("msgbox");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find(R"("text":"--SaveSettingsFile--\r\n13 - Permission denied","title":"Brownhorn","buttons":"ok","icon":"none")"),
-            std::string::npos);
+  EXPECT_NE(
+      boxes[0].find(
+          R"("text":"--SaveSettingsFile--\r\n13 - Permission denied","title":"Brownhorn","buttons":"ok","icon":"none")"),
+      std::string::npos);
   EXPECT_FALSE(state().blnChecking);
   EXPECT_FALSE(ui().Timer1.enabled());
   EXPECT_EQ(ui().cmdStart.caption(), u"&Stop");
@@ -90,8 +92,8 @@ TEST_F(SettingsFileTest, NoTemporaryFileSurvivesASaveOrAFailedOne) {
 }
 
 TEST(SettingsFormat, ValuesReadBackAsWritten) {
-  const std::vector<std::u16string> values = {u"http://x.example/a,b", u"", u"say \"hi\"", u"caf\u00e9",
-                                              u" padded "};
+  const std::vector<std::u16string> values = {u"http://x.example/a,b", u"", u"say \"hi\"",
+                                              u"caf\u00e9", u" padded "};
   std::string bytes;
   for (const auto& v : values) bytes += EncodeSettingsLine(v);
   QuotedValueReader reader(bytes);
@@ -114,9 +116,16 @@ TEST(SettingsFormat, FilesOfTheOldEditionAndHandEditsAreRead) {
       {"blank lines between and after", "\"a\"\r\n\r\n  \r\n\"b\"\r\n\r\n", {u"a", u"b"}},
       {"no final line end", "\"a\"\r\n\"b\"", {u"a", u"b"}},
       {"UTF-8 byte-order mark", "\xef\xbb\xbf\"a\"\r\n", {u"a"}},
-      {"UTF-16 LE with its mark", std::string("\xff\xfe\"\0\xe9\0\"\0\r\0\n\0B\0""7\0", 16), {u"\u00e9", u"B7"}},
-      {"UTF-16 BE with its mark", std::string("\xfe\xff\0\"\x20\xac\0\"\0\n\0B", 12), {u"\u20ac", u"B"}},
-      {"UTF-16 pair, lone surrogate, odd end", std::string("\xff\xfe\x3d\xd8\x00\xde\x00\xdc\n\0x", 11),
+      {"UTF-16 LE with its mark",
+       std::string("\xff\xfe\"\0\xe9\0\"\0\r\0\n\0B\0"
+                   "7\0",
+                   16),
+       {u"\u00e9", u"B7"}},
+      {"UTF-16 BE with its mark",
+       std::string("\xfe\xff\0\"\x20\xac\0\"\0\n\0B", 12),
+       {u"\u20ac", u"B"}},
+      {"UTF-16 pair, lone surrogate, odd end",
+       std::string("\xff\xfe\x3d\xd8\x00\xde\x00\xdc\n\0x", 11),
        {u"\U0001F600\uFFFD", u"\uFFFD"}},
   };
   for (const auto& c : cases) {
@@ -138,7 +147,8 @@ TEST(SettingsFormat, RestoreSaveRestoreReachesAFixedPoint) {
   };
   for (const auto& bytes : files) {
     const auto values = ReadSettingsValues(bytes);
-    EXPECT_EQ(ReadSettingsValues(WriteSettingsValues(values)), values) << testing::PrintToString(bytes);
+    EXPECT_EQ(ReadSettingsValues(WriteSettingsValues(values)), values)
+        << testing::PrintToString(bytes);
   }
 }
 

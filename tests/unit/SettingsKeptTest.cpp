@@ -44,7 +44,8 @@ TEST(SettingsKept, FilesThatCouldNotBeReadOrMayNotBeWrittenAreNeverReplaced) {
        R"(--SaveSettingsFile--\r\nSettings.ini file Error!\r\n5 - Input/output error)", false},
       {"out of memory while reading", kSettings,
        [](SimHarness& h) {
-         h.files.setReadFails(h.folder.file("Settings.ini"), std::make_exception_ptr(std::bad_alloc()));
+         h.files.setReadFails(h.folder.file("Settings.ini"),
+                              std::make_exception_ptr(std::bad_alloc()));
        },
        R"(--Form Load--\r\nSettings.ini file Error!\r\n12 - )",
        R"(--SaveSettingsFile--\r\nSettings.ini file Error!\r\n12 - )", false},
@@ -104,10 +105,12 @@ TEST(SettingsKept, ADamagedFileIsKeptBesideItBeforeItIsReplaced) {
 TEST(SettingsKept, TheStartRemovesOnlyItsOwnStaleTemporaries) {
   SimHarness h;
   const std::string pid = std::to_string(getpid());
-  const std::vector<std::string> stale = {"Settings.ini.tmp" + pid + "-7", "NetSend.ini.tmp" + pid + "-0",
+  const std::vector<std::string> stale = {"Settings.ini.tmp" + pid + "-7",
+                                          "NetSend.ini.tmp" + pid + "-0",
                                           "Settings.ini.bad.tmp" + pid + "-1"};
-  const std::vector<std::string> others = {"Settings.ini.tmp", "Settings.ini.tmp" + pid + "-", "Settings.ini.tmpx-1",
-                                           "Settings.ini.bad", "Other.ini.tmp" + pid + "-1"};
+  const std::vector<std::string> others = {"Settings.ini.tmp", "Settings.ini.tmp" + pid + "-",
+                                           "Settings.ini.tmpx-1", "Settings.ini.bad",
+                                           "Other.ini.tmp" + pid + "-1"};
   for (const auto& name : stale) h.folder.write(name, "half a save");
   for (const auto& name : others) h.folder.write(name, "not ours");
   h.load();

@@ -30,7 +30,8 @@ TEST(SettingsRestore, NoFileGivesTheDefaultsAndAnEmptyLog) {
 TEST(SettingsRestore, AChangedUrlStopsOnceAndTheSaveInsideWritesNothing) {
   const std::string file = SettingsBytes({"http://other.example/", "5 minutes", "on", "B7"});
   RestoreHarness h(file);
-  EXPECT_EQ(h.logLines(), (std::vector<std::u16string>{u"Stopped Checking...", u"Check interval now 5 minutes"}));
+  EXPECT_EQ(h.logLines(),
+            (std::vector<std::u16string>{u"Stopped Checking...", u"Check interval now 5 minutes"}));
   EXPECT_EQ(h.eventsWith("\"stop\"").size(), 1u);
   EXPECT_EQ(h.folder.read("Settings.ini"), file);
   EXPECT_EQ(h.ui().cmdStart.caption(), u"&Start");
@@ -63,10 +64,12 @@ TEST(SettingsRestore, IntervalAndOptionAreComparedExactly) {
     RestoreHarness h(SettingsBytes({kDefaultUrl, c.interval, c.option}));
     EXPECT_EQ(h.state().strInterval, c.strInterval);
     EXPECT_EQ(h.state().strNetSend, c.strNetSend);
-    EXPECT_EQ(h.ui().mnuInt(c.checkedItem < 0 ? 0 : static_cast<int16_t>(c.checkedItem)).checked(), true);
+    EXPECT_EQ(h.ui().mnuInt(c.checkedItem < 0 ? 0 : static_cast<int16_t>(c.checkedItem)).checked(),
+              true);
     EXPECT_EQ(h.ui().txtStatus.text().empty(), !c.logged) << c.interval;
     h.form().persist.SaveSettingsFile();
-    EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes({kDefaultUrl, c.interval, ToUtf8(c.strNetSend)}));
+    EXPECT_EQ(h.folder.read("Settings.ini"),
+              SettingsBytes({kDefaultUrl, c.interval, ToUtf8(c.strNetSend)}));
   }
 }
 
@@ -95,7 +98,8 @@ TEST(SettingsRestore, AnEmptyCodeLineStaysUnmarkedButArmsTheUnattendedStart) {
     values.insert(values.end(), c.codes.begin(), c.codes.end());
     RestoreHarness h(SettingsBytes(values));
     SCOPED_TRACE(c.codes.size());
-    for (size_t i = 0; i < c.tags.size(); ++i) EXPECT_EQ(h.ui().txtGroup(static_cast<int16_t>(i)).tag(), c.tags[i]);
+    for (size_t i = 0; i < c.tags.size(); ++i)
+      EXPECT_EQ(h.ui().txtGroup(static_cast<int16_t>(i)).tag(), c.tags[i]);
     EXPECT_TRUE(h.state().blnAutoStart);
     EXPECT_FALSE(h.ui().window.visible());
     EXPECT_TRUE(h.ui().Timer1.enabled());
@@ -106,8 +110,10 @@ TEST(SettingsRestore, AFileEndingEarlyShowsTheBoxAndEndsStartUp) {
   RestoreHarness h(SettingsBytes({"http://other.example/", "30 seconds"}));
   const auto boxes = h.eventsWith("msgbox");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find(R"("text":"--Form Load--\r\nSettings.ini file Error!\r\n62 - Input past end of file")"),
-            std::string::npos);
+  EXPECT_NE(
+      boxes[0].find(
+          R"("text":"--Form Load--\r\nSettings.ini file Error!\r\n62 - Input past end of file")"),
+      std::string::npos);
   EXPECT_TRUE(h.ui().window.visible());
   EXPECT_TRUE(h.ui().cmdStart.enabled());
   EXPECT_TRUE(h.ui().chkNetSend.enabled());

@@ -11,9 +11,10 @@ const std::string kDefaultUrl = "http://www.hlu.example/waterandpower/outageinfo
 TEST(Startup, FirstRunShowsTheWindowWithStartDisabled) {
   SimHarness h;
   h.load();
-  EXPECT_EQ(h.takeEvents(), (std::vector<std::string>{
-                                "{\"event\":\"helpfile\",\"path\":" + sim::JsonString(h.folder.file("Brownhorn.hlp")) + "}",
-                                R"({"event":"window","visible":true})"}));
+  EXPECT_EQ(h.takeEvents(),
+            (std::vector<std::string>{"{\"event\":\"helpfile\",\"path\":" +
+                                          sim::JsonString(h.folder.file("Brownhorn.hlp")) + "}",
+                                      R"({"event":"window","visible":true})"}));
   EXPECT_TRUE(h.ui().window.visible());
   EXPECT_FALSE(h.ui().cmdStart.enabled());
   EXPECT_FALSE(h.ui().Timer1.enabled());
@@ -33,7 +34,8 @@ TEST(Startup, SavedCodesStartHiddenAndTheFirstTickStartsTheWatch) {
   EXPECT_EQ(h.ui().cmdStart.caption(), u"&Start");
   h.takeEvents();
   h.ui().Timer1.deliverTick();
-  EXPECT_EQ(h.logLines(), (std::vector<std::u16string>{u"Started Checking...", u"Accessing HLU Website..."}));
+  EXPECT_EQ(h.logLines(),
+            (std::vector<std::u16string>{u"Started Checking...", u"Accessing HLU Website..."}));
   EXPECT_EQ(h.state().intTicks, 1);
   EXPECT_FALSE(h.state().blnAutoStart);
   EXPECT_EQ(h.eventsWith("navigate").size(), 1u);
@@ -45,8 +47,9 @@ TEST(Startup, AutoStartWithThirtySecondsCountsItsFirstTickAsDue) {
   h.load();
   h.takeEvents();
   h.ui().Timer1.deliverTick();
-  EXPECT_EQ(h.logLines(), (std::vector<std::u16string>{u"Started Checking...", u"Accessing HLU Website...",
-                                                       u"Still trying..."}));
+  EXPECT_EQ(h.logLines(),
+            (std::vector<std::u16string>{u"Started Checking...", u"Accessing HLU Website...",
+                                         u"Still trying..."}));
   EXPECT_EQ(h.eventsWith("navigate").size(), 1u);
 }
 
@@ -84,16 +87,15 @@ TEST(Shutdown, ExitStopsTheEngineSavesOnceAndUnloads) {
     h.startWatch();
     h.takeEvents();
     const int saves = h.settingsSaves();
-    if (viaMenu)
-      h.ui().mnuExit.userClick();
-    else
-      h.ui().cmdExit.userClick();
+    if (viaMenu) h.ui().mnuExit.userClick();
+    else h.ui().cmdExit.userClick();
     EXPECT_EQ(h.takeEvents(), std::vector<std::string>{R"({"event":"stop"})"});
     EXPECT_EQ(h.settingsSaves(), saves + 1);
     EXPECT_TRUE(h.unloaded);
     EXPECT_FALSE(h.ui().window.loaded());
     EXPECT_TRUE(h.state().blnExiting);
-    EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes({kDefaultUrl, "30 seconds", "off", "B7"}));
+    EXPECT_EQ(h.folder.read("Settings.ini"),
+              SettingsBytes({kDefaultUrl, "30 seconds", "off", "B7"}));
   }
 }
 

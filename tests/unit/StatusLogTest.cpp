@@ -51,7 +51,7 @@ TEST_F(StatusLogTest, DueCheckAtOneHundredClearsThenLogsItsOwnLine) {
   state().intStatusCount = 100;
   ui().Timer1.deliverTick();
   EXPECT_EQ(logLines(), (std::vector<std::u16string>{u"Status messages cleared...",
-                                                      u"Accessing HLU Website..."}));
+                                                     u"Accessing HLU Website..."}));
   EXPECT_EQ(state().intStatusCount, 2);
 }
 

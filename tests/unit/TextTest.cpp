@@ -18,10 +18,10 @@ TEST(TextCodec, InvalidUtf8IsDetectedAndReplaced) {
   };
   for (const auto& c : std::vector<Case>{{"plain", true},
                                          {"caf\xc3\xa9", true},
-                                         {"caf\xe9", false},            // Windows-1252 é
-                                         {"\xc0\xaf", false},           // overlong
-                                         {"\xed\xa0\x80", false},       // a surrogate
-                                         {"\xe2\x82", false}}) {        // cut short
+                                         {"caf\xe9", false},       // Windows-1252 é
+                                         {"\xc0\xaf", false},      // overlong
+                                         {"\xed\xa0\x80", false},  // a surrogate
+                                         {"\xe2\x82", false}}) {   // cut short
     EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
   }
   EXPECT_EQ(FromUtf8("a\xe9z"), u"a\uFFFDz");
@@ -33,13 +33,13 @@ TEST(TextCodec, BadUtf8GivesOneReplacementPerMaximalSubpart) {
     std::string bytes;
     Text text;
   } cases[] = {
-      {"a\xF0\x90\x80z", u"a\uFFFDz"},             // a four-byte sequence cut short
-      {"\xE2\x82", u"\uFFFD"},                      // cut by the end
-      {"\xE2\x82\xE2\x82\xAC", u"\uFFFD\u20AC"},     // cut by the next sequence
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},                // never a lead byte
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},         // a surrogate: the second byte is out of range
+      {"a\xF0\x90\x80z", u"a\uFFFDz"},            // a four-byte sequence cut short
+      {"\xE2\x82", u"\uFFFD"},                    // cut by the end
+      {"\xE2\x82\xE2\x82\xAC", u"\uFFFD\u20AC"},  // cut by the next sequence
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},              // never a lead byte
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},    // a surrogate: the second byte is out of range
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-      {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},         // overlong
+      {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},            // overlong
       {"\xF1\x80\x80\xE1\x80\xC2x", u"\uFFFD\uFFFD\uFFFDx"},
       {"\xFF\xF0\x9F\x94\x8C", u"\uFFFD\U0001F50C"},
   };

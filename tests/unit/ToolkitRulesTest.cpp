@@ -23,7 +23,7 @@ TEST(TextBoxRules, ChangeRunsNestedToCompletionBeforeTheWriteReturns) {
   box.setText(u" x");
   seen.push_back(u"returned");
   EXPECT_EQ(seen, (std::vector<std::u16string>{u"enter  x", u"enter x", u"leave x", u"leave x",
-                                                u"returned"}));
+                                               u"returned"}));
 }
 
 TEST(TextBoxRules, IdenticalTextRaisesNoChange) {

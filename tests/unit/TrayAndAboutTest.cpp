@@ -19,9 +19,9 @@ TEST_F(TrayTest, HideThenTrayShowsAgainWithTheLastLineInView) {
   ui().txtStatus.setSelStart(0);
   takeEvents();
   ui().cSysTray1.deliverIconEvent(0, 0);
-  EXPECT_EQ(takeEvents(), (std::vector<std::string>{R"({"event":"foreground"})",
-                                                    R"({"event":"window","visible":true})",
-                                                    R"({"event":"post","msg":1024,"wparam":0,"lparam":0})"}));
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{
+                              R"({"event":"foreground"})", R"({"event":"window","visible":true})",
+                              R"({"event":"post","msg":1024,"wparam":0,"lparam":0})"}));
   EXPECT_EQ(ui().mnuShow.caption(), u"&Hide");
   EXPECT_EQ(ui().txtStatus.selStart(), static_cast<int32_t>(ui().txtStatus.text().size()));
 }
@@ -68,11 +68,12 @@ TEST(About, LinksOpenTheirAddressesAndOkCloses) {
   about->lblQuarnEmail.userClick();
   about->lblQuarn.userClick();
   about->lblNRV.userClick();
-  EXPECT_EQ(h.takeEvents(),
-            (std::vector<std::string>{
-                R"({"event":"shell","file":"mailto:quarn@quarn.example?Subject=Brownhorn","params":null,"show":1})",
-                R"({"event":"shell","file":"http://www.quarn.example/","params":null,"show":1})",
-                R"({"event":"shell","file":"http://www.hlu.example/waterandpower/outageinfo.asp","params":null,"show":1})"}));
+  EXPECT_EQ(
+      h.takeEvents(),
+      (std::vector<std::string>{
+          R"({"event":"shell","file":"mailto:quarn@quarn.example?Subject=Brownhorn","params":null,"show":1})",
+          R"({"event":"shell","file":"http://www.quarn.example/","params":null,"show":1})",
+          R"({"event":"shell","file":"http://www.hlu.example/waterandpower/outageinfo.asp","params":null,"show":1})"}));
   EXPECT_EQ(about->HyperJump(u"x"), 42);
   about->cmdOkay.userClick();
   EXPECT_EQ(h.form().about(), nullptr);

@@ -21,10 +21,10 @@
 namespace bh {
 namespace {
 
-using probes::Here;
-using probes::Exists;
-using probes::Running;
 using probes::Entries;
+using probes::Exists;
+using probes::Here;
+using probes::Running;
 
 std::vector<std::wstring> Parsed(const std::wstring& line) {
   int count = 0;
@@ -67,9 +67,10 @@ TEST(BrowserArguments, OnAPortItChoosesInItsOwnProfileWithTheSwitchesAsGiven) {
                      L"--user-agent=Brownhorn/1.0 (Halvessa)"};
   const std::wstring profile = L"C:\\Users\\A B\\Temp\\brownhorn-render-1";
   const std::vector<std::wstring> arguments = BrowserArguments(launch, profile);
-  const std::vector<std::wstring> expected = {launch.program, L"--remote-debugging-port=0",
-                                              L"--user-data-dir=" + profile, launch.switches[0], launch.switches[1],
-                                              launch.switches[2], L"about:blank"};
+  const std::vector<std::wstring> expected = {
+      launch.program,     L"--remote-debugging-port=0", L"--user-data-dir=" + profile,
+      launch.switches[0], launch.switches[1],           launch.switches[2],
+      L"about:blank"};
   EXPECT_EQ(arguments, expected);
   EXPECT_EQ(Parsed(WindowsCommandLine(arguments)), expected);
 }
@@ -94,11 +95,13 @@ class FakeView final : public BrowserSearchView {
 TEST(BrowserDiscovery, EdgeThenChromeEachFromTheRegistryThenTheirFolders) {
   using Hive = BrowserSearchView::Hive;
   const std::wstring key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
-  const std::map<std::wstring, std::wstring> env = {{L"ProgramFiles", L"C:\\Program Files"},
-                                                    {L"ProgramFiles(x86)", L"C:\\Program Files (x86)\\"},
-                                                    {L"LOCALAPPDATA", L"C:\\Users\\u\\AppData\\Local"}};
+  const std::map<std::wstring, std::wstring> env = {
+      {L"ProgramFiles", L"C:\\Program Files"},
+      {L"ProgramFiles(x86)", L"C:\\Program Files (x86)\\"},
+      {L"LOCALAPPDATA", L"C:\\Users\\u\\AppData\\Local"}};
   const std::wstring edge86 = L"C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe";
-  const std::wstring chromeLocal = L"C:\\Users\\u\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe";
+  const std::wstring chromeLocal =
+      L"C:\\Users\\u\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe";
   struct Case {
     const char* what;
     std::map<std::pair<Hive, std::wstring>, std::wstring> registry;
@@ -140,7 +143,8 @@ TEST(BrowserDiscovery, EdgeThenChromeEachFromTheRegistryThenTheirFolders) {
 TEST(BrowserDiscovery, TheSystemViewReadsDefaultValuesExpandedAndFiles) {
   const std::wstring key = L"Software\\BrownhornTests\\AppPathsProbe";
   HKEY opened = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &opened, nullptr),
             ERROR_SUCCESS);
   const std::wstring value = L"%SystemRoot%\\notepad.exe";
   RegSetValueExW(opened, nullptr, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -195,7 +199,8 @@ TEST(DevToolsActivePort, PortAndBrowserPathOrNothing) {
 // --- the stand-in browser, started and ended through a job ---------------------------
 
 std::string ReadAll(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string out(1 << 16, '\0');
   DWORD read = 0;
@@ -237,7 +242,8 @@ class StandInBrowserTest : public testing::Test {
   // The processes the stand-in recorded: the browser's (".args") and its child's.
   std::vector<DWORD> recorded() {
     std::vector<DWORD> pids;
-    for (const auto& name : Entries(base_ + L"\\log")) pids.push_back(static_cast<DWORD>(_wtoi(name.c_str())));
+    for (const auto& name : Entries(base_ + L"\\log"))
+      pids.push_back(static_cast<DWORD>(_wtoi(name.c_str())));
     return pids;
   }
 
@@ -247,7 +253,8 @@ class StandInBrowserTest : public testing::Test {
       std::vector<std::wstring> out;
       std::istringstream file(ReadAll(base_ + L"\\log\\" + name));
       for (std::string line; std::getline(file, line);) {
-        const int n = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
+        const int n =
+            MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
         std::wstring wide(static_cast<size_t>(n), L'\0');
         MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(), n);
         out.push_back(wide);
@@ -318,7 +325,8 @@ TEST_F(StandInBrowserTest, AStopWhileTheBrowserStartsEndsTheWaitAtOnce) {
   std::string problem;
   const DWORD start = GetTickCount();
   int asked = 0;
-  EXPECT_FALSE(Win32BrowserLink::Launch(launch_, [&] { return ++asked > 3; }, problem));
+  EXPECT_FALSE(Win32BrowserLink::Launch(
+      launch_, [&] { return ++asked > 3; }, problem));
   EXPECT_LT(GetTickCount() - start, 2500u);
   EXPECT_EQ(problem, "the render was stopped");
   EXPECT_TRUE(Entries(launch_.tempFolder).empty());
@@ -347,7 +355,8 @@ TEST_F(StandInBrowserTest, ABrowserDiesWithTheProgramThatStartedItWhenThatIsKill
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION holder{};
-  ASSERT_TRUE(CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &holder));
+  ASSERT_TRUE(CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &holder));
   SetEnvironmentVariableW(L"BROWNHORN_HOLDER_TEMP", nullptr);
   waitForRecords(2);
   const auto pids = recorded();
@@ -370,7 +379,8 @@ TEST_F(StandInBrowserTest, ABrowserDiesWithTheProgramThatStartedItWhenThatIsKill
 TEST(RemoveFolderTree, RemovesNestedReadOnlyFilesAndLeavesWhatALinkPointsAt) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring root = std::wstring(temp) + L"brownhorn tree " + std::to_wstring(GetCurrentProcessId());
+  const std::wstring root =
+      std::wstring(temp) + L"brownhorn tree " + std::to_wstring(GetCurrentProcessId());
   const std::wstring outside = root + L" outside";
   RemoveFolderTree(root);
   RemoveFolderTree(outside);
@@ -378,7 +388,8 @@ TEST(RemoveFolderTree, RemovesNestedReadOnlyFilesAndLeavesWhatALinkPointsAt) {
   ASSERT_TRUE(CreateDirectoryW((root + L"\\Default").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW((root + L"\\Default\\Cache").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW(outside.c_str(), nullptr));
-  for (const std::wstring& file : {root + L"\\Local State", root + L"\\Default\\Cache\\data_0", outside + L"\\keep"}) {
+  for (const std::wstring& file :
+       {root + L"\\Local State", root + L"\\Default\\Cache\\data_0", outside + L"\\keep"}) {
     HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);

@@ -69,8 +69,8 @@ CheckRun RunCheck(const std::wstring& program, const std::vector<std::string>& a
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   PROCESS_INFORMATION process{};
   std::wstring line = CommandLine(program, args);
-  const BOOL started =
-      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+  const BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                                      nullptr, nullptr, &startup, &process);
   CloseHandle(write);
   if (!started) {
     CloseHandle(read);
@@ -95,11 +95,14 @@ CheckRun RunCheck(const std::wstring& program, const std::vector<std::string>& a
 class CheckExeTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (Env("BROWNHORN_PAGE_SERVER_PORT").empty()) GTEST_SKIP() << "run through with_page_server.py";
+    if (Env("BROWNHORN_PAGE_SERVER_PORT").empty())
+      GTEST_SKIP() << "run through with_page_server.py";
     program_ = ThisFolder() + L"\\..\\..\\app\\windows\\package\\Brownhorn\\brownhorn-check.exe";
     ASSERT_NE(GetFileAttributesW(program_.c_str()), INVALID_FILE_ATTRIBUTES);
   }
-  static std::string url(const char* path) { return "http://127.0.0.1:" + Env("BROWNHORN_PAGE_SERVER_PORT") + path; }
+  static std::string url(const char* path) {
+    return "http://127.0.0.1:" + Env("BROWNHORN_PAGE_SERVER_PORT") + path;
+  }
 
   std::wstring program_;
 };
@@ -113,9 +116,10 @@ TEST_F(CheckExeTest, PrintsTheLinuxChecksLinesWithItsExitStatus) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_TRUE(CheckOutputMatches(c, run.out)) << run.out;
   }
-  EXPECT_NE(RunCheck(program_, {"--engine", "static", "--interval", "5 minutes", url("/outage"), "X1"})
-                .out.find("\nNext Check in 5 minutes\n"),
-            std::string::npos);
+  EXPECT_NE(
+      RunCheck(program_, {"--engine", "static", "--interval", "5 minutes", url("/outage"), "X1"})
+          .out.find("\nNext Check in 5 minutes\n"),
+      std::string::npos);
   // A code outside the system's code page reaches the search whole.
   EXPECT_EQ(RunCheck(program_, {url("/utf8-meta"), "ΩΜΈΓΑ жуков"}).status, 1);
   // No browser here to run the page's scripts: never judged on the HTML alone as an all-clear.
@@ -131,7 +135,8 @@ TEST_F(CheckExeTest, AWinhttpDllPlantedBesideItIsNotLoaded) {
     GTEST_SKIP() << "run with WINEDLLOVERRIDES=winhttp=n,b";
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring folder = std::wstring(temp) + L"brownhorn-planted-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring folder =
+      std::wstring(temp) + L"brownhorn-planted-" + std::to_wstring(GetCurrentProcessId());
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring exe = folder + L"\\brownhorn-check.exe", dll = folder + L"\\WINHTTP.dll";
   ASSERT_TRUE(CopyFileW(program_.c_str(), exe.c_str(), FALSE));
@@ -139,7 +144,8 @@ TEST_F(CheckExeTest, AWinhttpDllPlantedBesideItIsNotLoaded) {
   const CheckRun run = RunCheck(exe, {url("/outage"), "B7"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Group B7 alert!\n");
-  EXPECT_EQ(GetFileAttributesW((dll + L".ran").c_str()), INVALID_FILE_ATTRIBUTES) << "the planted DLL ran";
+  EXPECT_EQ(GetFileAttributesW((dll + L".ran").c_str()), INVALID_FILE_ATTRIBUTES)
+      << "the planted DLL ran";
   DeleteFileW((dll + L".ran").c_str());
   DeleteFileW(dll.c_str());
   DeleteFileW(exe.c_str());

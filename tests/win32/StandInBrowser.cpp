@@ -18,11 +18,12 @@ std::wstring Env(const wchar_t* name) {
 }
 
 std::string Utf8(const std::wstring& s) {
-  std::string out(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, s.c_str(), static_cast<int>(s.size()),
-                                                          nullptr, 0, nullptr, nullptr)),
-                  '\0');
-  WideCharToMultiByte(CP_UTF8, 0, s.c_str(), static_cast<int>(s.size()), out.data(), static_cast<int>(out.size()),
-                      nullptr, nullptr);
+  std::string out(
+      static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, s.c_str(), static_cast<int>(s.size()),
+                                              nullptr, 0, nullptr, nullptr)),
+      '\0');
+  WideCharToMultiByte(CP_UTF8, 0, s.c_str(), static_cast<int>(s.size()), out.data(),
+                      static_cast<int>(out.size()), nullptr, nullptr);
   return out;
 }
 
@@ -53,7 +54,9 @@ int main() {
   }
   const std::wstring log = Env(L"BROWNHORN_STANDIN_LOG");
   if (!log.empty())
-    WriteWhole(log + L"\\" + std::to_wstring(GetCurrentProcessId()) + (child ? L".child" : L".args"), args);
+    WriteWhole(
+        log + L"\\" + std::to_wstring(GetCurrentProcessId()) + (child ? L".child" : L".args"),
+        args);
   if (child) {
     Sleep(INFINITE);
     return 0;
@@ -67,15 +70,18 @@ int main() {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  if (CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
   if (!profile.empty()) {
     // Held open, as a browser holds its profile's files, until the process is gone.
-    CreateFileW((profile + L"\\Lock").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CreateFileW((profile + L"\\Lock").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                nullptr);
     const std::wstring port = Env(L"BROWNHORN_STANDIN_PORT"), path = Env(L"BROWNHORN_STANDIN_PATH");
-    if (!port.empty() && !path.empty()) WriteWhole(profile + L"\\DevToolsActivePort", Utf8(port + L"\n" + path));
+    if (!port.empty() && !path.empty())
+      WriteWhole(profile + L"\\DevToolsActivePort", Utf8(port + L"\n" + path));
   }
   Sleep(INFINITE);
   return 0;

@@ -34,9 +34,10 @@ std::string Utf8(std::wstring text) {
     const size_t n = text.compare(at, 2, L"\r\n") == 0 ? 2 : 1;
     text.replace(at, n, L"\\n");
   }
-  std::string out(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                                          nullptr, 0, nullptr, nullptr)),
-                  '\0');
+  std::string out(
+      static_cast<size_t>(WideCharToMultiByte(
+          CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)),
+      '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
                       static_cast<int>(out.size()), nullptr, nullptr);
   return out;
@@ -51,7 +52,8 @@ BOOL CALLBACK PrintTooltip(HWND window, LPARAM) {
   if (balloon && !IsWindowVisible(window)) return TRUE;
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
   if (process == nullptr) return TRUE;
   constexpr size_t kChars = 1024;
   struct Remote {
@@ -60,7 +62,8 @@ BOOL CALLBACK PrintTooltip(HWND window, LPARAM) {
     wchar_t text[kChars];
     wchar_t titleText[kChars];
   };
-  auto* remote = static_cast<Remote*>(VirtualAllocEx(process, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
+  auto* remote = static_cast<Remote*>(
+      VirtualAllocEx(process, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
   const int tools = static_cast<int>(SendMessageW(window, TTM_GETTOOLCOUNT, 0, 0));
   for (int i = 0; remote != nullptr && i < tools; ++i) {
     Remote local{};
@@ -106,9 +109,10 @@ int main() {
     if (rest == std::wstring::npos) rest = line.size();
   }
   const std::wstring tail = line.substr(rest);
-  std::string utf8(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, tail.c_str(), static_cast<int>(tail.size()),
-                                                           nullptr, 0, nullptr, nullptr)),
-                   '\0');
+  std::string utf8(
+      static_cast<size_t>(WideCharToMultiByte(
+          CP_UTF8, 0, tail.c_str(), static_cast<int>(tail.size()), nullptr, 0, nullptr, nullptr)),
+      '\0');
   WideCharToMultiByte(CP_UTF8, 0, tail.c_str(), static_cast<int>(tail.size()), utf8.data(),
                       static_cast<int>(utf8.size()), nullptr, nullptr);
   wchar_t self[MAX_PATH];

@@ -29,7 +29,8 @@ TrayShown Shown(const RecordingShellCalls& calls) {
     if (message != NIM_ADD && message != NIM_MODIFY) continue;
     if (data.uFlags & NIF_ICON) shown.alertIcon = data.hIcon == kAlertIcon;
     if (data.uFlags & NIF_TIP) shown.tip = Narrow(data.szTip);
-    if ((data.uFlags & NIF_INFO) && Narrow(data.szInfo).find("Group B7 alert!") != std::string::npos)
+    if ((data.uFlags & NIF_INFO) &&
+        Narrow(data.szInfo).find("Group B7 alert!") != std::string::npos)
       ++*shown.balloons;
   }
   return shown;

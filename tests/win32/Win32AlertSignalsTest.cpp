@@ -23,7 +23,8 @@ constexpr char16_t kAddress[] = u"http://www.hlu.example/waterandpower/outageinf
 TEST(Win32AlertSignals, TheBalloonIsAWarningOverTheTrayIconWithTheAlertAndTheAddress) {
   RecordingShellCalls calls;
   Win32AlertSignals signals(calls);
-  EXPECT_FALSE(signals.notify(u"Group K12 alert!", kAddress)) << "a balloon before the tray icon's window is known";
+  EXPECT_FALSE(signals.notify(u"Group K12 alert!", kAddress))
+      << "a balloon before the tray icon's window is known";
   EXPECT_TRUE(calls.notifies.empty());
 
   signals.setTrayWindow(kHandle);
@@ -37,7 +38,8 @@ TEST(Win32AlertSignals, TheBalloonIsAWarningOverTheTrayIconWithTheAlertAndTheAdd
   EXPECT_EQ(data.uFlags, UINT{NIF_INFO}) << "a balloon must leave the icon and its tip alone";
   EXPECT_EQ(data.dwInfoFlags, DWORD{NIIF_WARNING});
   EXPECT_EQ(std::wstring(data.szInfoTitle), L"Brownhorn Alert!");
-  EXPECT_EQ(std::wstring(data.szInfo), L"Group K12 alert!\r\nhttp://www.hlu.example/waterandpower/outageinfo.asp");
+  EXPECT_EQ(std::wstring(data.szInfo),
+            L"Group K12 alert!\r\nhttp://www.hlu.example/waterandpower/outageinfo.asp");
 
   // An address longer than a balloon holds is cut, never written past the field.
   calls.notifies.clear();
@@ -50,7 +52,8 @@ TEST(Win32AlertSignals, TheBalloonIsAWarningOverTheTrayIconWithTheAlertAndTheAdd
   EXPECT_FALSE(signals.notify(u"Group K12 alert!", kAddress));
 }
 
-TEST(Win32AlertSignals, TheAlarmIsTheSchemesAlarmThenItsExclamationThenABeepAndNothingWithoutADevice) {
+TEST(Win32AlertSignals,
+     TheAlarmIsTheSchemesAlarmThenItsExclamationThenABeepAndNothingWithoutADevice) {
   constexpr DWORD kSndSystem = 0x00200000;  // the system sounds' volume
   const std::wstring flags = std::to_wstring(SND_ALIAS | SND_ASYNC | SND_NODEFAULT | kSndSystem);
   const std::wstring alarm = L"play Notification.Looping.Alarm " + flags;
@@ -93,11 +96,8 @@ TEST(Win32AlertSignals, ActiveOnlyInTheForegroundShownAndNotMinimised) {
     BOOL visible, iconic;
     bool active;
   } cases[] = {
-      {kWindow, TRUE, FALSE, true},
-      {other, TRUE, FALSE, false},
-      {nullptr, TRUE, FALSE, false},
-      {kWindow, FALSE, FALSE, false},
-      {kWindow, TRUE, TRUE, false},
+      {kWindow, TRUE, FALSE, true},   {other, TRUE, FALSE, false},  {nullptr, TRUE, FALSE, false},
+      {kWindow, FALSE, FALSE, false}, {kWindow, TRUE, TRUE, false},
   };
   for (const auto& c : cases) {
     RecordingShellCalls calls;
@@ -118,7 +118,8 @@ TEST(Win32TrayPeer, ABalloonClickReachesTheModelAndOtherMessagesDoNot) {
   Win32TrayPeer peer(model, kWindow, nullptr, nullptr, calls);
   peer.mouse(NIN_BALLOONUSERCLICK);
   EXPECT_EQ(clicks, 1);
-  for (UINT timeout : {UINT{NIN_BALLOONTIMEOUT}, UINT{NIN_BALLOONHIDE}, UINT{NIN_BALLOONSHOW}}) peer.mouse(timeout);
+  for (UINT timeout : {UINT{NIN_BALLOONTIMEOUT}, UINT{NIN_BALLOONHIDE}, UINT{NIN_BALLOONSHOW}})
+    peer.mouse(timeout);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(events, 0);
 }

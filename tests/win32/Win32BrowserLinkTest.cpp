@@ -16,8 +16,8 @@
 namespace bh {
 namespace {
 
-using probes::Here;
 using probes::Exists;
+using probes::Here;
 using probes::Running;
 
 using nlohmann::json;
@@ -26,16 +26,19 @@ using std::chrono::milliseconds;
 class Win32BrowserLinkTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("BROWNHORN_STANDIN_PORT") == nullptr) GTEST_SKIP() << "run through with_chromium.py";
+    if (std::getenv("BROWNHORN_STANDIN_PORT") == nullptr)
+      GTEST_SKIP() << "run through with_chromium.py";
     launch_.program = Here() + L"\\browser\\msedge.exe";
-    launch_.switches = {L"--headless=new", L"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"};
+    launch_.switches = {L"--headless=new",
+                        L"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"};
     std::string problem;
     link_ = Win32BrowserLink::Launch(launch_, nullptr, problem);
     ASSERT_TRUE(link_) << problem;
   }
 
   // The answer to one command, the events before it passed over.
-  json call(const std::string& method, json params = json::object(), const std::string& session = {}) {
+  json call(const std::string& method, json params = json::object(),
+            const std::string& session = {}) {
     json message = {{"id", ++id_}, {"method", method}, {"params", std::move(params)}};
     if (!session.empty()) message["sessionId"] = session;
     EXPECT_TRUE(link_->send(message.dump()));
@@ -58,12 +61,15 @@ TEST_F(Win32BrowserLinkTest, CommandsGetTheirAnswersLongOnesInOnePiece) {
   EXPECT_TRUE(link_->alive());
   EXPECT_GT(link_->memoryBytes(), 0u);
   const json version = call("Browser.getVersion");
-  EXPECT_NE(version["result"].value("product", "").find("Chrome"), std::string::npos) << version.dump();
-  const std::string target = call("Target.createTarget", {{"url", "about:blank"}})["result"]["targetId"];
-  const std::string session =
-      call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}})["result"]["sessionId"];
+  EXPECT_NE(version["result"].value("product", "").find("Chrome"), std::string::npos)
+      << version.dump();
+  const std::string target =
+      call("Target.createTarget", {{"url", "about:blank"}})["result"]["targetId"];
+  const std::string session = call(
+      "Target.attachToTarget", {{"targetId", target}, {"flatten", true}})["result"]["sessionId"];
   // Far more than one read of the socket: the pieces make one message.
-  const json big = call("Runtime.evaluate", {{"expression", "'x'.repeat(3000000) + 'end'"}}, session);
+  const json big =
+      call("Runtime.evaluate", {{"expression", "'x'.repeat(3000000) + 'end'"}}, session);
   const std::string value = big["result"]["result"].value("value", "");
   EXPECT_EQ(value.size(), 3000003u);
   EXPECT_EQ(value.substr(value.size() - 3), "end");

@@ -61,22 +61,29 @@ TEST(Win32OsCalls, OnlyWebAndMailAddressesReachTheShell) {
     const char* file;
     bool opens;
   } cases[] = {
-      {"http://www.hlu.example/outage.asp", true}, {"HTTPS://www.hlu.example/", true},
-      {"mailto:quarn@quarn.example", true},        {"http://", false},
-      {"file:///C:/Windows/win.ini", false},        {"C:\\Windows\\notepad.exe", false},
-      {"calc.exe", false},                          {"javascript:alert(1)", false},
+      {"http://www.hlu.example/outage.asp", true},
+      {"HTTPS://www.hlu.example/", true},
+      {"mailto:quarn@quarn.example", true},
+      {"http://", false},
+      {"file:///C:/Windows/win.ini", false},
+      {"C:\\Windows\\notepad.exe", false},
+      {"calc.exe", false},
+      {"javascript:alert(1)", false},
       {"\\\\server\\share\\x.exe", false},
       // A web scheme further on makes no web address.
-      {"file:///tmp/x#http://y", false},          {"calc.exe https://y", false},
+      {"file:///tmp/x#http://y", false},
+      {"calc.exe https://y", false},
       {"C:\\mailto:x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsOpenableAddress(c.file), c.opens) << c.file;
 
   Win32OsCalls os;
-  EXPECT_EQ(os.ShellExecuteA(0, std::nullopt, "calc.exe", std::nullopt, std::nullopt, SW_SHOWNORMAL),
-            Win32OsCalls::kNoAssociation);
+  EXPECT_EQ(
+      os.ShellExecuteA(0, std::nullopt, "calc.exe", std::nullopt, std::nullopt, SW_SHOWNORMAL),
+      Win32OsCalls::kNoAssociation);
   // An address with parameters is a program's command line, not an address.
-  EXPECT_EQ(os.ShellExecuteA(0, std::nullopt, "http://x.example/", std::string("/c"), std::nullopt, SW_SHOWNORMAL),
+  EXPECT_EQ(os.ShellExecuteA(0, std::nullopt, "http://x.example/", std::string("/c"), std::nullopt,
+                             SW_SHOWNORMAL),
             Win32OsCalls::kNoAssociation);
 }
 
@@ -87,7 +94,9 @@ std::wstring ThisFolder() {
   return folder.substr(0, folder.find_last_of(L'\\'));
 }
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // msg.exe planted beside the program is never started; the tests' own folder is reached
 // only through the test constructor.
@@ -96,23 +105,25 @@ TEST(Win32OsCalls, TheBroadcastCommandComesFromSystem32Only) {
   ASSERT_TRUE(Exists(standin));
   wchar_t system[MAX_PATH];
   GetSystemDirectoryW(system, MAX_PATH);
-  if (Exists(std::wstring(system) + L"\\msg.exe")) GTEST_SKIP() << "this system has a msg.exe of its own";
+  if (Exists(std::wstring(system) + L"\\msg.exe"))
+    GTEST_SKIP() << "this system has a msg.exe of its own";
 
   const std::wstring planted = here + L"\\msg.exe";
   ASSERT_TRUE(CopyFileW(standin.c_str(), planted.c_str(), FALSE));
   for (int i = 0; i < 3; ++i) DeleteFileW((planted + L".got." + std::to_wstring(i)).c_str());
-  EXPECT_EQ(Win32OsCalls().ShellExecuteA(0, std::nullopt, "Net.exe", std::string(" Send * planted"), std::nullopt,
-                                         SW_SHOWNORMAL),
+  EXPECT_EQ(Win32OsCalls().ShellExecuteA(0, std::nullopt, "Net.exe", std::string(" Send * planted"),
+                                         std::nullopt, SW_SHOWNORMAL),
             Win32OsCalls::kFileNotFound);
 
   // The stand-in named through the hook runs, and records what it was given.
-  EXPECT_EQ(Win32OsCalls(here).ShellExecuteA(0, std::nullopt, "Net.exe", std::string(" Send * hooked"), std::nullopt,
-                                             SW_SHOWNORMAL),
-            Win32OsCalls::kStarted);
+  EXPECT_EQ(
+      Win32OsCalls(here).ShellExecuteA(0, std::nullopt, "Net.exe", std::string(" Send * hooked"),
+                                       std::nullopt, SW_SHOWNORMAL),
+      Win32OsCalls::kStarted);
   std::string got;
   for (int wait = 0; wait < 200 && !Exists(planted + L".got.0"); ++wait) Sleep(50);
-  if (HANDLE f = CreateFileW((planted + L".got.0").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                             nullptr);
+  if (HANDLE f = CreateFileW((planted + L".got.0").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
       f != INVALID_HANDLE_VALUE) {
     char buffer[256];
     DWORD n = 0;

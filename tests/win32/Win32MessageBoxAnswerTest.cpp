@@ -64,7 +64,8 @@ MsgAnswer ShowAnswered(Win32MessageBoxes& boxes, MsgButtons buttons, MsgAnswer w
 }
 
 bool CanShowWindows() {
-  HWND probe = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  HWND probe =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   if (probe == nullptr) return false;
   DestroyWindow(probe);
   return true;

@@ -19,15 +19,16 @@
 namespace bh {
 namespace {
 
-using probes::Here;
-using probes::Exists;
-using probes::Running;
 using probes::Entries;
+using probes::Exists;
+using probes::Here;
+using probes::Running;
 
 const wchar_t kAppPath[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe";
 
 std::string ReadAll(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string out(1 << 16, '\0');
   DWORD read = 0;
@@ -39,7 +40,8 @@ std::string ReadAll(const std::wstring& path) {
 
 void Register(const std::wstring& program) {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kAppPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kAppPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr),
             ERROR_SUCCESS);
   // Quoted, as installers often write it.
   const std::wstring value = L"\"" + program + L"\"";
@@ -107,8 +109,10 @@ class Win32RenderEngineTest : public testing::Test {
       if (name.find(L".args") == std::wstring::npos) continue;
       const std::string args = ReadAll(log_ + L"\\" + name);
       const auto at = args.find("--user-data-dir=");
-      const std::string profile = at == std::string::npos ? "" : args.substr(at + 16, args.find('\n', at) - at - 16);
-      out.push_back({static_cast<DWORD>(_wtoi(name.c_str())), std::wstring(profile.begin(), profile.end())});
+      const std::string profile =
+          at == std::string::npos ? "" : args.substr(at + 16, args.find('\n', at) - at - 16);
+      out.push_back(
+          {static_cast<DWORD>(_wtoi(name.c_str())), std::wstring(profile.begin(), profile.end())});
     }
     return out;
   }
@@ -118,7 +122,8 @@ class Win32RenderEngineTest : public testing::Test {
   RenderSettings settings_;
 };
 
-TEST_F(Win32RenderEngineTest, AListWrittenByScriptAlertsAndTheBrowserAndItsProfileAreGoneAfterwards) {
+TEST_F(Win32RenderEngineTest,
+       AListWrittenByScriptAlertsAndTheBrowserAndItsProfileAreGoneAfterwards) {
   struct Case {
     const char* path;
     VerdictOutcome outcome;
@@ -153,7 +158,8 @@ TEST_F(Win32RenderEngineTest, AListWrittenByScriptAlertsAndTheBrowserAndItsProfi
     const auto& render = engines->engine().lastRender();
     EXPECT_EQ(verdict.outcome, c.outcome)
         << engines->engine().renderProblem() << " ended "
-        << (render ? render->ended + " status " + std::to_string(render->status) + " text " + ToUtf8(render->text)
+        << (render ? render->ended + " status " + std::to_string(render->status) + " text " +
+                         ToUtf8(render->text)
                    : std::string("without a render"));
     EXPECT_EQ(verdict.box, c.box);
     const auto browsers = started();
@@ -177,13 +183,15 @@ TEST_F(Win32RenderEngineTest, AListWrittenByScriptAlertsAndTheBrowserAndItsProfi
   EXPECT_EQ(args.find("--no-sandbox"), std::string::npos);
   // Without the render, the same page reads as an all-clear: the alert came from it.
   auto staticOnly = MakeWindowsPageEngine(EngineMode::Static, settings_);
-  EXPECT_EQ(check(staticOnly->engine(), "/fetch-list", {u"Q9", u"B7"}).outcome, VerdictOutcome::NoAlert);
+  EXPECT_EQ(check(staticOnly->engine(), "/fetch-list", {u"Q9", u"B7"}).outcome,
+            VerdictOutcome::NoAlert);
 }
 
 TEST_F(Win32RenderEngineTest, NoBrowserOrOneThatFailsIsUnreachableNeverAnAllClear) {
   auto engines = MakeWindowsPageEngine(EngineMode::Auto, settings_);
   Unregister();
-  EXPECT_EQ(check(engines->engine(), "/fetch-list", {u"Q9", u"B7"}).outcome, VerdictOutcome::ServerError);
+  EXPECT_EQ(check(engines->engine(), "/fetch-list", {u"Q9", u"B7"}).outcome,
+            VerdictOutcome::ServerError);
   EXPECT_NE(engines->engine().renderProblem().find("no browser found"), std::string::npos)
       << engines->engine().renderProblem();
   EXPECT_TRUE(started().empty());

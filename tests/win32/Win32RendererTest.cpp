@@ -49,7 +49,8 @@ class FakeLink final : public BrowserLink {
 class Win32RendererTest : public testing::Test {
  protected:
   Win32Renderer::Launcher launcher() {
-    return [this](const Win32Renderer::Stopped&, std::string& problem) -> std::unique_ptr<BrowserLink> {
+    return [this](const Win32Renderer::Stopped&,
+                  std::string& problem) -> std::unique_ptr<BrowserLink> {
       ++launched_;
       if (!launchProblem_.empty()) {
         problem = launchProblem_;
@@ -61,7 +62,8 @@ class Win32RendererTest : public testing::Test {
 
   // Waits for the browser to go, or for a stop: as the core does.
   static Win32Renderer::Render hanging() {
-    return [](BrowserLink& link, const std::string&, const std::vector<Text>&, const Win32Renderer::Stopped& stopped) {
+    return [](BrowserLink& link, const std::string&, const std::vector<Text>&,
+              const Win32Renderer::Stopped& stopped) {
       while (!stopped() && link.alive()) link.receive(milliseconds(250));
       RenderResult result;
       result.problem = "stopped";
@@ -70,7 +72,8 @@ class Win32RendererTest : public testing::Test {
   }
 
   // Pumps this thread's messages for at most ms, or until done.
-  void pump(DWORD ms, const std::function<bool()>& done = [] { return false; }) {
+  void pump(
+      DWORD ms, const std::function<bool()>& done = [] { return false; }) {
     const DWORD start = GetTickCount();
     MSG msg;
     while (!done() && GetTickCount() - start < ms) {
@@ -86,16 +89,17 @@ class Win32RendererTest : public testing::Test {
 
 TEST_F(Win32RendererTest, TheResultComesLaterOnTheStartingThreadAndTheBrowserIsClosed) {
   std::atomic<DWORD> renderThread{0};
-  Win32Renderer renderer(launcher(), [&](BrowserLink&, const std::string& url, const std::vector<Text>& codes,
-                                         const Win32Renderer::Stopped&) {
-    renderThread = GetCurrentThreadId();
-    RenderResult result;
-    result.done = true;
-    result.url = url;
-    result.text = codes.at(1);
-    result.ended = "code";
-    return result;
-  });
+  Win32Renderer renderer(launcher(),
+                         [&](BrowserLink&, const std::string& url, const std::vector<Text>& codes,
+                             const Win32Renderer::Stopped&) {
+                           renderThread = GetCurrentThreadId();
+                           RenderResult result;
+                           result.done = true;
+                           result.url = url;
+                           result.text = codes.at(1);
+                           result.ended = "code";
+                           return result;
+                         });
   std::optional<RenderResult> got;
   DWORD doneThread = 0;
   renderer.start(u"http://127.0.0.1/\u00e9", {u"A1", u"B7"}, [&](RenderResult r) {
@@ -135,13 +139,14 @@ TEST_F(Win32RendererTest, ABrowserThatCannotBeStartedEndsTheRenderWithItsReason)
 }
 
 TEST_F(Win32RendererTest, AnAddressThatIsRefusedStartsNoBrowser) {
-  Win32Renderer renderer(launcher(), hanging(), [](const std::string& url) -> std::optional<RenderResult> {
-    if (url.rfind("http", 0) == 0) return std::nullopt;
-    RenderResult refused;
-    refused.done = true;
-    refused.ended = "failed";
-    return refused;
-  });
+  Win32Renderer renderer(launcher(), hanging(),
+                         [](const std::string& url) -> std::optional<RenderResult> {
+                           if (url.rfind("http", 0) == 0) return std::nullopt;
+                           RenderResult refused;
+                           refused.done = true;
+                           refused.ended = "failed";
+                           return refused;
+                         });
   std::optional<RenderResult> got;
   renderer.start(u"file:///etc/passwd", {u"root"}, [&](RenderResult r) { got = std::move(r); });
   pump(5000, [&] { return got.has_value(); });
@@ -169,18 +174,21 @@ TEST_F(Win32RendererTest, StopClosesTheBrowserAtOnceAndTheStoppedRenderNeverRepo
 TEST_F(Win32RendererTest, AStartDuringARenderReplacesItAndOnlyTheNewOneReports) {
   std::atomic<int> renders{0};
   auto hang = hanging();
-  Win32Renderer renderer(launcher(), [&](BrowserLink& link, const std::string& url, const std::vector<Text>& codes,
-                                         const Win32Renderer::Stopped& stopped) {
-    if (++renders == 1) return hang(link, url, codes, stopped);
-    RenderResult result;
-    result.done = true;
-    result.url = url;
-    return result;
-  });
+  Win32Renderer renderer(
+      launcher(), [&](BrowserLink& link, const std::string& url, const std::vector<Text>& codes,
+                      const Win32Renderer::Stopped& stopped) {
+        if (++renders == 1) return hang(link, url, codes, stopped);
+        RenderResult result;
+        result.done = true;
+        result.url = url;
+        return result;
+      });
   std::vector<std::string> reports;
-  renderer.start(u"http://127.0.0.1/first", {u"B7"}, [&](RenderResult r) { reports.push_back("first " + r.url); });
+  renderer.start(u"http://127.0.0.1/first", {u"B7"},
+                 [&](RenderResult r) { reports.push_back("first " + r.url); });
   pump(300);
-  renderer.start(u"http://127.0.0.1/second", {u"B7"}, [&](RenderResult r) { reports.push_back(r.url); });
+  renderer.start(u"http://127.0.0.1/second", {u"B7"},
+                 [&](RenderResult r) { reports.push_back(r.url); });
   pump(5000, [&] { return !reports.empty(); });
   pump(300);
   EXPECT_EQ(reports, std::vector<std::string>{"http://127.0.0.1/second"});
@@ -190,7 +198,8 @@ TEST_F(Win32RendererTest, AStartDuringARenderReplacesItAndOnlyTheNewOneReports) 
 TEST_F(Win32RendererTest, DestroyedMidRenderItClosesTheBrowser) {
   {
     Win32Renderer renderer(launcher(), hanging());
-    renderer.start(u"http://127.0.0.1/", {u"B7"}, [](RenderResult) { ADD_FAILURE() << "reported"; });
+    renderer.start(u"http://127.0.0.1/", {u"B7"},
+                   [](RenderResult) { ADD_FAILURE() << "reported"; });
     pump(300);
   }
   EXPECT_EQ(closed_, 1);

@@ -23,8 +23,12 @@ struct WinHttpEngine {
   static bool available() { return !Env("BROWNHORN_PAGE_SERVER_PORT").empty(); }
   static void startServer() {}
   static void stopServer() {}
-  static std::string url(const char* path) { return "http://127.0.0.1:" + Env("BROWNHORN_PAGE_SERVER_PORT") + path; }
-  static std::string closedPortUrl() { return "http://127.0.0.1:" + Env("BROWNHORN_CLOSED_PORT") + "/"; }
+  static std::string url(const char* path) {
+    return "http://127.0.0.1:" + Env("BROWNHORN_PAGE_SERVER_PORT") + path;
+  }
+  static std::string closedPortUrl() {
+    return "http://127.0.0.1:" + Env("BROWNHORN_CLOSED_PORT") + "/";
+  }
   static void pump(int ms, const std::function<bool()>& done) {
     const DWORD start = GetTickCount();
     MSG msg;

@@ -47,8 +47,10 @@ class QtPageEngine::Loader final : public QObject {
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(limits.maxRedirects);
     request.setTransferTimeout(static_cast<int>(limits.timeout.count()));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray::fromStdString(PageLoad::UserAgent()));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QByteArray::fromStdString(PageLoad::UserAgent()));
     for (const auto& [name, value] : load_.requestHeaders())
       request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     reply_ = manager_.get(request);
@@ -128,13 +130,16 @@ class QtPageEngine::Loader final : public QObject {
       } catch (const std::bad_alloc&) {
       }
       builder.reset();
-      QMetaObject::invokeMethod(this, [this, document, generation, status, finalUrl, etag, lastModified] {
-        // A stop, a new load or the time limit ended this load meanwhile.
-        if (!load_.current(generation)) return;
-        if (!document) return fail(LoadFailure::TooLarge);
-        load_.deliver(status, document, finalUrl, etag, lastModified);
-        raise();
-      }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this, document, generation, status, finalUrl, etag, lastModified] {
+            // A stop, a new load or the time limit ended this load meanwhile.
+            if (!load_.current(generation)) return;
+            if (!document) return fail(LoadFailure::TooLarge);
+            load_.deliver(status, document, finalUrl, etag, lastModified);
+            raise();
+          },
+          Qt::QueuedConnection);
     });
   }
 

@@ -54,7 +54,7 @@ class AutoPageEngine final : public PageEngine {
   Text url_;
   bool busy_ = false;
   bool awaitingStatic_ = false;
-  bool judging_ = false;  // while the static page is judged, Document() gives it
+  bool judging_ = false;                    // while the static page is judged, Document() gives it
   std::unique_ptr<HtmlDocument> rendered_;  // null: the static engine's document stands
   Text renderedUrl_;
   std::string renderProblem_;

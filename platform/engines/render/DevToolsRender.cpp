@@ -62,16 +62,15 @@ const Json& At(const Json& json, const char* key) {
 }
 
 struct Session {
-  std::string frame;                   // the frame at its root
-  std::map<std::string, int> page;     // the page's own world, by frame
-  std::map<std::string, int> ours;     // our world, by frame
+  std::string frame;                // the frame at its root
+  std::map<std::string, int> page;  // the page's own world, by frame
+  std::map<std::string, int> ours;  // our world, by frame
 };
 
 class Render {
  public:
   Render(BrowserLink& link, const RenderRequest& request, const std::function<bool()>& stopped)
-      : link_(link), request_(request), stopped_(stopped),
-        channel_(link, [this] { watch(); }) {
+      : link_(link), request_(request), stopped_(stopped), channel_(link, [this] { watch(); }) {
     for (const Text& code : request.codes) codes_.emplace_back(code);
   }
 
@@ -87,8 +86,7 @@ class Render {
   RenderResult run() {
     const auto started = Clock::now() + kStartTime;
     openPage(started);
-    const auto navigated =
-        channel_.call("Page.navigate", {{"url", request_.url}}, main_, started);
+    const auto navigated = channel_.call("Page.navigate", {{"url", request_.url}}, main_, started);
     if (!navigated) return failed("the browser refused the address");
     const std::string error = StringAt(*navigated, "errorText");
     if (!error.empty()) return failed(error);
@@ -116,10 +114,14 @@ class Render {
         if (Clock::now() < capEnd_) continue;
       }
       switch (settle_->state()) {
-        case SettleRule::State::Code: return ended("code");
-        case SettleRule::State::Settled: return ended("settled");
-        case SettleRule::State::Capped: return ended("cap");
-        case SettleRule::State::Waiting: break;
+        case SettleRule::State::Code:
+          return ended("code");
+        case SettleRule::State::Settled:
+          return ended("settled");
+        case SettleRule::State::Capped:
+          return ended("cap");
+        case SettleRule::State::Waiting:
+          break;
       }
     }
   }
@@ -132,23 +134,23 @@ class Render {
     nextMemoryCheck_ = now + kMemoryEvery;
     if (link_.memoryBytes() > request_.memoryLimit)
       throw DevToolsChannel::Broken{"the page took more than " +
-                                    std::to_string(request_.memoryLimit >> 20) +
-                                    " MiB of memory"};
+                                    std::to_string(request_.memoryLimit >> 20) + " MiB of memory"};
   }
 
   void openPage(Clock::time_point deadline) {
     channel_.send("Browser.setDownloadBehavior", {{"behavior", "deny"}});
-    for (const char* name : {"geolocation", "notifications", "midi", "midiSysex",
-                             "videoCapture", "audioCapture", "clipboardReadWrite",
-                             "backgroundSync", "sensors", "idleDetection", "storageAccess",
-                             "localNetworkAccess", "windowManagement"})
+    for (const char* name :
+         {"geolocation", "notifications", "midi", "midiSysex", "videoCapture", "audioCapture",
+          "clipboardReadWrite", "backgroundSync", "sensors", "idleDetection", "storageAccess",
+          "localNetworkAccess", "windowManagement"})
       channel_.send("Browser.setPermission",
                     {{"permission", {{"name", name}}}, {"setting", "denied"}});
-    const auto target = channel_.call("Target.createTarget", {{"url", "about:blank"}}, {}, deadline);
+    const auto target =
+        channel_.call("Target.createTarget", {{"url", "about:blank"}}, {}, deadline);
     if (!target) throw DevToolsChannel::Broken{"the browser opened no page"};
     target_ = StringAt(*target, "targetId");
-    const auto attached = channel_.call(
-        "Target.attachToTarget", {{"targetId", target_}, {"flatten", true}}, {}, deadline);
+    const auto attached = channel_.call("Target.attachToTarget",
+                                        {{"targetId", target_}, {"flatten", true}}, {}, deadline);
     if (!attached) throw DevToolsChannel::Broken{"the browser gave no page session"};
     main_ = StringAt(*attached, "sessionId");
     sessions_[main_].frame = target_;
@@ -218,7 +220,8 @@ class Render {
         loadedAt_ = Clock::now();
         if (!scrolled_) {
           scrolled_ = true;
-          channel_.send("Runtime.evaluate", {{"expression", std::string(render::kScrollToEnd)}}, main_);
+          channel_.send("Runtime.evaluate", {{"expression", std::string(render::kScrollToEnd)}},
+                        main_);
         }
       } else if (method == "Page.frameStartedNavigating" ||
                  method == "Page.frameRequestedNavigation") {
@@ -285,8 +288,8 @@ class Render {
     const auto deadline = std::max(Clock::now(), capEnd_) + kLastWord;
     std::optional<milliseconds> nextTimer;
     for (auto& [session, s] : sessions_) {
-      const auto document = channel_.call("DOM.getDocument", {{"depth", -1}, {"pierce", true}},
-                                           session, deadline);
+      const auto document =
+          channel_.call("DOM.getDocument", {{"depth", -1}, {"pierce", true}}, session, deadline);
       if (!document) continue;
       std::string root = s.frame;
       for (auto& [frame, contents] : ReadFrameDocuments(At(*document, "root"), root)) {
@@ -300,14 +303,16 @@ class Render {
       channel_.send("Runtime.releaseObjectGroup", {{"objectGroup", kGroup}}, session);
       channel_.send("DOM.disable", Json::object(), session);
       for (const auto& [frame, context] : s.page) {
-        const auto timers = channel_.call(
-            "Runtime.evaluate",
-            {{"expression", std::string(render::kTimerPoll)}, {"contextId", context}, {"returnByValue", true}},
-            session, deadline);
+        const auto timers = channel_.call("Runtime.evaluate",
+                                          {{"expression", std::string(render::kTimerPoll)},
+                                           {"contextId", context},
+                                           {"returnByValue", true}},
+                                          session, deadline);
         if (!timers) continue;
         const Json& value = At(At(*timers, "result"), "value");
         const long long next = NumberAt(value, "next", -1);
-        if (next >= 0 && (!nextTimer || milliseconds(next) < *nextTimer)) nextTimer = milliseconds(next);
+        if (next >= 0 && (!nextTimer || milliseconds(next) < *nextTimer))
+          nextTimer = milliseconds(next);
         if (NumberAt(value, "ran") > 0) settle_->pageActive();
       }
     }
@@ -328,18 +333,20 @@ class Render {
                                        Clock::time_point deadline) {
     auto context = s.ours.find(frame);
     if (context == s.ours.end()) {
-      const auto world = channel_.call(
-          "Page.createIsolatedWorld", {{"frameId", frame}, {"worldName", kWorld}}, session,
-          deadline);
+      const auto world =
+          channel_.call("Page.createIsolatedWorld", {{"frameId", frame}, {"worldName", kWorld}},
+                        session, deadline);
       if (!world) return std::nullopt;
-      context = s.ours.emplace(frame, static_cast<int>(NumberAt(*world, "executionContextId"))).first;
+      context =
+          s.ours.emplace(frame, static_cast<int>(NumberAt(*world, "executionContextId"))).first;
     }
     Json arguments = Json::array({{{"value", request_.textLimit}}});
     for (long long root : contents.closedRoots) {
-      const auto object = channel_.call(
-          "DOM.resolveNode",
-          {{"backendNodeId", root}, {"executionContextId", context->second}, {"objectGroup", kGroup}},
-          session, deadline);
+      const auto object = channel_.call("DOM.resolveNode",
+                                        {{"backendNodeId", root},
+                                         {"executionContextId", context->second},
+                                         {"objectGroup", kGroup}},
+                                        session, deadline);
       const std::string id = object ? StringAt(At(*object, "object"), "objectId") : std::string();
       if (!id.empty()) arguments.push_back({{"objectId", id}});
     }
@@ -374,7 +381,8 @@ class Render {
       if (close == std::string::npos) break;
       out.append(text, at, open - at);
       const std::string number = text.substr(open + kOpen.size(), close - open - kOpen.size());
-      const size_t index = number.empty() ? children.size() : std::strtoul(number.c_str(), nullptr, 10);
+      const size_t index =
+          number.empty() ? children.size() : std::strtoul(number.c_str(), nullptr, 10);
       if (index < children.size()) {
         const size_t before = out.size();
         assemble(children[index], texts, out, depth + 1);
@@ -411,7 +419,7 @@ class Render {
   std::vector<std::optional<Text>> codes_;
   std::map<std::string, Session> sessions_;
   std::map<std::string, std::vector<std::string>> frames_;  // the frames each frame holds
-  std::map<std::string, std::string> texts_;                 // the last text of each frame
+  std::map<std::string, std::string> texts_;                // the last text of each frame
   std::string target_, main_, mainRequest_, mainError_, url_;
   std::string loader_;      // the navigation's
   bool committed_ = false;  // its document has replaced the blank one

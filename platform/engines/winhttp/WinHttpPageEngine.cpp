@@ -58,7 +58,8 @@ std::wstring WithScheme(const Text& address) {
     // "host:8080/path" is a host and a port, as a browser reads it, not a scheme.
     size_t digits = colon + 1;
     while (digits < url.size() && iswdigit(url[digits])) ++digits;
-    const bool port = digits > colon + 1 && (digits == url.size() || wcschr(L"/?#", url[digits]) != nullptr);
+    const bool port =
+        digits > colon + 1 && (digits == url.size() || wcschr(L"/?#", url[digits]) != nullptr);
     hasScheme = !port;
   }
   return hasScheme || url.empty() ? url : L"http://" + url;
@@ -80,7 +81,8 @@ struct Notification {
   DWORD error;
 };
 
-void CALLBACK OnNotification(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD length) {
+void CALLBACK OnNotification(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info,
+                             DWORD length) {
   auto* request = reinterpret_cast<Request*>(context);
   if (request == nullptr) return;
   auto* n = new Notification{request, status, length, 0};
@@ -117,15 +119,16 @@ class WinHttpPageEngine::Loader final {
     window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               GetModuleHandleW(nullptr), this);
     const std::wstring agent = Widen(PageLoad::UserAgent());
-    session_ = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
-                           WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
+    session_ = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                           WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
     // Before Windows 8.1 the system's proxy settings are the default ones.
     if (session_ == nullptr)
-      session_ = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                             WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
+      session_ = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                             WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
     if (session_ != nullptr)
-      WinHttpSetStatusCallback(session_, &OnNotification,
-                               WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES, 0);
+      WinHttpSetStatusCallback(
+          session_, &OnNotification,
+          WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES, 0);
   }
 
   ~Loader() {
@@ -142,7 +145,8 @@ class WinHttpPageEngine::Loader final {
     load_.begin(ToPolicy(url));
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof(parts);
-    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength =
+        static_cast<DWORD>(-1);
     if (url.empty() || !WinHttpCrackUrl(url.c_str(), 0, 0, &parts) ||
         (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) ||
         parts.dwHostNameLength == 0)
@@ -154,26 +158,29 @@ class WinHttpPageEngine::Loader final {
 
     auto* request = new Request{window_};
     request->connection = WinHttpConnect(session_, host.c_str(), parts.nPort, 0);
-    const DWORD flags = WINHTTP_FLAG_REFRESH | (parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
+    const DWORD flags =
+        WINHTTP_FLAG_REFRESH | (parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
     if (request->connection != nullptr)
       request->handle = WinHttpOpenRequest(request->connection, L"GET", path.c_str(), nullptr,
                                            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags);
     DWORD_PTR context = reinterpret_cast<DWORD_PTR>(request);
     if (request->handle == nullptr ||
-        !WinHttpSetOption(request->handle, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context))) {
+        !WinHttpSetOption(request->handle, WINHTTP_OPTION_CONTEXT_VALUE, &context,
+                          sizeof(context))) {
       Close(*request);
       delete request;
       return endLater(LoadFailure::Unreachable);
     }
     configure(request->handle);
     std::wstring headers;
-    for (const auto& [name, value] : load_.requestHeaders()) headers += FromPolicy(name + ": " + value) + L"\r\n";
+    for (const auto& [name, value] : load_.requestHeaders())
+      headers += FromPolicy(name + ": " + value) + L"\r\n";
     url_ = url;
     status_ = 0;
     request_ = request;
     SetTimer(window_, kDeadline, static_cast<UINT>(load_.limits.timeout.count()), nullptr);
-    if (!WinHttpSendRequest(request->handle, headers.c_str(), static_cast<DWORD>(-1), WINHTTP_NO_REQUEST_DATA,
-                            0, 0, context)) {
+    if (!WinHttpSendRequest(request->handle, headers.c_str(), static_cast<DWORD>(-1),
+                            WINHTTP_NO_REQUEST_DATA, 0, 0, context)) {
       detach();
       endLater(LoadFailure::Unreachable);
     }
@@ -223,7 +230,8 @@ class WinHttpPageEngine::Loader final {
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
     WinHttpSetOption(handle, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof(policy));
     DWORD redirects = static_cast<DWORD>(load_.limits.maxRedirects);
-    WinHttpSetOption(handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof(redirects));
+    WinHttpSetOption(handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects,
+                     sizeof(redirects));
     DWORD decompression = WINHTTP_DECOMPRESSION_FLAG_ALL;
     WinHttpSetOption(handle, WINHTTP_OPTION_DECOMPRESSION, &decompression, sizeof(decompression));
     const int timeout = static_cast<int>(load_.limits.timeout.count());
@@ -249,7 +257,8 @@ class WinHttpPageEngine::Loader final {
         break;
       case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
         if (n.length == 0) return finish();
-        if (!load_.receive(std::string_view(request_->buffer.data(), n.length))) return fail(LoadFailure::TooLarge);
+        if (!load_.receive(std::string_view(request_->buffer.data(), n.length)))
+          return fail(LoadFailure::TooLarge);
         readNext();
         break;
       case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
@@ -262,12 +271,12 @@ class WinHttpPageEngine::Loader final {
 
   std::wstring header(DWORD query) {
     DWORD size = 0;
-    WinHttpQueryHeaders(request_->handle, query, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER,
-                        &size, WINHTTP_NO_HEADER_INDEX);
+    WinHttpQueryHeaders(request_->handle, query, WINHTTP_HEADER_NAME_BY_INDEX,
+                        WINHTTP_NO_OUTPUT_BUFFER, &size, WINHTTP_NO_HEADER_INDEX);
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return {};
     std::wstring value(size / sizeof(wchar_t), L'\0');
-    if (!WinHttpQueryHeaders(request_->handle, query, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size,
-                             WINHTTP_NO_HEADER_INDEX))
+    if (!WinHttpQueryHeaders(request_->handle, query, WINHTTP_HEADER_NAME_BY_INDEX, value.data(),
+                             &size, WINHTTP_NO_HEADER_INDEX))
       return {};
     value.resize(size / sizeof(wchar_t));
     return value;
@@ -284,7 +293,8 @@ class WinHttpPageEngine::Loader final {
     }
     if (status_ == 0) return fail(LoadFailure::Unreachable);
     const std::wstring length = header(WINHTTP_QUERY_CONTENT_LENGTH);
-    if (!load_.beginBody(Narrow(header(WINHTTP_QUERY_CONTENT_TYPE)), length.empty() ? -1 : _wtoi64(length.c_str())))
+    if (!load_.beginBody(Narrow(header(WINHTTP_QUERY_CONTENT_TYPE)),
+                         length.empty() ? -1 : _wtoi64(length.c_str())))
       return fail(LoadFailure::TooLarge);
     readNext();
   }
@@ -297,7 +307,8 @@ class WinHttpPageEngine::Loader final {
 
   void read(DWORD available) {
     const DWORD size = std::min(available, static_cast<DWORD>(request_->buffer.size()));
-    if (!WinHttpReadData(request_->handle, request_->buffer.data(), size, nullptr)) fail(LoadFailure::Unreachable);
+    if (!WinHttpReadData(request_->handle, request_->buffer.data(), size, nullptr))
+      fail(LoadFailure::Unreachable);
   }
 
   void finish() {
@@ -362,10 +373,12 @@ void WinHttpPageEngine::Stop() { loader_->stop(); }
 void WinHttpPageEngine::Navigate(const Text& url, int) { loader_->navigate(url); }
 
 bool WinHttpPageEngine::Decompresses() {
-  HINTERNET session = WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+  HINTERNET session = WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                  WINHTTP_NO_PROXY_BYPASS, 0);
   if (session == nullptr) return false;
   DWORD flags = WINHTTP_DECOMPRESSION_FLAG_ALL;
-  const bool supported = WinHttpSetOption(session, WINHTTP_OPTION_DECOMPRESSION, &flags, sizeof(flags));
+  const bool supported =
+      WinHttpSetOption(session, WINHTTP_OPTION_DECOMPRESSION, &flags, sizeof(flags));
   WinHttpCloseHandle(session);
   return supported;
 }

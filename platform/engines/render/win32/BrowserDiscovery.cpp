@@ -21,7 +21,8 @@ std::wstring Unquoted(std::wstring value) {
   while (!value.empty() && (value.back() == L' ' || value.back() == L'\t')) value.pop_back();
   size_t start = value.find_first_not_of(L" \t");
   value.erase(0, start == std::wstring::npos ? value.size() : start);
-  if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') value = value.substr(1, value.size() - 2);
+  if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"')
+    value = value.substr(1, value.size() - 2);
   return value;
 }
 

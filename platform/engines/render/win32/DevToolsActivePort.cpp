@@ -27,7 +27,8 @@ std::optional<DevToolsEndpoint> ParseDevToolsActivePort(std::string_view content
   if (number < 1 || number > 65535) return std::nullopt;
   // The path goes into a request line: an id of letters, digits and dashes, nothing else.
   constexpr std::string_view kPrefix = "/devtools/browser/";
-  if (path.size() <= kPrefix.size() || path.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+  if (path.size() <= kPrefix.size() || path.substr(0, kPrefix.size()) != kPrefix)
+    return std::nullopt;
   for (const char c : path.substr(kPrefix.size()))
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-'))
       return std::nullopt;

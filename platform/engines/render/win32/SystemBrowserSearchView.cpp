@@ -21,15 +21,16 @@ class SystemView final : public BrowserSearchView {
     HKEY root = hive == Hive::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
     const REGSAM view = hive == Hive::LocalMachine32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE | view, &opened) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE | view, &opened) != ERROR_SUCCESS)
+      return std::nullopt;
     DWORD type = 0, bytes = 0;
     std::optional<std::wstring> out;
     if (RegQueryValueExW(opened, nullptr, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ) && bytes > 0 && bytes < 65536) {
       std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
       DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-      if (RegQueryValueExW(opened, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) ==
-          ERROR_SUCCESS) {
+      if (RegQueryValueExW(opened, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
+                           &size) == ERROR_SUCCESS) {
         value.resize(wcsnlen(value.c_str(), value.size()));
         out = type == REG_EXPAND_SZ ? Expanded(value) : value;
       }

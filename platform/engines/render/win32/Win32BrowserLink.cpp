@@ -32,8 +32,9 @@ std::wstring TempFolder(const std::wstring& chosen) {
 std::wstring FreshFolder(const std::wstring& parent) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const unsigned long long tag = GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
-                                   (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
+    const unsigned long long tag =
+        GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
+        (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
     wchar_t name[40];
     swprintf(name, 40, L"brownhorn-render-%016llx", tag);
     const std::wstring folder = parent + name;
@@ -44,8 +45,9 @@ std::wstring FreshFolder(const std::wstring& parent) {
 }
 
 std::string ReadSmallFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   char buffer[4096];
   DWORD read = 0;
@@ -58,7 +60,8 @@ HANDLE BoundedJob(std::uint64_t memoryLimit) {
   HANDLE job = CreateJobObjectW(nullptr, nullptr);
   if (job == nullptr) return nullptr;
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_JOB_MEMORY;
+  limits.BasicLimitInformation.LimitFlags =
+      JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_JOB_MEMORY;
   limits.JobMemoryLimit = static_cast<SIZE_T>(memoryLimit);
   if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits))) {
     CloseHandle(job);
@@ -73,7 +76,8 @@ std::vector<DWORD> JobProcesses(HANDLE job) {
   std::vector<char> storage(sizeof(JOBOBJECT_BASIC_PROCESS_ID_LIST) + kMax * sizeof(ULONG_PTR));
   auto* list = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(storage.data());
   // With more processes than room, the list holds the first of them.
-  if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, list, static_cast<DWORD>(storage.size()), nullptr) &&
+  if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, list,
+                                 static_cast<DWORD>(storage.size()), nullptr) &&
       GetLastError() != ERROR_MORE_DATA)
     return {};
   std::vector<DWORD> out;
@@ -84,15 +88,18 @@ std::vector<DWORD> JobProcesses(HANDLE job) {
 
 DWORD ActiveProcesses(HANDLE job) {
   JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
-  if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof(accounting), nullptr))
+  if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                 sizeof(accounting), nullptr))
     return 0;
   return accounting.ActiveProcesses;
 }
 
 }  // namespace
 
-std::vector<std::wstring> BrowserArguments(const BrowserLaunch& launch, const std::wstring& profile) {
-  std::vector<std::wstring> arguments = {launch.program, L"--remote-debugging-port=0", L"--user-data-dir=" + profile};
+std::vector<std::wstring> BrowserArguments(const BrowserLaunch& launch,
+                                           const std::wstring& profile) {
+  std::vector<std::wstring> arguments = {launch.program, L"--remote-debugging-port=0",
+                                         L"--user-data-dir=" + profile};
   arguments.insert(arguments.end(), launch.switches.begin(), launch.switches.end());
   arguments.push_back(L"about:blank");
   return arguments;
@@ -163,8 +170,9 @@ std::unique_ptr<Win32BrowserLink> Win32BrowserLink::Launch(const BrowserLaunch& 
     }
     if (const auto endpoint = ParseDevToolsActivePort(ReadSmallFile(portFile))) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-      link->socket_ = WinHttpWebSocket::Connect(endpoint->port, endpoint->path,
-                                                std::min(left, std::chrono::milliseconds(10000)), problem);
+      link->socket_ =
+          WinHttpWebSocket::Connect(endpoint->port, endpoint->path,
+                                    std::min(left, std::chrono::milliseconds(10000)), problem);
       if (link->socket_) return link;
     }
     std::this_thread::sleep_for(kPoll);
@@ -179,7 +187,9 @@ Win32BrowserLink::~Win32BrowserLink() {
   if (job_ != nullptr) CloseHandle(job_);
 }
 
-bool Win32BrowserLink::send(const std::string& message) { return socket_ && socket_->send(message); }
+bool Win32BrowserLink::send(const std::string& message) {
+  return socket_ && socket_->send(message);
+}
 
 std::optional<std::string> Win32BrowserLink::receive(std::chrono::milliseconds timeout) {
   if (!socket_) return std::nullopt;
@@ -187,7 +197,8 @@ std::optional<std::string> Win32BrowserLink::receive(std::chrono::milliseconds t
 }
 
 bool Win32BrowserLink::alive() {
-  return socket_ && socket_->open() && process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+  return socket_ && socket_->open() && process_ != nullptr &&
+         WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
 }
 
 std::uint64_t Win32BrowserLink::memoryBytes() {
@@ -198,7 +209,8 @@ std::uint64_t Win32BrowserLink::memoryBytes() {
     if (process == nullptr) continue;
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof(counters);
-    if (GetProcessMemoryInfo(process, &counters, sizeof(counters))) total += counters.WorkingSetSize;
+    if (GetProcessMemoryInfo(process, &counters, sizeof(counters)))
+      total += counters.WorkingSetSize;
     CloseHandle(process);
   }
   return total;
@@ -225,15 +237,16 @@ void Win32BrowserLink::close() {
 
 bool RemoveFolderTree(const std::wstring& folder) {
   WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                 nullptr, 0);
+  HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &entry,
+                                 FindExSearchNameMatch, nullptr, 0);
   if (find != INVALID_HANDLE_VALUE) {
     do {
       const std::wstring name = entry.cFileName;
       if (name == L"." || name == L"..") continue;
       const std::wstring path = folder + L"\\" + name;
       const DWORD attributes = entry.dwFileAttributes;
-      if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+      if (attributes & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
       if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         // A junction or link goes itself; what it points at stays.
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryW(path.c_str());

@@ -28,7 +28,8 @@ struct BrowserLaunch {
 
 // The browser's arguments, the program first: listening on a port it chooses, in its own
 // profile folder, with the launch's switches.
-std::vector<std::wstring> BrowserArguments(const BrowserLaunch& launch, const std::wstring& profile);
+std::vector<std::wstring> BrowserArguments(const BrowserLaunch& launch,
+                                           const std::wstring& profile);
 
 // A browser in a Job object of its own, which kills it and everything it started when the
 // render closes it or this program ends, driven over a WebSocket to its DevTools port.

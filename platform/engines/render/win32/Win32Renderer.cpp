@@ -30,8 +30,8 @@ Win32Renderer::Win32Renderer(Launcher launcher, Render render, Refuse refuse)
     return RegisterClassW(&wc);
   }();
   (void)registered;
-  window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
-                            this);
+  window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            GetModuleHandleW(nullptr), this);
 }
 
 Win32Renderer::~Win32Renderer() {
@@ -77,7 +77,8 @@ void Win32Renderer::start(const Text& url, const std::vector<Text>& codes,
   });
 }
 
-LRESULT CALLBACK Win32Renderer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32Renderer::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));

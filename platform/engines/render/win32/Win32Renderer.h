@@ -19,10 +19,12 @@ class Win32Renderer final : public Renderer {
  public:
   using Stopped = std::function<bool()>;
   // Starts the browser for one render; null with problem set.
-  using Launcher = std::function<std::unique_ptr<BrowserLink>(const Stopped& stopped, std::string& problem)>;
+  using Launcher =
+      std::function<std::unique_ptr<BrowserLink>(const Stopped& stopped, std::string& problem)>;
   // One render in that browser, driven from the worker thread.
-  using Render = std::function<RenderResult(BrowserLink& link, const std::string& url,
-                                            const std::vector<Text>& codes, const Stopped& stopped)>;
+  using Render =
+      std::function<RenderResult(BrowserLink& link, const std::string& url,
+                                 const std::vector<Text>& codes, const Stopped& stopped)>;
   // What an address that no browser may load gives instead; nullopt for the others.
   using Refuse = std::function<std::optional<RenderResult>(const std::string& url)>;
 

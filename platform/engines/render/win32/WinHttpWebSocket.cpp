@@ -67,16 +67,18 @@ struct WinHttpWebSocket::Channel {
   void readNext() {
     std::lock_guard lock(mutex);
     if (closing || !open) return;
-    const DWORD result = WinHttpWebSocketReceive(socket, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                 nullptr, nullptr);
+    const DWORD result = WinHttpWebSocketReceive(
+        socket, buffer.data(), static_cast<DWORD>(buffer.size()), nullptr, nullptr);
     if (result != NO_ERROR) lost(result);
   }
 
   void read(const WINHTTP_WEB_SOCKET_STATUS& status) {
     {
       std::lock_guard lock(mutex);
-      if (status.eBufferType == WINHTTP_WEB_SOCKET_CLOSE_BUFFER_TYPE) return lost(ERROR_WINHTTP_CONNECTION_ERROR);
-      if (partial.size() + status.dwBytesTransferred > kProtocolMessageLimit) return lost(ERROR_NOT_ENOUGH_MEMORY);
+      if (status.eBufferType == WINHTTP_WEB_SOCKET_CLOSE_BUFFER_TYPE)
+        return lost(ERROR_WINHTTP_CONNECTION_ERROR);
+      if (partial.size() + status.dwBytesTransferred > kProtocolMessageLimit)
+        return lost(ERROR_NOT_ENOUGH_MEMORY);
       partial.append(buffer.data(), status.dwBytesTransferred);
       if (status.eBufferType == WINHTTP_WEB_SOCKET_UTF8_MESSAGE_BUFFER_TYPE ||
           status.eBufferType == WINHTTP_WEB_SOCKET_BINARY_MESSAGE_BUFFER_TYPE) {
@@ -102,10 +104,12 @@ using Channel = WinHttpWebSocket::Channel;
 void CALLBACK OnSocketEvent(HINTERNET handle, DWORD_PTR context, DWORD status, LPVOID info, DWORD) {
   auto* channel = reinterpret_cast<Channel*>(context);
   if (channel == nullptr) return;
-  const DWORD failure = info != nullptr ? static_cast<const WINHTTP_ASYNC_RESULT*>(info)->dwError : 0;
+  const DWORD failure =
+      info != nullptr ? static_cast<const WINHTTP_ASYNC_RESULT*>(info)->dwError : 0;
   switch (status) {
     case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
-      if (!WinHttpReceiveResponse(handle, nullptr)) channel->handshakeEnded(Channel::Handshake::Failed, GetLastError());
+      if (!WinHttpReceiveResponse(handle, nullptr))
+        channel->handshakeEnded(Channel::Handshake::Failed, GetLastError());
       break;
     case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
       channel->handshakeEnded(Channel::Handshake::Answered, 0);
@@ -132,7 +136,8 @@ void CALLBACK OnSocketEvent(HINTERNET handle, DWORD_PTR context, DWORD status, L
 // Hands the channel to a handle as its context; the handle's closing gives it back.
 bool Attach(HINTERNET handle, Channel* channel) {
   auto context = reinterpret_cast<DWORD_PTR>(channel);
-  if (!WinHttpSetOption(handle, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context))) return false;
+  if (!WinHttpSetOption(handle, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context)))
+    return false;
   channel->references.fetch_add(1);
   return true;
 }
@@ -152,12 +157,14 @@ std::unique_ptr<WinHttpWebSocket> WinHttpWebSocket::Connect(int port, const std:
     return nullptr;
   }
   WinHttpSetStatusCallback(channel->session, &OnSocketEvent,
-                           WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES, 0);
-  channel->connection = WinHttpConnect(channel->session, L"127.0.0.1", static_cast<INTERNET_PORT>(port), 0);
+                           WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
+                           0);
+  channel->connection =
+      WinHttpConnect(channel->session, L"127.0.0.1", static_cast<INTERNET_PORT>(port), 0);
   const std::wstring object(path.begin(), path.end());
   if (channel->connection != nullptr)
-    channel->request = WinHttpOpenRequest(channel->connection, L"GET", object.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                          WINHTTP_DEFAULT_ACCEPT_TYPES, 0);
+    channel->request = WinHttpOpenRequest(channel->connection, L"GET", object.c_str(), nullptr,
+                                          WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0);
   if (channel->request == nullptr || !Attach(channel->request, channel) ||
       !WinHttpSetOption(channel->request, WINHTTP_OPTION_UPGRADE_TO_WEB_SOCKET, nullptr, 0)) {
     problem = Reason("opening the DevTools connection", GetLastError());
@@ -165,13 +172,14 @@ std::unique_ptr<WinHttpWebSocket> WinHttpWebSocket::Connect(int port, const std:
   }
   const int ms = static_cast<int>(timeout.count());
   WinHttpSetTimeouts(channel->request, ms, ms, ms, ms);
-  if (!WinHttpSendRequest(channel->request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
-                          reinterpret_cast<DWORD_PTR>(channel))) {
+  if (!WinHttpSendRequest(channel->request, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                          WINHTTP_NO_REQUEST_DATA, 0, 0, reinterpret_cast<DWORD_PTR>(channel))) {
     problem = Reason("connecting to the browser", GetLastError());
     return nullptr;
   }
   std::unique_lock lock(channel->mutex);
-  if (!channel->changed.wait_for(lock, timeout, [&] { return channel->handshake != Channel::Handshake::Pending; })) {
+  if (!channel->changed.wait_for(
+          lock, timeout, [&] { return channel->handshake != Channel::Handshake::Pending; })) {
     problem = "the browser did not answer the DevTools connection in time";
     return nullptr;
   }
@@ -187,7 +195,8 @@ std::unique_ptr<WinHttpWebSocket> WinHttpWebSocket::Connect(int port, const std:
     return nullptr;
   }
   channel->references.fetch_add(1);  // the socket handle's
-  channel->socket = WinHttpWebSocketCompleteUpgrade(channel->request, reinterpret_cast<DWORD_PTR>(channel));
+  channel->socket =
+      WinHttpWebSocketCompleteUpgrade(channel->request, reinterpret_cast<DWORD_PTR>(channel));
   if (channel->socket == nullptr) {
     channel->release();
     problem = Reason("WinHttpWebSocketCompleteUpgrade", GetLastError());
@@ -214,21 +223,24 @@ bool WinHttpWebSocket::send(const std::string& message) {
   if (channel_->closing || !channel_->open) return false;
   channel_->sending = message;
   channel_->sendPending = true;
-  const DWORD result = WinHttpWebSocketSend(channel_->socket, WINHTTP_WEB_SOCKET_UTF8_MESSAGE_BUFFER_TYPE,
-                                            channel_->sending.data(), static_cast<DWORD>(channel_->sending.size()));
+  const DWORD result =
+      WinHttpWebSocketSend(channel_->socket, WINHTTP_WEB_SOCKET_UTF8_MESSAGE_BUFFER_TYPE,
+                           channel_->sending.data(), static_cast<DWORD>(channel_->sending.size()));
   if (result != NO_ERROR) {
     channel_->lost(result);
     return false;
   }
   // A browser that stops reading would hold the render past its cap: the connection ends.
-  if (!channel_->changed.wait_for(lock, kSendTimeout, [&] { return !channel_->sendPending || !channel_->open; }))
+  if (!channel_->changed.wait_for(lock, kSendTimeout,
+                                  [&] { return !channel_->sendPending || !channel_->open; }))
     channel_->lost(ERROR_WINHTTP_TIMEOUT);
   return channel_->open;
 }
 
 std::optional<std::string> WinHttpWebSocket::receive(std::chrono::milliseconds timeout) {
   std::unique_lock lock(channel_->mutex);
-  channel_->changed.wait_for(lock, timeout, [&] { return !channel_->messages.empty() || !channel_->open; });
+  channel_->changed.wait_for(lock, timeout,
+                             [&] { return !channel_->messages.empty() || !channel_->open; });
   if (channel_->messages.empty()) return std::nullopt;
   std::string message = std::move(channel_->messages.front());
   channel_->messages.pop_front();

@@ -17,7 +17,8 @@ class WinHttpWebSocket {
  public:
   // ws://127.0.0.1:port + path, the upgrade done within timeout; null with problem set.
   static std::unique_ptr<WinHttpWebSocket> Connect(int port, const std::string& path,
-                                                   std::chrono::milliseconds timeout, std::string& problem);
+                                                   std::chrono::milliseconds timeout,
+                                                   std::string& problem);
   ~WinHttpWebSocket();
   WinHttpWebSocket(const WinHttpWebSocket&) = delete;
   WinHttpWebSocket& operator=(const WinHttpWebSocket&) = delete;

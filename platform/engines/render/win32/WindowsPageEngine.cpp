@@ -11,7 +11,8 @@ namespace bh {
 namespace {
 
 std::wstring Wide(const std::string& utf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring out(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
   return out;
@@ -19,12 +20,14 @@ std::wstring Wide(const std::string& utf8) {
 
 Win32Renderer::Launcher Launcher(const RenderSettings& settings) {
   BrowserLaunch launch;
-  for (const std::string& argument : BrowserArguments(settings)) launch.switches.push_back(Wide(argument));
+  for (const std::string& argument : BrowserArguments(settings))
+    launch.switches.push_back(Wide(argument));
   const std::wstring named = Wide(settings.browser);
-  return [launch, named](const Win32Renderer::Stopped& stopped, std::string& problem) mutable
-             -> std::unique_ptr<BrowserLink> {
+  return [launch, named](const Win32Renderer::Stopped& stopped,
+                         std::string& problem) mutable -> std::unique_ptr<BrowserLink> {
     // Looked for at each render: a browser installed meanwhile is used from then on.
-    const auto found = named.empty() ? FindBrowser(SystemBrowserSearchView()) : std::optional(named);
+    const auto found =
+        named.empty() ? FindBrowser(SystemBrowserSearchView()) : std::optional(named);
     if (!found) {
       problem = "no browser found: install Microsoft Edge or Google Chrome";
       return nullptr;
@@ -35,14 +38,15 @@ Win32Renderer::Launcher Launcher(const RenderSettings& settings) {
 }
 
 Win32Renderer::Render Render(const RenderSettings& settings) {
-  return [cap = settings.cap](BrowserLink& link, const std::string& url, const std::vector<Text>& codes,
-                              const Win32Renderer::Stopped& stopped) {
-    RenderRequest request;
-    request.url = url;
-    request.codes = codes;
-    request.cap = cap;
-    return RenderPage(link, request, stopped);
-  };
+  return
+      [cap = settings.cap](BrowserLink& link, const std::string& url,
+                           const std::vector<Text>& codes, const Win32Renderer::Stopped& stopped) {
+        RenderRequest request;
+        request.url = url;
+        request.codes = codes;
+        request.cap = cap;
+        return RenderPage(link, request, stopped);
+      };
 }
 
 }  // namespace
@@ -56,7 +60,8 @@ WindowsPageEngine::WindowsPageEngine(EngineMode mode, const RenderSettings& sett
                 }),
       engine_(mode, static_, renderer_) {}
 
-std::unique_ptr<WindowsPageEngine> MakeWindowsPageEngine(EngineMode mode, const RenderSettings& settings) {
+std::unique_ptr<WindowsPageEngine> MakeWindowsPageEngine(EngineMode mode,
+                                                         const RenderSettings& settings) {
   return std::make_unique<WindowsPageEngine>(mode, settings);
 }
 
