@@ -53,26 +53,8 @@ cmake -S . -B "$build" -G Ninja \
       -DBROWNHORN_DESKTOP=OFF -DBROWNHORN_BENCHMARKS=OFF \
       -DGTest_DIR="$deps/lib/cmake/GTest" \
       -Dnlohmann_json_DIR="$deps/share/cmake/nlohmann_json" \
-      -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
       "$@"
 cmake --build "$build" -j "$jobs"
 
-# The portable zip: the program in a folder of its own, where its settings files will live.
-package=$build/app/windows/package
-if [ -f "$package/Brownhorn/brownhorn.exe" ]; then
-  python3 - "$package" "$build/brownhorn-windows.zip" <<'EOF'
-import os, sys, zipfile
-root, out = sys.argv[1], sys.argv[2]
-with zipfile.ZipFile(out + ".part", "w") as z:
-    for folder, _, files in sorted(os.walk(root)):
-        for name in sorted(files):
-            path = os.path.join(folder, name)
-            info = zipfile.ZipInfo(os.path.relpath(path, root), date_time=(2026, 1, 1, 0, 0, 0))
-            info.compress_type = zipfile.ZIP_DEFLATED
-            info.external_attr = 0o644 << 16
-            with open(path, "rb") as f:
-                z.writestr(info, f.read(), compresslevel=9)
-os.replace(out + ".part", out)
-EOF
-  echo "windows: $build/brownhorn-windows.zip ($(stat -c %s "$build/brownhorn-windows.zip") bytes)"
-fi
+zip=$build/brownhorn-windows.zip
+if [ -f "$zip" ]; then echo "windows: $zip ($(stat -c %s "$zip") bytes)"; fi

@@ -4,6 +4,7 @@ Debian's GNU ld (2.40) leaves unset, or prints the DependentLoadFlags an exe car
 
 Usage: pe-load-config.py set EXE NM     (NM: the target's nm, to find the symbol)
        pe-load-config.py show EXE        (prints the flags as hex, or "none")
+       pe-load-config.py check EXE FLAGS (fails unless the exe carries exactly FLAGS)
 """
 import struct
 import subprocess
@@ -40,12 +41,16 @@ def main():
     command, path = sys.argv[1], sys.argv[2]
     data = bytearray(open(path, "rb").read())
     optional, sections = headers(data)
-    if command == "show":
+    if command in ("show", "check"):
         rva, size = struct.unpack_from("<II", data, directory_at(optional))
         offset = file_offset(sections, rva) if rva else None
-        print("none" if offset is None or size < DEPENDENT_LOAD_FLAGS + 2
-              else hex(struct.unpack_from("<H", data, offset + DEPENDENT_LOAD_FLAGS)[0]))
-        return 0
+        flags = ("none" if offset is None or size < DEPENDENT_LOAD_FLAGS + 2
+                 else hex(struct.unpack_from("<H", data, offset + DEPENDENT_LOAD_FLAGS)[0]))
+        if command == "show":
+            print(flags)
+            return 0
+        print(f"{path}: dependent load flags {flags}, expected {sys.argv[3]}")
+        return 0 if flags == sys.argv[3] else 1
     symbols = subprocess.run([sys.argv[3], path], capture_output=True, text=True, check=True).stdout
     address = next((int(line.split()[0], 16) for line in symbols.splitlines()
                     if line.split()[-1:] == ["_load_config_used"]), None)

@@ -2,8 +2,9 @@
 with a Hooks.ini and a Settings.ini, a web hook server on 127.0.0.1 and the stand-in
 program; the lines it prints, its exit status, and what each hook received.
 
-Usage: test_hooks_command.py [--wine] PROGRAM STANDIN
-  --wine   PROGRAM and STANDIN are .exe files, run under wine (paths as Z: paths)"""
+Usage: test_hooks_command.py [--wine[=WINE]] PROGRAM STANDIN
+  --wine   PROGRAM and STANDIN are .exe files, run under wine (paths as Z: paths);
+           WINE: the wine to run them with (the Windows build's runs in its own prefix)"""
 import http.server
 import os
 import shutil
@@ -32,9 +33,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 def main():
     args = sys.argv[1:]
-    wine = args[:1] == ["--wine"]
-    if wine:
-        args = args[1:]
+    wine = None
+    if args and (args[0] == "--wine" or args[0].startswith("--wine=")):
+        wine = args.pop(0).partition("=")[2] or "wine"
     program, standin = args
     as_seen = (lambda p: "Z:" + p.replace("/", "\\")) if wine else (lambda p: p)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
@@ -59,7 +60,7 @@ def main():
         for name in ("http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
                      "DISPLAY", "WAYLAND_DISPLAY"):
             env.pop(name, None)
-        command = (["wine", exe] if wine else [exe]) + ["--test-hooks"]
+        command = ([wine, exe] if wine else [exe]) + ["--test-hooks"]
         done = subprocess.run(command, cwd=folder, env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, timeout=120)
         lines = done.stdout.decode("utf-8").replace("\r\n", "\n").splitlines()

@@ -15,11 +15,14 @@ the driver skips:
 Any other word after "#" is a mistake, not a comment, and so is a file with no
 expectation at all: both fail before the driver runs.
 
-Usage: run_scenario.py [--wine] [--output FILE] DRIVER SCENARIO
-  --wine         DRIVER is a Windows .exe, run under wine with the folder as a Z: path
-  --output FILE  the driver's output, byte for byte, with the folder written as <DIR>
-                 and the system's separator after it as <SEP>, to compare builds
+Usage: run_scenario.py [--wine[=WINE]] [--output FILE] [--same-as FILE] DRIVER SCENARIO
+  --wine          DRIVER is a Windows .exe, run under wine (or WINE, a wine of one's own)
+                  with the folder as a Z: path
+  --output FILE   the driver's output, byte for byte, with the folder written as <DIR>
+                  and the system's separator after it as <SEP>, to compare builds
+  --same-as FILE  ... and that output must be FILE's, byte for byte (another build's --output)
 """
+import difflib
 import json
 import subprocess
 import sys
@@ -51,13 +54,15 @@ def without_folder(output, folder, wine):
 
 def main():
     args = sys.argv[1:]
-    wine, output_file = False, None
+    wine, output_file, same_as = None, None, None
     while args and args[0].startswith("--"):
         option = args.pop(0)
-        if option == "--wine":
-            wine = True
+        if option == "--wine" or option.startswith("--wine="):
+            wine = option.partition("=")[2] or "wine"
         elif option == "--output":
             output_file = Path(args.pop(0))
+        elif option == "--same-as":
+            same_as = Path(args.pop(0))
         else:
             sys.exit(f"unknown option {option}")
     driver, scenario = args[0], Path(args[1])
@@ -95,11 +100,21 @@ def main():
         for name, data, _ in setup:
             Path(folder, name).write_bytes(data)
         shown = folder_as_driver_sees_it(folder, wine)
-        command = ["wine", driver, shown] if wine else [driver, shown]
+        command = [wine, driver, shown] if wine else [driver, shown]
         run = subprocess.run(command, input=text.encode("utf-8"),
                              capture_output=True, timeout=120 if wine else 60)
+        comparable = without_folder(run.stdout, shown, wine)
         if output_file:
-            output_file.write_bytes(without_folder(run.stdout, shown, wine))
+            output_file.write_bytes(comparable)
+        if same_as:
+            other = same_as.read_bytes() if same_as.exists() else None
+            if other is None:
+                failures.append(f"no output of the other build at {same_as}")
+            elif other != comparable:
+                diff = difflib.unified_diff(other.decode("utf-8", "replace").splitlines(),
+                                            comparable.decode("utf-8", "replace").splitlines(),
+                                            str(same_as), "this run", lineterm="", n=1)
+                failures.append("the output differs from the other build's:\n" + "\n".join(list(diff)[:40]))
         out = run.stdout.decode("utf-8").splitlines()
         parsed = []
         for line in out:
