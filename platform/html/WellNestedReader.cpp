@@ -193,6 +193,14 @@ constexpr std::string_view kEndedBy[] = {
     "xmp dd dl dt fieldset form li table ul",
 };
 
+// Names are a few bytes: a loop beats a call to memcmp.
+bool Same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 // An open-addressed table of the known names: a tag costs a hash of a few bytes.
 class Elements {
  public:
@@ -221,7 +229,7 @@ class Elements {
   uint16_t find(std::string_view name) const {
     for (size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
       const uint16_t id = slots_[slot];
-      if (id == kUnknown || kElements[id].name == name) return id;
+      if (id == kUnknown || Same(kElements[id].name, name)) return id;
     }
   }
   bool ends(uint16_t open, uint16_t tag) const {
@@ -690,6 +698,16 @@ class Reader {
       return true;
     }
     if (!IsLetter(s_[k])) return false;
+    // Mostly the end tag of the element on top, written as its start tag was.
+    if (!open_.empty() && !open_.back().implied) {
+      const std::string_view top = open_.back().name;
+      const size_t close = k + top.size();
+      if (close < s_.size() && s_[close] == '>' && Same(s_.substr(k, top.size()), top)) {
+        i = close + 1;
+        pop();
+        return true;
+      }
+    }
     const std::string_view n = name(k);
     if (n.size() > kMaxName) return false;
     while (k < s_.size() && IsTagBlank(s_[k])) ++k;
