@@ -10,10 +10,10 @@ scripts/install-deps.sh fuzz
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DBROWNHORN_FUZZ=ON \
   -DBROWNHORN_WERROR=OFF -DBROWNHORN_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-targets=(page_text search settings restore)
+targets=(page_text well_nested search settings restore)
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
-declare -A max_len=([page_text]=100000 [search]=4096 [settings]=8192 [restore]=8192)
+declare -A max_len=([page_text]=100000 [well_nested]=100000 [search]=4096 [settings]=8192 [restore]=8192)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t"

@@ -2,6 +2,7 @@
 
 #include "platform/html/MarkupFixups.h"
 #include "platform/html/NestingCap.h"
+#include "platform/html/WellNestedReader.h"
 
 #include <libxml/HTMLparser.h>
 
@@ -31,7 +32,7 @@ htmlParserCtxtPtr Context(void* context) { return static_cast<htmlParserCtxtPtr>
 
 }  // namespace
 
-HtmlTextParser::HtmlTextParser() {
+HtmlTextParser::HtmlTextParser(bool wellNested) : wellNested_(wellNested) {
   htmlSAXHandler sax;
   std::memset(&sax, 0, sizeof sax);
   sax.startElement = OnStart;
@@ -59,6 +60,10 @@ std::string HtmlTextParser::parse(std::string_view page) {
   // The page is read whole, so its text cannot depend on where it was cut as it arrived.
   std::string fixed, capped;
   if (RewriteBrowserQuirks(page, fixed)) page = fixed;
+  if (wellNested_) {
+    if (ReadWellNested(page, builder_)) return builder_.finish();
+    builder_ = InnerTextBuilder();
+  }
   if (CapNesting(page, capped)) page = capped;
   // The input is already UTF-8: a meta charset must not make the parser decode it again.
   // Read in place from memory: the parser copies nothing.

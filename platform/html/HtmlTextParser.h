@@ -9,7 +9,9 @@ namespace bh::html {
 // Takes an HTML page in pieces as they arrive and gives its displayed text.
 class HtmlTextParser final {
  public:
-  HtmlTextParser();
+  // wellNested: a plainly nested page is read without libxml2, to the same text; the
+  // tests turn it off to compare.
+  explicit HtmlTextParser(bool wellNested = true);
   ~HtmlTextParser();
   HtmlTextParser(const HtmlTextParser&) = delete;
   HtmlTextParser& operator=(const HtmlTextParser&) = delete;
@@ -29,6 +31,7 @@ class HtmlTextParser final {
  private:
   InnerTextBuilder builder_;
   std::string page_;
+  bool wellNested_;
   void* context_;
 };
 

@@ -1,0 +1,751 @@
+#include "platform/html/WellNestedReader.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace bh::html {
+
+namespace {
+
+// What the reader must know of an element, as libxml2's HTML 4 tables have it.
+enum Flag : uint8_t {
+  kEmpty = 1,     // ended as soon as it starts
+  kScript = 2,    // text to its end tag, where a comment start changes the rules
+  kRawText = 4,   // text to its end tag
+  kRcData = 8,    // text with references to its end tag
+  kHeadish = 16,  // implies a head, not a body, at the top
+  kGiveUp = 32,   // read otherwise by the parser or the nesting cap, or never plain
+  kNoBody = 64,   // implies no body
+};
+
+struct Element {
+  std::string_view name;
+  uint8_t flags;
+  uint8_t level;  // an end tag closes no element of a higher one
+};
+
+constexpr Element kElements[] = {
+    {"a", 0, 0},
+    {"abbr", 0, 0},
+    {"acronym", 0, 0},
+    {"address", 0, 0},
+    {"applet", 0, 0},
+    {"area", kEmpty, 0},
+    {"b", 0, 0},
+    {"base", kEmpty | kHeadish, 0},
+    {"basefont", kEmpty, 0},
+    {"bdo", 0, 0},
+    {"bgsound", kGiveUp, 0},
+    {"big", 0, 0},
+    {"blockquote", 0, 0},
+    {"body", 0, 6},
+    {"br", kEmpty, 0},
+    {"button", 0, 0},
+    {"caption", 0, 0},
+    {"center", 0, 0},
+    {"cite", 0, 0},
+    {"code", 0, 0},
+    {"col", kEmpty, 0},
+    {"colgroup", 0, 0},
+    {"dd", 0, 0},
+    {"del", 0, 0},
+    {"dfn", 0, 0},
+    {"dir", 0, 0},
+    {"div", 0, 1},
+    {"dl", 0, 0},
+    {"dt", 0, 0},
+    {"em", 0, 0},
+    {"embed", kEmpty, 0},
+    {"fieldset", 0, 0},
+    {"font", 0, 0},
+    {"form", 0, 0},
+    {"frame", kGiveUp, 0},
+    {"frameset", kGiveUp, 0},
+    {"h1", 0, 0},
+    {"h2", 0, 0},
+    {"h3", 0, 0},
+    {"h4", 0, 0},
+    {"h5", 0, 0},
+    {"h6", 0, 0},
+    {"head", 0, 6},
+    {"hr", kEmpty, 0},
+    {"html", 0, 7},
+    {"i", 0, 0},
+    {"iframe", kGiveUp, 0},
+    {"img", kEmpty, 0},
+    {"input", kEmpty, 0},
+    {"ins", 0, 0},
+    {"isindex", kEmpty, 0},
+    {"kbd", 0, 0},
+    {"keygen", kGiveUp, 0},
+    {"label", 0, 0},
+    {"legend", 0, 0},
+    {"li", 0, 0},
+    {"link", kEmpty | kHeadish, 0},
+    {"listing", 0, 0},
+    {"map", 0, 0},
+    {"menu", 0, 0},
+    {"meta", kEmpty | kHeadish, 0},
+    {"noembed", kGiveUp, 0},
+    {"noframes", kGiveUp | kNoBody, 0},
+    {"noscript", 0, 0},
+    {"object", 0, 0},
+    {"ol", 0, 0},
+    {"optgroup", 0, 0},
+    {"option", 0, 0},
+    {"p", 0, 0},
+    {"param", kEmpty, 0},
+    {"plaintext", kGiveUp, 0},
+    {"pre", 0, 0},
+    {"q", 0, 0},
+    {"s", 0, 0},
+    {"samp", 0, 0},
+    {"script", kScript | kHeadish, 0},
+    {"select", 0, 0},
+    {"small", 0, 0},
+    {"source", kGiveUp, 0},
+    {"span", 0, 0},
+    {"strike", 0, 0},
+    {"strong", 0, 0},
+    {"style", kRawText | kHeadish, 0},
+    {"sub", 0, 0},
+    {"sup", 0, 0},
+    {"table", 0, 5},
+    {"tbody", 0, 4},
+    {"td", 0, 2},
+    {"template", kGiveUp, 0},
+    {"textarea", kRcData, 0},
+    {"tfoot", 0, 4},
+    {"th", 0, 2},
+    {"thead", 0, 4},
+    {"title", kRcData | kHeadish, 0},
+    {"tr", 0, 3},
+    {"track", kGiveUp, 0},
+    {"tt", 0, 0},
+    {"u", 0, 0},
+    {"ul", 0, 0},
+    {"var", 0, 0},
+    {"wbr", kGiveUp, 0},
+    {"xmp", kGiveUp, 0},
+};
+constexpr size_t kKnown = std::size(kElements);
+constexpr uint16_t kUnknown = UINT16_MAX;
+
+// Start tags that end the open element before them: libxml2's, and the few more the
+// nesting cap assumes. Open element, then the tags that end it.
+constexpr std::string_view kEndedBy[] = {
+    "a a fieldset table td th",
+    "address dd dl dt form li ul",
+    "b center p td th",
+    "big p",
+    "caption col colgroup tbody tfoot thead tr",
+    "col col colgroup tbody tfoot thead tr",
+    "colgroup colgroup tbody tfoot thead tr",
+    "dd dt dd",
+    "dir dd dl dt form ul",
+    "dl form li",
+    "dt dd dl dt",
+    "font center td th",
+    "form form",
+    "h1 fieldset form li p table h1 h2 h3 h4 h5 h6",
+    "h2 fieldset form li p table h1 h2 h3 h4 h5 h6",
+    "h3 fieldset form li p table h1 h2 h3 h4 h5 h6",
+    "h4 fieldset form li p table h1 h2 h3 h4 h5 h6",
+    "h5 fieldset form li p table h1 h2 h3 h4 h5 h6",
+    "h6 fieldset form li p table h1 h2 h3 h4 h5 h6",
+    "head a abbr acronym address b bdo big blockquote body br center cite code dd dfn dir div "
+    "dl dt em fieldset font form frameset h1 h2 h3 h4 h5 h6 hr i iframe img kbd li listing map "
+    "menu ol p pre q s samp small span strike strong sub sup table tt u ul var xmp",
+    "hr form",
+    "i center p td th",
+    "legend fieldset",
+    "li li",
+    "link body frameset",
+    "listing dd dl dt fieldset form li table ul",
+    "menu dd dl dt form ul",
+    "ol form",
+    "option optgroup option",
+    "p address blockquote body caption center col colgroup dd dir div dl dt fieldset form "
+    "frameset h1 h2 h3 h4 h5 h6 head hr li listing menu ol p pre table tbody td tfoot th title "
+    "tr ul xmp",
+    "pre dd dl dt fieldset form li table ul",
+    "s p",
+    "script noscript",
+    "small p",
+    "span td th",
+    "strike p",
+    "style body frameset",
+    "tbody tbody tfoot",
+    "td tbody td tfoot th tr",
+    "tfoot tbody",
+    "th tbody td tfoot th tr",
+    "thead tbody tfoot",
+    "title body frameset",
+    "tr tbody tfoot tr",
+    "tt p",
+    "u p td th",
+    "ul address form menu pre",
+    "xmp dd dl dt fieldset form li table ul",
+};
+
+// Names are a few bytes: a loop beats a call to memcmp.
+bool Same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
+// An open-addressed table of the known names: a tag costs a hash of a few bytes.
+class Elements {
+ public:
+  Elements() {
+    slots_.fill(kUnknown);
+    for (size_t i = 0; i < kKnown; ++i) {
+      size_t slot = SlotOf(kElements[i].name);
+      while (slots_[slot] != kUnknown) slot = (slot + 1) % kSlots;
+      slots_[slot] = static_cast<uint16_t>(i);
+    }
+    for (const std::string_view line : kEndedBy) {
+      size_t at = line.find(' ');
+      const uint16_t open = find(line.substr(0, at));
+      while (at != std::string_view::npos) {
+        const size_t next = line.find(' ', at + 1);
+        endedBy_[open].set(find(line.substr(at + 1, next - at - 1)));
+        at = next;
+      }
+    }
+    html = find("html");
+    head = find("head");
+    body = find("body");
+    br = find("br");
+  }
+
+  uint16_t find(std::string_view name) const {
+    for (size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
+      const uint16_t id = slots_[slot];
+      if (id == kUnknown || Same(kElements[id].name, name)) return id;
+    }
+  }
+  bool ends(uint16_t open, uint16_t tag) const {
+    return open != kUnknown && tag != kUnknown && endedBy_[open].test(tag);
+  }
+
+  uint16_t html, head, body, br;
+
+ private:
+  static constexpr size_t kSlots = 512;
+  static size_t SlotOf(std::string_view name) {
+    return (name.size() * 31 + static_cast<uint8_t>(name.front()) * 7 +
+            static_cast<uint8_t>(name.back()) * 3) %
+           kSlots;
+  }
+  std::array<uint16_t, kSlots> slots_;
+  std::array<std::bitset<kKnown>, kKnown> endedBy_{};
+};
+
+const Elements& Known() {
+  static const Elements elements;
+  return elements;
+}
+
+uint8_t FlagsOf(uint16_t id) { return id == kUnknown ? 0 : kElements[id].flags; }
+uint8_t LevelOf(uint16_t id) { return id == kUnknown ? 0 : kElements[id].level; }
+
+bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
+bool IsHexDigit(char c) { return IsDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
+bool IsNameChar(char c) { return IsAlnum(c) || c == '-' || c == '_' || c == ':' || c == '.'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+// Inside a tag the nesting cap does not take a form feed for a blank.
+bool IsTagBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsAttributeStart(char c) { return IsLetter(c) || c == '_' || c == ':'; }
+bool IsAttributeChar(char c) { return IsAlnum(c) || c == '_' || c == ':' || c == '.' || c == '-'; }
+
+// Names the parser cuts at this length are rare enough to give up on.
+constexpr size_t kMaxName = 90;
+// Well within the parser's limits on a doctype's name and on a comment.
+constexpr size_t kMaxDeclaration = 1000;
+constexpr size_t kMaxComment = 1'000'000;
+// Below the depth where the nesting cap starts leaving end tags out.
+constexpr size_t kMaxDepth = 60;
+// Below the count where the nesting cap starts leaving attributes out.
+constexpr size_t kMaxAttributes = 200;
+
+struct Reference {
+  std::string_view name;
+  std::string_view utf8;
+};
+
+// References a page commonly writes, with their semicolon; any other named one gives up.
+constexpr Reference kReferences[] = {
+    {"amp", "&"},        {"lt", "<"},         {"gt", ">"},          {"quot", "\""},
+    {"apos", "'"},       {"nbsp", "\u00A0"},  {"copy", "\u00A9"},   {"reg", "\u00AE"},
+    {"trade", "\u2122"}, {"mdash", "\u2014"}, {"ndash", "\u2013"},  {"hellip", "\u2026"},
+    {"laquo", "\u00AB"}, {"raquo", "\u00BB"}, {"middot", "\u00B7"}, {"bull", "\u2022"},
+    {"deg", "\u00B0"},   {"lsquo", "\u2018"}, {"rsquo", "\u2019"},  {"ldquo", "\u201C"},
+    {"rdquo", "\u201D"}, {"times", "\u00D7"}, {"euro", "\u20AC"},
+};
+
+const std::string_view* ReferenceText(std::string_view name) {
+  for (const Reference& r : kReferences)
+    if (r.name == name) return &r.utf8;
+  return nullptr;
+}
+
+// A numeric reference's character, as the parser maps it.
+size_t CodePointUtf8(uint32_t c, char* out) {
+  static constexpr uint16_t kC1[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  if (c >= 0x80 && c < 0xA0) c = kC1[c - 0x80];
+  else if (c == 0 || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) c = 0xFFFD;
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+// Bytes that end a run of text.
+constexpr auto kTextStops = [] {
+  std::array<bool, 256> stops{};
+  stops['<'] = stops['&'] = stops['\0'] = stops['\r'] = true;
+  return stops;
+}();
+
+class Reader {
+ public:
+  Reader(std::string_view s, InnerTextBuilder& builder)
+      : s_(s), builder_(builder), known_(Known()) {}
+
+  bool read() {
+    if (s_.substr(0, 3) == "\xEF\xBB\xBF") return false;
+    // Blanks, comments and doctypes before the first element leave no text.
+    size_t i = SkipSpaces(0);
+    while (i + 1 < s_.size() && s_[i] == '<' && (s_[i + 1] == '!' || s_[i + 1] == '?')) {
+      if (!markupDeclaration(i)) return false;
+      i = SkipSpaces(i);
+    }
+    while (i < s_.size()) {
+      if (s_[i] != '<') {
+        if (!text(i)) return false;
+        continue;
+      }
+      if (i + 1 >= s_.size()) return false;
+      const char next = s_[i + 1];
+      bool ok;
+      if (next == '/') ok = endTag(i);
+      else if (next == '!' || next == '?') ok = markupDeclaration(i);
+      else if (IsLetter(next)) ok = startTag(i);
+      // The nesting cap takes these for the start of a tag.
+      else if (next == '_' || next == ':' || next == '.') ok = false;
+      else ok = characters("<") && (++i, true);
+      if (!ok) return false;
+    }
+    while (!open_.empty()) pop();
+    return true;
+  }
+
+ private:
+  struct Open {
+    std::string_view name;
+    uint16_t id;
+    bool implied;
+  };
+
+  size_t SkipSpaces(size_t i) const {
+    while (i < s_.size() && IsSpace(s_[i])) ++i;
+    return i;
+  }
+
+  bool topIsOutsideBody() const {
+    if (open_.empty()) return true;
+    const uint16_t top = open_.back().id;
+    return top == known_.html || top == known_.head;
+  }
+
+  // As the parser hands text on: above the body only blanks, for anything else implies
+  // elements.
+  bool characters(std::string_view chunk) {
+    if (topIsOutsideBody()) {
+      size_t blanks = 0;
+      while (blanks < chunk.size() && IsSpace(chunk[blanks])) ++blanks;
+      if (blanks < chunk.size()) return false;
+    }
+    builder_.characters(chunk);
+    return true;
+  }
+
+  // Text up to the next tag, or in a title or textarea up to end, with its references, at
+  // i; i moves past it.
+  bool text(size_t& i, size_t end = std::string_view::npos) {
+    const bool rcData = end != std::string_view::npos;
+    if (!rcData) end = s_.size();
+    size_t run = i;
+    while (i < end) {
+      const auto c = static_cast<uint8_t>(s_[i]);
+      if (!kTextStops[c] || (c == '<' && rcData)) {
+        ++i;
+        continue;
+      }
+      if (c == '<') break;
+      if (c != '&') return false;
+      std::string_view replacement;
+      char utf8[4];
+      size_t after = 0;
+      const int found = reference(i, false, replacement, utf8, after);
+      if (found < 0) return false;
+      if (found == 0) {
+        ++i;
+        continue;
+      }
+      if (i > run && !characters(s_.substr(run, i - run))) return false;
+      if (!characters(replacement)) return false;
+      run = i = after;
+    }
+    return i == run || characters(s_.substr(run, i - run));
+  }
+
+  // A reference at i: 1 with its text and where it ends, 0 when the '&' is text, -1 when
+  // the parser may read it otherwise than this reader can tell.
+  int reference(size_t i, bool inAttribute, std::string_view& replacement, char* utf8,
+                size_t& end) const {
+    size_t k = i + 1;
+    if (k >= s_.size()) return 0;
+    if (s_[k] == '#') {
+      ++k;
+      bool hex = false;
+      if (k < s_.size() && (s_[k] | 0x20) == 'x') {
+        hex = true;
+        ++k;
+        if (k >= s_.size() || !IsHexDigit(s_[k])) return 0;
+      } else if (k >= s_.size() || !IsDigit(s_[k])) {
+        return 0;
+      }
+      uint32_t c = 0;
+      for (; k < s_.size(); ++k) {
+        const char d = s_[k];
+        uint32_t digit;
+        if (IsDigit(d)) digit = static_cast<uint32_t>(d - '0');
+        else if (hex && IsHexDigit(d)) digit = static_cast<uint32_t>((d | 0x20) - 'a' + 10);
+        else break;
+        c = c * (hex ? 16 : 10) + digit;
+        if (c >= 0x110000) c = 0x110000;
+      }
+      if (k < s_.size() && s_[k] == ';') ++k;
+      replacement = std::string_view(utf8, CodePointUtf8(c, utf8));
+      end = k;
+      return 1;
+    }
+    if (!IsLetter(s_[k])) return 0;
+    size_t e = k;
+    while (e < s_.size() && IsAlnum(s_[e])) ++e;
+    if (e >= s_.size()) return -1;
+    // In a value, a name and then '=' is never a reference.
+    if (inAttribute && s_[e] == '=') return 0;
+    if (s_[e] != ';') return -1;
+    const std::string_view* known = ReferenceText(s_.substr(k, e - k));
+    if (known == nullptr) return -1;
+    replacement = *known;
+    end = e + 1;
+    return 1;
+  }
+
+  // A tag's name at i, lower case; i moves past it.
+  std::string_view name(size_t& i) {
+    const size_t start = i;
+    bool upper = false;
+    while (i < s_.size() && IsNameChar(s_[i])) {
+      upper |= s_[i] >= 'A' && s_[i] <= 'Z';
+      ++i;
+    }
+    std::string_view n = s_.substr(start, i - start);
+    if (!upper) return n;
+    std::string& lower = names_.emplace_back(n);
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return lower;
+  }
+
+  bool markupDeclaration(size_t& i) {
+    if (s_.compare(i, 4, "<!--") == 0) {
+      // The short and the --!> forms end otherwise for the nesting cap.
+      if (i + 4 < s_.size() && (s_[i + 4] == '>' || s_.compare(i + 4, 2, "->") == 0)) return false;
+      const size_t close = s_.find("-->", i + 4);
+      if (close == std::string_view::npos || close - i > kMaxComment) return false;
+      if (s_.substr(i + 4, close + 3 - (i + 4)).find("--!>") != std::string_view::npos)
+        return false;
+      i = close + 3;
+      return true;
+    }
+    // A doctype, a bogus comment or a processing instruction: up to the first '>'.
+    const size_t close = s_.find('>', i + 2);
+    if (close == std::string_view::npos || close - i > kMaxDeclaration) return false;
+    i = close + 1;
+    return true;
+  }
+
+  void push(std::string_view n, uint16_t id, bool implied, const char* const* attrs) {
+    open_.push_back({n, id, implied});
+    if (id == known_.head && insertion_ < 1) insertion_ = 1;
+    if (id == known_.body) {
+      insertion_ = 2;
+      ++bodies_;
+    }
+    builder_.startElement(n, attrs);
+  }
+
+  void pop() {
+    if (open_.back().id == known_.body) --bodies_;
+    open_.pop_back();
+    builder_.endElement();
+  }
+
+  bool anyOpen(uint16_t id) const {
+    for (const Open& o : open_)
+      if (o.id == id) return true;
+    return false;
+  }
+
+  // The elements the parser implies before a start tag.
+  void implyFor(uint16_t id) {
+    if (id == known_.html) return;
+    if (open_.empty()) push("html", known_.html, true, nullptr);
+    if (id == known_.body || id == known_.head) return;
+    if (open_.size() <= 1 && (FlagsOf(id) & kHeadish) != 0) {
+      if (insertion_ >= 1) return;
+      push("head", known_.head, true, nullptr);
+    } else if ((FlagsOf(id) & kNoBody) == 0) {
+      if (insertion_ >= 2 || bodies_ > 0 || anyOpen(known_.head)) return;
+      push("body", known_.body, true, nullptr);
+    }
+  }
+
+  // An attribute value from i to end, its references replaced, into attributes_.
+  bool value(size_t i, size_t end) {
+    while (i < end) {
+      const char c = s_[i];
+      if (c == '\0' || c == '\r') return false;
+      if (c != '&') {
+        attributes_ += c;
+        ++i;
+        continue;
+      }
+      std::string_view replacement;
+      char utf8[4];
+      size_t after = 0;
+      const int found = reference(i, true, replacement, utf8, after);
+      if (found < 0 || after > end) return false;
+      if (found == 0) {
+        attributes_ += c;
+        ++i;
+        continue;
+      }
+      attributes_.append(replacement);
+      i = after;
+    }
+    return true;
+  }
+
+  bool startTag(size_t& i) {
+    size_t k = i + 1;
+    const std::string_view n = name(k);
+    if (k >= s_.size() || n.size() > kMaxName) return false;
+    if (!IsTagBlank(s_[k]) && s_[k] != '>' && s_[k] != '/') return false;
+    const uint16_t id = known_.find(n);
+    const uint8_t flags = FlagsOf(id);
+    if ((flags & kGiveUp) != 0) return false;
+
+    attributes_.clear();
+    offsets_.clear();
+    bool selfClosing = false;
+    for (;;) {
+      while (k < s_.size() && IsTagBlank(s_[k])) ++k;
+      if (k >= s_.size()) return false;
+      const char c = s_[k];
+      if (c == '>') {
+        ++k;
+        break;
+      }
+      if (c == '/') {
+        if (k + 1 >= s_.size() || s_[k + 1] != '>') return false;
+        selfClosing = true;
+        k += 2;
+        break;
+      }
+      if (!IsAttributeStart(c)) return false;
+      const size_t nameStart = k;
+      while (k < s_.size() && IsAttributeChar(s_[k])) ++k;
+      if (k >= s_.size() || k - nameStart > kMaxName) return false;
+      if (!IsTagBlank(s_[k]) && s_[k] != '=' && s_[k] != '>' && s_[k] != '/') return false;
+      const size_t nameAt = attributes_.size();
+      for (size_t a = nameStart; a < k; ++a)
+        attributes_ += static_cast<char>(s_[a] >= 'A' && s_[a] <= 'Z' ? s_[a] + 32 : s_[a]);
+      attributes_ += '\0';
+      while (k < s_.size() && IsTagBlank(s_[k])) ++k;
+      size_t valueAt = SIZE_MAX;
+      if (k < s_.size() && s_[k] == '=') {
+        ++k;
+        while (k < s_.size() && IsTagBlank(s_[k])) ++k;
+        if (k >= s_.size()) return false;
+        valueAt = attributes_.size();
+        if (s_[k] == '"' || s_[k] == '\'') {
+          const size_t close = s_.find(s_[k], k + 1);
+          if (close == std::string_view::npos || !value(k + 1, close)) return false;
+          k = close + 1;
+        } else {
+          const size_t start = k;
+          while (k < s_.size() && !IsSpace(s_[k]) && s_[k] != '>') ++k;
+          if (k >= s_.size() || s_[k] == '\f' || s_[k] == '\r' || !value(start, k)) return false;
+        }
+        attributes_ += '\0';
+      }
+      offsets_.push_back(nameAt);
+      offsets_.push_back(valueAt);
+      if (offsets_.size() / 2 > kMaxAttributes) return false;
+    }
+
+    // What the parser does at the tag, before it starts the element.
+    if (!open_.empty() && known_.ends(open_.back().id, id)) return false;
+    implyFor(id);
+    if ((id == known_.html && !open_.empty()) || (id == known_.head && open_.size() != 1) ||
+        (id == known_.body && bodies_ > 0))
+      return false;
+    if (open_.size() >= kMaxDepth) return false;
+
+    // The first of attributes of the same name counts.
+    pointers_.clear();
+    for (size_t a = 0; a < offsets_.size(); a += 2) {
+      const char* attributeName = attributes_.data() + offsets_[a];
+      bool repeated = false;
+      for (size_t b = 0; b < a && !repeated; b += 2)
+        repeated = std::strcmp(attributes_.data() + offsets_[b], attributeName) == 0;
+      if (repeated) continue;
+      pointers_.push_back(attributeName);
+      pointers_.push_back(offsets_[a + 1] == SIZE_MAX ? nullptr
+                                                      : attributes_.data() + offsets_[a + 1]);
+    }
+    pointers_.push_back(nullptr);
+    pointers_.push_back(nullptr);
+    push(n, id, false, pointers_.size() > 2 ? pointers_.data() : nullptr);
+    i = k;
+    if (selfClosing || (flags & kEmpty) != 0) {
+      pop();
+      return true;
+    }
+    if ((flags & (kScript | kRawText | kRcData)) != 0) return rawText(i, n, flags);
+    return true;
+  }
+
+  // The content of a script, style, title or textarea, up to its own end tag.
+  bool rawText(size_t& i, std::string_view n, uint8_t flags) {
+    size_t end = i;
+    for (;;) {
+      end = s_.find("</", end);
+      if (end == std::string_view::npos) return false;
+      const size_t after = end + 2 + n.size();
+      if (after < s_.size()) {
+        bool same = true;
+        for (size_t k = 0; k < n.size() && same; ++k) same = (s_[end + 2 + k] | 0x20) == n[k];
+        if (same && (IsSpace(s_[after]) || s_[after] == '/' || s_[after] == '>')) break;
+      }
+      end += 2;
+    }
+    const std::string_view content = s_.substr(i, end - i);
+    if (content.find('\0') != std::string_view::npos ||
+        content.find('\r') != std::string_view::npos)
+      return false;
+    // A comment start in a script lets the script hold its own end tag.
+    if ((flags & kScript) != 0 && content.find("<!--") != std::string_view::npos) return false;
+    if ((flags & kRcData) != 0) {
+      size_t k = i;
+      if (!text(k, end)) return false;
+    } else if (!content.empty()) {
+      builder_.characters(content);
+    }
+    i = end;
+    return true;
+  }
+
+  bool endTag(size_t& i) {
+    size_t k = i + 2;
+    if (k >= s_.size()) return false;
+    if (s_[k] == '>') {
+      i = k + 1;
+      return true;
+    }
+    if (!IsLetter(s_[k])) return false;
+    // Mostly the end tag of the element on top, written as its start tag was.
+    if (!open_.empty() && !open_.back().implied) {
+      const std::string_view top = open_.back().name;
+      const size_t close = k + top.size();
+      if (close < s_.size() && s_[close] == '>' && Same(s_.substr(k, top.size()), top)) {
+        i = close + 1;
+        pop();
+        return true;
+      }
+    }
+    const std::string_view n = name(k);
+    if (n.size() > kMaxName) return false;
+    while (k < s_.size() && IsTagBlank(s_[k])) ++k;
+    if (k >= s_.size() || s_[k] != '>') return false;
+    i = k + 1;
+    const uint16_t id = known_.find(n);
+    if (id == known_.br) return false;
+    size_t at = open_.size();
+    if (id != kUnknown) {
+      while (at > 0 && open_[at - 1].id != id) --at;
+    } else {
+      while (at > 0 && !(open_[at - 1].id == kUnknown && open_[at - 1].name == n)) --at;
+    }
+    if (at == 0) return true;  // nothing of that name is open: ignored
+    if (open_[at - 1].implied) return false;
+    const uint8_t level = LevelOf(id);
+    for (size_t k2 = at; k2 < open_.size(); ++k2)
+      if (LevelOf(open_[k2].id) > level) return true;  // ignored
+    while (open_.size() >= at) pop();
+    return true;
+  }
+
+  std::string_view s_;
+  InnerTextBuilder& builder_;
+  const Elements& known_;
+  std::vector<Open> open_;
+  std::deque<std::string> names_;  // names written in upper case, lowered; stable
+  std::string attributes_;
+  std::vector<size_t> offsets_;
+  std::vector<const char*> pointers_;
+  int insertion_ = 0;  // 1 once a head has started, 2 once a body has
+  int bodies_ = 0;
+};
+
+}  // namespace
+
+bool ReadWellNested(std::string_view utf8, InnerTextBuilder& builder) {
+  return Reader(utf8, builder).read();
+}
+
+}  // namespace bh::html

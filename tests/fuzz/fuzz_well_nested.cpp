@@ -1,0 +1,36 @@
+// Markup to displayed text: wherever the reader of plainly nested pages follows a page, it
+// gives what libxml2 gives, with the same script verdict and declared charset.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/html/Charset.h"
+#include "platform/html/HtmlTextParser.h"
+#include "platform/html/InnerTextBuilder.h"
+#include "platform/html/MarkupFixups.h"
+#include "platform/html/Utf8Decoder.h"
+#include "platform/html/WellNestedReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string markup;
+  bh::html::Utf8Decoder decoder(bh::html::kUtf8);
+  decoder.decode(std::string_view(reinterpret_cast<const char*>(data), size), markup);
+  decoder.finish(markup);
+
+  bh::html::HtmlTextParser library(false);
+  const std::string expected = library.parse(markup);
+  std::string fixed;
+  std::string_view page = markup;
+  if (bh::html::RewriteBrowserQuirks(page, fixed)) page = fixed;
+  bh::html::InnerTextBuilder builder;
+  if (!bh::html::ReadWellNested(page, builder)) return 0;
+  const std::string text = builder.finish();
+  if (text != expected || builder.runsScripts() != library.runsScripts() ||
+      builder.declaredCharset() != library.declaredCharset()) {
+    std::fprintf(stderr, "the reader gave [%s], libxml2 [%s]\n", text.c_str(), expected.c_str());
+    std::abort();
+  }
+  return 0;
+}
