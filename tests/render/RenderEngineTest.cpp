@@ -187,7 +187,8 @@ class RenderEngineTest : public testing::Test {
 std::unique_ptr<FixtureServer> RenderEngineTest::server_;
 
 // Lists that script writes in the ways real pages do; why each render ended, and loose
-// bounds on how long it took (the cap is lowered to 5 s).
+// bounds on how long it took (the cap is lowered to 5 s). A render that settled is told from
+// one cut at the cap by its reason, not by its time, which a loaded machine stretches.
 TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) {
   struct Case {
     const char* path;
@@ -207,7 +208,7 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       {"/timer-list", EngineMode::Auto, u"C3", VerdictOutcome::CircuitAlert, "code", 700, 8000},
       {"/raf-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
       {"/slow-api", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 2000, 9000},
-      {"/slow-api", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 3000, 4900},
+      {"/slow-api", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 3000, 8000},
       // A clock changes the text for ever, yet the network falls quiet.
       {"/clock", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1000, 8000},
       {"/long-poll", EngineMode::Auto, u"A1", VerdictOutcome::CircuitAlert, "code", 0, 8000},
@@ -216,9 +217,9 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
        8000},
       // Requests off this machine fail at once instead of holding the page open to the cap.
       {"/unreachable-script", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1000,
-       4900},
+       8000},
       // 127.0.0.2 is this machine too, yet not the one address a test may reach.
-      {"/other-host", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 4900},
+      {"/other-host", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 8000},
       {"/renders-nothing", EngineMode::Auto, u"B7", VerdictOutcome::WrongPage, "settled", 1000,
        8000},
       {"/noscript", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
@@ -238,15 +239,15 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       {"/timer-after-quiet", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 1500,
        8000},
       {"/timer-after-quiet", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 2500,
-       4900},
+       8000},
       {"/lazy-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
       // Only the shown option of a select counts (or its first, when none is chosen), and
       // nothing of a closed details but its summary.
       {"/select", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
       {"/select", EngineMode::Script, u"D4", VerdictOutcome::CircuitAlert, "code", 0, 8000},
-      {"/select", EngineMode::Script, u"C3", VerdictOutcome::NoAlert, "settled", 1000, 4900},
-      {"/select", EngineMode::Script, u"E5", VerdictOutcome::NoAlert, "settled", 1000, 4900},
-      {"/details", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 4900},
+      {"/select", EngineMode::Script, u"C3", VerdictOutcome::NoAlert, "settled", 1000, 8000},
+      {"/select", EngineMode::Script, u"E5", VerdictOutcome::NoAlert, "settled", 1000, 8000},
+      {"/details", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 8000},
       {"/details", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert, "code", 0, 8000},
       // The static pass judges the same page alike, so a page's verdict does not hang on
       // whether it has a script.
@@ -255,7 +256,7 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       {"/details", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
       {"/details", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
       // A page cannot send the browser to a file: the file is never read.
-      {"/goes-local", EngineMode::Script, u"root", VerdictOutcome::NoAlert, "settled", 1000, 4900},
+      {"/goes-local", EngineMode::Script, u"root", VerdictOutcome::NoAlert, "settled", 1000, 8000},
       // A page that never gives its thread back ends at the cap, judged on what it showed.
       {"/busy-loop", EngineMode::Auto, u"A1", VerdictOutcome::WrongPage, "cap", 5000, 11000},
   };
