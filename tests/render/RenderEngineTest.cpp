@@ -525,7 +525,12 @@ TEST_F(RenderEngineTest, NoBrowserOutlivesAKilledProgram) {
   check.waitForFinished(5000);
   EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(profile) == 0; }, 10000))
       << ProcessesNaming(profile) << " processes name " << profile;
-  // Only its profile folder stays behind: nobody was left to remove it.
+  // Its profile folder stayed behind, with nobody left to remove it: the next render does.
+  ASSERT_TRUE(QDir(QString::fromStdString(profile)).exists());
+  make(EngineMode::Script, CodesOf({u"B7"}));
+  int64_t ms = 0;
+  EXPECT_EQ(judge("/static", ms), VerdictOutcome::CircuitAlert);
+  EXPECT_FALSE(QDir(QString::fromStdString(profile)).exists());
   QDir(QString::fromStdString(profile)).removeRecursively();
 }
 
