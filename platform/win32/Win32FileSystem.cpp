@@ -1,13 +1,12 @@
 #include "platform/win32/Win32FileSystem.h"
 
 #include <windows.h>
-#include <aclapi.h>
 
 #include <algorithm>
 #include <atomic>
-#include <vector>
 
 #include "platform/win32/LongPath.h"
+#include "platform/win32/Win32FileOwner.h"
 #include "platform/win32/Win32Errors.h"
 
 namespace bh {
@@ -170,49 +169,6 @@ bool ProcessRuns(DWORD pid) {
   return runs;
 }
 
-// Found at run time: a program of the base system DLLs alone (the scenario driver) links
-// this layer too.
-template <typename Function>
-Function* SecurityCall(const char* name) {
-  static const HMODULE advapi =
-      LoadLibraryExW(L"advapi32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  return advapi == nullptr
-             ? nullptr
-             : reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(advapi, name)));
-}
-
-// The token's user, and the owner it gives what it makes (an administrators group when
-// elevated): a file owned by either is ours.
-bool OwnedByUs(HANDLE file) {
-  const auto getSecurityInfo = SecurityCall<decltype(GetSecurityInfo)>("GetSecurityInfo");
-  const auto openProcessToken = SecurityCall<decltype(OpenProcessToken)>("OpenProcessToken");
-  const auto getTokenInformation =
-      SecurityCall<decltype(GetTokenInformation)>("GetTokenInformation");
-  const auto equalSid = SecurityCall<decltype(EqualSid)>("EqualSid");
-  if (!getSecurityInfo || !openProcessToken || !getTokenInformation || !equalSid) return false;
-  PSID owner = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (getSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
-                      nullptr, &descriptor) != ERROR_SUCCESS)
-    return false;
-  bool ours = false;
-  HANDLE token = nullptr;
-  if (owner != nullptr && openProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-    for (const TOKEN_INFORMATION_CLASS which : {TokenUser, TokenOwner}) {
-      DWORD size = 0;
-      getTokenInformation(token, which, nullptr, 0, &size);
-      std::vector<unsigned char> info(size);
-      if (size == 0 || !getTokenInformation(token, which, info.data(), size, &size)) continue;
-      const PSID sid = which == TokenUser ? reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid
-                                          : reinterpret_cast<TOKEN_OWNER*>(info.data())->Owner;
-      if (equalSid(owner, sid)) ours = true;
-    }
-    CloseHandle(token);
-  }
-  LocalFree(descriptor);
-  return ours;
-}
-
 // Deletes path if it is a plain file of ours. The check and the delete go through one
 // handle, opened on a link itself rather than its target, so nothing swapped in between
 // can be deleted instead.
@@ -225,7 +181,7 @@ void RemoveOwnFile(const std::wstring& path) {
   if (!GetFileInformationByHandle(file.get(), &info) ||
       (info.dwFileAttributes &
        (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0 ||
-      !OwnedByUs(file.get()))
+      !OwnedByThisUser(file.get()))
     return;
   FILE_DISPOSITION_INFO dispose{};
   dispose.DeleteFile = TRUE;
