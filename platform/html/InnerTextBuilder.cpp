@@ -169,6 +169,7 @@ void InnerTextBuilder::beginShadow(const char* const* attrs) {
 
 void InnerTextBuilder::endShadow() {
   const std::unique_ptr<ShadowTree> tree = std::move(shadow_);
+  if (tree->cut()) runsScripts_ = true;  // what was left out, a browser shows
   Replay replay(*this);
   tree->replay(replay);
 }

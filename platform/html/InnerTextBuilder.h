@@ -23,7 +23,8 @@ class InnerTextBuilder final {
   void characters(std::string_view text);
   std::string finish();
   // A script of a type that executes, or a frame, has started; or a shadow root came after
-  // displayed content of its host, which only a browser places right.
+  // displayed content of its host, which only a browser places right, or had too much in
+  // it to read aside.
   bool runsScripts() const { return runsScripts_; }
   // The first charset a <meta> element declares that a browser knows, as CanonicalCharset
   // gives it; empty when none does.

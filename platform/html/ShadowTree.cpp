@@ -61,6 +61,11 @@ uint32_t ShadowTree::add(Node node) {
 }
 
 void ShadowTree::start(std::string_view name, const char* const* attrs) {
+  if (cutDepth_ > 0 || nodes_.size() >= kMaxNodes) {
+    cut_ = true;
+    ++cutDepth_;
+    return;
+  }
   Node node;
   node.name = name;
   node.mayHost = MayHost(name);
@@ -85,15 +90,24 @@ void ShadowTree::start(std::string_view name, const char* const* attrs) {
 }
 
 bool ShadowTree::end() {
+  if (cutDepth_ > 0) {
+    --cutDepth_;
+    return true;
+  }
   if (current_ == 0) return false;
   current_ = nodes_[current_].parent;
   return true;
 }
 
 void ShadowTree::text(std::string_view text) {
+  if (cutDepth_ > 0) return;
   Node& parent = nodes_[current_];
   if (parent.last != kNone && nodes_[parent.last].name.empty()) {
     nodes_[parent.last].text.append(text);
+    return;
+  }
+  if (nodes_.size() >= kMaxNodes) {
+    cut_ = true;
     return;
   }
   Node node;

@@ -36,6 +36,8 @@ class ShadowTree final {
   void text(std::string_view text);
   // The host's displayed content; the host's own start and end are not given.
   void replay(Sink& sink);
+  // Content past the bound on what is read aside was left out.
+  bool cut() const { return cut_; }
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
@@ -52,8 +54,13 @@ class ShadowTree final {
   uint32_t add(Node node);
   void assignSlots(uint32_t host);
 
+  // A page of tiny elements in one host would cost far more here than its bytes.
+  static constexpr size_t kMaxNodes = 200000;
+
   std::vector<Node> nodes_;
   uint32_t current_ = 0;
+  uint32_t cutDepth_ = 0;  // elements open past the bound
+  bool cut_ = false;
 };
 
 }  // namespace bh::html

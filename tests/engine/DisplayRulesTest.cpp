@@ -118,6 +118,12 @@ TEST(DisplayRules, ADeclarativeShadowRootShowsInPlaceOfItsHostsChildren) {
   // What came before the root is out already: the page goes to a browser, which places it.
   EXPECT_TRUE(Read("text/html", "<div><b>B7</b><template shadowrootmode=open>A1</template></div>")
                   .runsScripts);
+  // So does a root too big to hold aside, element by element.
+  std::string big = "<div><template shadowrootmode=open>A1 ";
+  for (int i = 0; i < 300000; ++i) big += "<b></b>";
+  const Page cut = Read("text/html", big + "B7</template></div>");
+  EXPECT_TRUE(cut.runsScripts);
+  EXPECT_EQ(cut.text.substr(0, 2), "A1");
 }
 
 // Two cells are never one code, inside a row or not.
