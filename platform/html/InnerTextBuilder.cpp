@@ -130,16 +130,60 @@ static bool Hides(InnerTextBuilder::Kind kind) {
          kind == InnerTextBuilder::Kind::Select;
 }
 
+class InnerTextBuilder::Replay final : public ShadowTree::Sink {
+ public:
+  explicit Replay(InnerTextBuilder& builder) : builder_(builder) {}
+  void start(std::string_view name, const char* const* attrs) override {
+    builder_.open(name, attrs);
+  }
+  void end() override { builder_.close(); }
+  void text(std::string_view text) override { builder_.text(text); }
+
+ private:
+  InnerTextBuilder& builder_;
+};
+
 void InnerTextBuilder::startElement(std::string_view name, const char* const* attrs) {
   if (!runsScripts_ && (name == "iframe" || name == "frame" ||
                         (name == "script" && Executes(Attribute(attrs, "type")))))
     runsScripts_ = true;
   if (declaredCharset_.empty() && name == "meta")
     declaredCharset_ = CanonicalCharset(DeclaredCharset(attrs));
+  ++starts_;
+  if (shadow_ != nullptr) return shadow_->start(name, attrs);
+  // Under hidden content a shadow root shows nothing either: no need to read it aside.
+  if (name == "template" && skipDepth_ == 0 && !open_.empty() && open_.back().mayHost &&
+      ShadowTree::IsRoot(attrs))
+    return beginShadow(attrs);
+  open(name, attrs);
+}
+
+void InnerTextBuilder::beginShadow(const char* const* attrs) {
+  const Open& host = open_.back();
+  // Children before the root are out already, where a browser might slot them elsewhere or
+  // not show them.
+  if (host.starts + 1 != starts_ || host.outAt != out_.size()) runsScripts_ = true;
+  shadow_ = std::make_unique<ShadowTree>(host.texts != texts_);
+  shadow_->start("template", attrs);
+}
+
+void InnerTextBuilder::endShadow() {
+  const std::unique_ptr<ShadowTree> tree = std::move(shadow_);
+  if (tree->cut()) runsScripts_ = true;  // what was left out, a browser shows
+  Replay replay(*this);
+  tree->replay(replay);
+}
+
+void InnerTextBuilder::open(std::string_view name, const char* const* attrs) {
   Kind kind = static_cast<Kind>(KindOf(name));
   if (kind != Kind::Skip && IsHidden(attrs)) kind = Kind::Skip;
   if (kind == Kind::ClosedDetails && Attribute(attrs, "open") != nullptr) kind = Kind::Block;
   Open element{kind};
+  element.starts = starts_;
+  element.texts = texts_;
+  element.outAt = out_.size();
+  if (kind == Kind::Block || kind == Kind::Paragraph || kind == Kind::Inline)
+    element.mayHost = ShadowTree::MayHost(name);
   if (kind == Kind::Summary) {
     // Of a closed details, only its first summary is displayed.
     Open* parent = open_.empty() ? nullptr : &open_.back();
@@ -213,6 +257,14 @@ void InnerTextBuilder::startSelectChild(Kind kind, const char* const* attrs) {
 }
 
 void InnerTextBuilder::endElement() {
+  if (shadow_ != nullptr) {
+    if (shadow_->end()) return;
+    endShadow();
+  }
+  close();
+}
+
+void InnerTextBuilder::close() {
   if (open_.empty()) return;
   const Open element = open_.back();
   const Kind kind = element.kind;
@@ -266,6 +318,12 @@ void InnerTextBuilder::endSelect() {
 }
 
 void InnerTextBuilder::characters(std::string_view text) {
+  ++texts_;
+  if (shadow_ != nullptr) return shadow_->text(text);
+  this->text(text);
+}
+
+void InnerTextBuilder::text(std::string_view text) {
   if (select_.optionDepth > 0 && skipDepth_ == selectSkip_) {
     if (!select_.labelled) select_.option.append(text);
     return;
@@ -300,6 +358,7 @@ void InnerTextBuilder::words(std::string_view text) {
 }
 
 std::string InnerTextBuilder::finish() {
+  if (shadow_ != nullptr) endShadow();
   open_.clear();
   rows_.clear();
   return std::move(out_);

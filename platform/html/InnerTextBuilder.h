@@ -1,15 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/html/ShadowTree.h"
 
 namespace bh::html {
 
 // Builds a page's displayed text from its parse events, as a browser's innerText of the
 // body gives it without style sheets: hidden content left out, white space collapsed,
 // blocks and br on lines of their own, table cells apart by a tab, a select showing only
-// its selected option and a closed details only its summary. UTF-8 in and out.
+// its selected option and a closed details only its summary, and a declarative shadow
+// root in place of its host's children. UTF-8 in and out.
 // The parser must report an end for every start, implied ones included.
 class InnerTextBuilder final {
  public:
@@ -18,7 +22,9 @@ class InnerTextBuilder final {
   void endElement();
   void characters(std::string_view text);
   std::string finish();
-  // A script of a type that executes, or a frame, has started.
+  // A script of a type that executes, or a frame, has started; or a shadow root came after
+  // displayed content of its host, which only a browser places right, or had too much in
+  // it to read aside.
   bool runsScripts() const { return runsScripts_; }
   // The first charset a <meta> element declares that a browser knows, as CanonicalCharset
   // gives it; empty when none does.
@@ -43,10 +49,14 @@ class InnerTextBuilder final {
  private:
   struct Open {
     Kind kind;
-    uint32_t cells = 0;  // of a row, a table or a cell's parent: cells started so far
+    bool mayHost = false;  // may take a declarative shadow root
+    uint32_t cells = 0;    // of a row, a table or a cell's parent: cells started so far
     // Of a shown summary: the skipDepth_ it put aside; of the shown select and the option
     // being read: 1.
     int hiddenAround = 0;
+    // starts_, texts_ and the text's length when it started: what came before a shadow root.
+    uint32_t starts = 0, texts = 0;
+    size_t outAt = 0;
   };
   // The option a closed select shows: the last selected one, else the first.
   struct Select {
@@ -58,6 +68,12 @@ class InnerTextBuilder final {
     int optionDepth = 0;
   };
 
+  class Replay;
+  void open(std::string_view name, const char* const* attrs);
+  void close();
+  void text(std::string_view text);
+  void beginShadow(const char* const* attrs);
+  void endShadow();
   void flush();
   void literal(char c);
   void requireBreaks(int count);
@@ -80,6 +96,8 @@ class InnerTextBuilder final {
   int preDepth_ = 0;
   bool preStart_ = false;
   bool runsScripts_ = false;
+  uint32_t starts_ = 0, texts_ = 0;     // elements and texts so far
+  std::unique_ptr<ShadowTree> shadow_;  // a host's content, read aside until it ends
 };
 
 }  // namespace bh::html

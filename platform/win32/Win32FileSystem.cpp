@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/win32/LongPath.h"
+#include "platform/win32/Win32FileOwner.h"
 #include "platform/win32/Win32Errors.h"
 
 namespace bh {
@@ -168,6 +169,25 @@ bool ProcessRuns(DWORD pid) {
   return runs;
 }
 
+// Deletes path if it is a plain file of ours. The check and the delete go through one
+// handle, opened on a link itself rather than its target, so nothing swapped in between
+// can be deleted instead.
+void RemoveOwnFile(const std::wstring& path) {
+  Handle file(CreateFileW(path.c_str(), DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file.get(), &info) ||
+      (info.dwFileAttributes &
+       (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0 ||
+      !OwnedByThisUser(file.get()))
+    return;
+  FILE_DISPOSITION_INFO dispose{};
+  dispose.DeleteFile = TRUE;
+  SetFileInformationByHandle(file.get(), FileDispositionInfo, &dispose, sizeof dispose);
+}
+
 }  // namespace
 
 bool Win32FileSystem::exists(const std::string& path) {
@@ -238,7 +258,7 @@ void Win32FileSystem::removeStaleTemporaries(const std::string& path) {
     const std::wstring name = found.cFileName;
     const DWORD owner = TempOwner(name, base);
     // Our own number at start can only be a dead process's, reused.
-    if (owner != 0 && (owner == self || !ProcessRuns(owner))) DeleteFileW((folder + name).c_str());
+    if (owner != 0 && (owner == self || !ProcessRuns(owner))) RemoveOwnFile(folder + name);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }

@@ -78,6 +78,54 @@ TEST(DisplayRules, AClosedDetailsShowsOnlyItsSummary) {
   }
 }
 
+// A page without script can still put its list in a shadow tree: the host then shows that
+// tree, each slot showing the children assigned to it, and children assigned to none not.
+TEST(DisplayRules, ADeclarativeShadowRootShowsInPlaceOfItsHostsChildren) {
+  const Case cases[] = {
+      {"<div><template shadowrootmode=open><p>A1 B7</p></template></div>", "A1 B7"},
+      {"<div><template shadowrootmode=closed><p>A1</p></template><b>B7</b></div>", "A1"},
+      {"<div><template shadowrootmode=open>A1 <slot></slot> C3</template><b>B7</b></div>",
+       "A1 B7 C3"},
+      {"<div><template shadowrootmode=open><slot name=x></slot>|<slot></slot></template>"
+       "<b slot=x>A1</b> B7 <i slot=y>C3</i></div>",
+       "A1| B7"},
+      // A slot shows its own content only while nothing is assigned to it; white space is.
+      {"<div><template shadowrootmode=open><slot name=x>A1</slot><slot>B7</slot></template>"
+       "<b slot=x>C3</b></div>",
+       "C3B7"},
+      {"<div>\n<template shadowrootmode=open><slot>B7</slot></template>\n</div>", ""},
+      // Only the first root of an element that may take one; elsewhere a template is inert.
+      {"<div><template shadowrootmode=open>A1</template><template shadowrootmode=open>B7"
+       "</template></div>",
+       "A1"},
+      {"<table><tr><td><template shadowrootmode=open>A1</template>B7</td></tr></table>", "B7"},
+      {"<div><template shadowrootmode=bogus>A1</template>B7</div>", "B7"},
+      {"<template><div><template shadowrootmode=open>A1</template></div></template>B7", "B7"},
+      {"<div hidden><template shadowrootmode=open>A1</template></div>B7", "B7"},
+      // Nested roots, and a slot handed on into the host inside.
+      {"<outage-list><template shadowrootmode=open><h2>Blocks</h2><block-row><template "
+       "shadowrootmode=open>[<slot></slot>]</template><slot></slot></block-row></template>"
+       "A1</outage-list>",
+       "Blocks\n[A1]"},
+      {"<p><template shadowrootmode=open><div>A1</div><slot></slot></template>B7</p>x",
+       "A1\nB7\n\nx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(Text(c.html), c.text);
+    EXPECT_FALSE(Read("text/html", c.html).runsScripts);
+  }
+  // What came before the root is out already: the page goes to a browser, which places it.
+  EXPECT_TRUE(Read("text/html", "<div><b>B7</b><template shadowrootmode=open>A1</template></div>")
+                  .runsScripts);
+  // So does a root too big to hold aside, element by element.
+  std::string big = "<div><template shadowrootmode=open>A1 ";
+  for (int i = 0; i < 300000; ++i) big += "<b></b>";
+  const Page cut = Read("text/html", big + "B7</template></div>");
+  EXPECT_TRUE(cut.runsScripts);
+  EXPECT_EQ(cut.text.substr(0, 2), "A1");
+}
+
 // Two cells are never one code, inside a row or not.
 TEST(DisplayRules, CellsOutsideAnyRowOrTableStayApart) {
   const Case cases[] = {

@@ -12,6 +12,8 @@
 namespace bh {
 namespace {
 
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
 TEST(Win32RegionalFormat, ShortDateAndLongTimeWithSecondsOfTheLocale) {
   const LocalTime t{2001, 6, 14, 15, 45, 12};
   const struct {
@@ -64,6 +66,36 @@ TEST(Win32FileSystem, AReplacedFileKeepsItsHiddenMark) {
   writer->commit();
   EXPECT_EQ(folder.read("Settings.ini"), "new");
   EXPECT_NE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// A stale temporary goes only if it is a plain file: a folder or a link that merely bears
+// such a name stays, and so does what the link points at.
+TEST(Win32FileSystem, StaleTemporariesAreOnlyPlainFiles) {
+  test::TempFolder folder;
+  // No process has a number this high.
+  const std::string prefix = "Settings.ini.tmp999999998-";
+  const std::wstring base = folder.path().wstring() + L"\\";
+  folder.write(prefix + "0", "half a save");
+  ASSERT_TRUE(CreateDirectoryW((base + Wide(prefix + "1")).c_str(), nullptr));
+  folder.write(prefix + "1\\inside", "kept");
+  ASSERT_TRUE(CreateDirectoryW((base + Wide(prefix + "3")).c_str(), nullptr));
+  folder.write("elsewhere", "kept");
+  const std::wstring link = base + Wide(prefix + "2");
+  // Some systems say yes and make nothing.
+  const bool linked = CreateSymbolicLinkW(link.c_str(), (base + L"elsewhere").c_str(),
+                                          SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0 &&
+                      (GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                      GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+  Win32FileSystem fs;
+  fs.removeStaleTemporaries(folder.file("Settings.ini"));
+  EXPECT_FALSE(folder.has(prefix + "0"));
+  EXPECT_EQ(folder.read(prefix + "1\\inside"), "kept");
+  EXPECT_EQ(folder.read("elsewhere"), "kept");
+  EXPECT_NE(GetFileAttributesW((base + Wide(prefix + "3")).c_str()), INVALID_FILE_ATTRIBUTES);
+  if (!linked) GTEST_SKIP() << "no symbolic link could be made here";
+  const DWORD attributes = GetFileAttributesW(link.c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(attributes & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
 }
 
 TEST(LongPath, AbsoluteAndNormalisedInTheExtendedForm) {

@@ -232,7 +232,10 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       // Shadow trees, open, closed and declarative, and a frame of another origin.
       {"/shadow-open", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
       {"/shadow-closed", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
-      {"/shadow-declarative", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0,
+      // A declarative root is in the static text already: its code stands without a render.
+      {"/shadow-declarative", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, nullptr, 0,
+       3000},
+      {"/shadow-declarative", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0,
        8000},
       {"/cross-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 200, 8000},
       // A timer writes the list 1.5 s after the network fell quiet: the page waits for it.
@@ -255,6 +258,33 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       {"/select", EngineMode::Static, u"C3", VerdictOutcome::NoAlert, nullptr, 0, 3000},
       {"/details", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
       {"/details", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
+      // Declarative shadow roots, read alike by both; the static pass needs no render.
+      {"/shadow-static", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/shadow-unslotted", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000,
+       4900},
+      {"/shadow-unslotted", EngineMode::Script, u"C3", VerdictOutcome::NoAlert, "settled", 1000,
+       4900},
+      {"/shadow-slotted", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/shadow-slotted", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/shadow-fallback", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000,
+       4900},
+      {"/shadow-fallback", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert, "code", 0,
+       8000},
+      {"/shadow-spaced", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 4900},
+      {"/shadow-static", EngineMode::Static, u"B7", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
+      {"/shadow-unslotted", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
+      {"/shadow-unslotted", EngineMode::Static, u"C3", VerdictOutcome::NoAlert, nullptr, 0, 3000},
+      {"/shadow-slotted", EngineMode::Static, u"B7", VerdictOutcome::CircuitAlert, nullptr, 0,
+       3000},
+      {"/shadow-slotted", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, nullptr, 0,
+       3000},
+      {"/shadow-fallback", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
+      {"/shadow-fallback", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, nullptr, 0,
+       3000},
+      {"/shadow-spaced", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
+      {"/shadow-static", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
+      {"/shadow-unslotted", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
+      {"/shadow-fallback", EngineMode::Auto, u"C3", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
       // A page cannot send the browser to a file: the file is never read.
       {"/goes-local", EngineMode::Script, u"root", VerdictOutcome::NoAlert, "settled", 1000, 8000},
       // A page that never gives its thread back ends at the cap, judged on what it showed.
@@ -496,7 +526,12 @@ TEST_F(RenderEngineTest, NoBrowserOutlivesAKilledProgram) {
   check.waitForFinished(5000);
   EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(profile) == 0; }, 10000))
       << ProcessesNaming(profile) << " processes name " << profile;
-  // Only its profile folder stays behind: nobody was left to remove it.
+  // Its profile folder stayed behind, with nobody left to remove it: the next render does.
+  ASSERT_TRUE(QDir(QString::fromStdString(profile)).exists());
+  make(EngineMode::Script, CodesOf({u"B7"}));
+  int64_t ms = 0;
+  EXPECT_EQ(judge("/static", ms), VerdictOutcome::CircuitAlert);
+  EXPECT_FALSE(QDir(QString::fromStdString(profile)).exists());
   QDir(QString::fromStdString(profile)).removeRecursively();
 }
 

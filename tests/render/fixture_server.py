@@ -72,6 +72,18 @@ PAGES = {
                                "<div id='host'></div>", "<div id='host'><b>slotted</b></div>"),
     "/shadow-declarative": page("<div><template shadowrootmode='closed'><ul><li>A1</li><li>B7"
                                 "</li></ul></template></div>", "void 0;"),
+    # Declarative shadow roots without script: the list in the shadow tree, in a child no
+    # slot takes, in slotted children, and in a slot's own content.
+    "/shadow-static": page("<div><template shadowrootmode='open'><p>A1 B7</p></template></div>"),
+    "/shadow-unslotted": page("<div><template shadowrootmode='open'><p>A1</p><slot name='x'>"
+                              "</slot></template><b>B7</b><i slot='y'>C3</i></div>"),
+    "/shadow-slotted": page("<div><template shadowrootmode='closed'><p>A1</p><slot name='x'>"
+                            "</slot><slot></slot></template><b slot='x'>B7</b> <i>C3</i></div>"),
+    "/shadow-fallback": page("<div><template shadowrootmode='open'><slot name='x'>B7</slot>"
+                             "<slot name='y'>C3</slot></template><b slot='x'>A1</b></div>"),
+    # White space between the host's tags is a child its default slot takes.
+    "/shadow-spaced": page("<div>\n<template shadowrootmode='open'><slot>B7</slot></template>"
+                           "\n</div>"),
     # The list is written 1.5 s after the network fell quiet.
     "/timer-after-quiet": page("", "fetch('/api/list?delay=0').then(r => r.json()).then(codes =>"
                                    " setTimeout(() => draw(codes), 1500));"),

@@ -14,6 +14,7 @@
 
 #include "platform/engines/render/win32/BrowserDiscovery.h"
 #include "platform/engines/render/win32/DevToolsActivePort.h"
+#include "platform/engines/render/win32/ProfileFolders.h"
 #include "platform/engines/render/win32/Win32BrowserLink.h"
 #include "platform/win32/WindowsCommandLine.h"
 #include "tests/win32/ProcessProbes.h"
@@ -360,6 +361,10 @@ TEST_F(StandInBrowserTest, ABrowserDiesWithTheProgramThatStartedItWhenThatIsKill
   SetEnvironmentVariableW(L"BROWNHORN_HOLDER_TEMP", nullptr);
   waitForRecords(2);
   const auto pids = recorded();
+  // While it runs, its profile is its own.
+  RemoveStaleProfiles(launch_.tempFolder + L"\\");
+  const auto profiles = Entries(launch_.tempFolder);
+  EXPECT_EQ(profiles.size(), 1u);
   TerminateProcess(holder.hProcess, 9);
   WaitForSingleObject(holder.hProcess, 5000);
   CloseHandle(holder.hThread);
@@ -374,6 +379,79 @@ TEST_F(StandInBrowserTest, ABrowserDiesWithTheProgramThatStartedItWhenThatIsKill
       CloseHandle(left);
     }
   }
+  // Nobody was left to remove its profile: the next render does.
+  EXPECT_EQ(Entries(launch_.tempFolder), profiles);
+  std::string problem;
+  EXPECT_FALSE(Win32BrowserLink::Launch(launch_, nullptr, problem));
+  EXPECT_TRUE(Entries(launch_.tempFolder).empty());
+}
+
+// Only real folders of our name go, and nothing is followed out of them.
+TEST(RemoveStaleProfiles, NoLinkIsFollowedAndOnlyOurFoldersGo) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring root =
+      std::wstring(temp) + L"brownhorn profiles " + std::to_wstring(GetCurrentProcessId());
+  RemoveFolderTree(root);
+  ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+  const std::wstring base = root + L"\\" + kProfilePrefix;
+  const auto make = [](const std::wstring& folder) {
+    EXPECT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    EXPECT_TRUE(CreateDirectoryW((folder + L"\\Default").c_str(), nullptr));
+    HANDLE h = CreateFileW((folder + L"\\Default\\data_0").c_str(), GENERIC_WRITE, 0, nullptr,
+                           CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(h);
+  };
+  const auto age = [](const std::wstring& folder) {
+    HANDLE h =
+        CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart -= 2ull * 60 * 60 * 10000000;
+    const FILETIME old{t.LowPart, t.HighPart};
+    EXPECT_TRUE(SetFileTime(h, nullptr, nullptr, &old));
+    CloseHandle(h);
+  };
+  // Held, once held, and never held, fresh or old.
+  const std::wstring held = base + L"00000000000000a1", released = base + L"00000000000000b2",
+                     fresh = base + L"00000000000000c3", old = base + L"00000000000000d4";
+  for (const auto& folder : {held, released, fresh, old}) make(folder);
+  const HANDLE lock = HoldProfile(held);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  CloseHandle(HoldProfile(released));
+  age(old);
+  // Not ours: a file of our name, and a folder of another pattern.
+  const std::wstring file = base + L"00000000000000e5", other = base + L"not-a-number";
+  CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  make(other);
+  age(other);
+  // A link of our name to a folder that looks stale.
+  const std::wstring elsewhere = root + L"\\elsewhere", link = base + L"00000000000000f6";
+  make(elsewhere);
+  CloseHandle(HoldProfile(elsewhere));
+  age(elsewhere);
+  const bool linked =
+      CreateSymbolicLinkW(link.c_str(), elsewhere.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0 &&
+      Exists(link);
+
+  RemoveStaleProfiles(root + L"\\");
+  EXPECT_TRUE(Exists(held + L"\\Default\\data_0"));
+  EXPECT_FALSE(Exists(released));
+  EXPECT_TRUE(Exists(fresh + L"\\Default\\data_0"));
+  EXPECT_FALSE(Exists(old));
+  EXPECT_TRUE(Exists(file));
+  EXPECT_TRUE(Exists(other + L"\\Default\\data_0"));
+  EXPECT_TRUE(Exists(elsewhere + L"\\Default\\data_0"));
+  CloseHandle(lock);
+  RemoveStaleProfiles(root + L"\\");
+  EXPECT_FALSE(Exists(held));
+  if (linked) {
+    EXPECT_TRUE(Exists(link));
+  }
+  RemoveFolderTree(root);
+  if (!linked) GTEST_SKIP() << "no symbolic link could be made here";
 }
 
 TEST(RemoveFolderTree, RemovesNestedReadOnlyFilesAndLeavesWhatALinkPointsAt) {

@@ -14,10 +14,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/engines/render/RenderLimits.h"
 #include "platform/engines/render/linux/ProcessTree.h"
+#include "platform/engines/render/linux/ProfileFolders.h"
 
 extern char** environ;
 
@@ -96,12 +96,19 @@ std::unique_ptr<PipeBrowserLink> PipeBrowserLink::Launch(const std::string& prog
     plan.gid = nobody != nullptr ? nobody->pw_gid : 65534;
   }
   const std::string temp = plan.dropToNobody ? "/tmp" : EnvironmentValue("TMPDIR", "/tmp");
-  std::string pattern = temp + "/brownhorn-browser-XXXXXX";
+  // Those of renders whose program was killed would stay for ever, tens of MB each.
+  RemoveStaleProfiles(temp, plan.dropToNobody ? plan.uid : geteuid());
+  std::string pattern = temp + "/" + kProfilePrefix + "XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     problem = "no profile folder could be made in " + temp + ": " + std::strerror(errno);
     return nullptr;
   }
   link->profile_ = pattern;
+  link->profileLock_ = HoldProfile(pattern);
+  if (link->profileLock_ < 0) {
+    problem = "the profile folder could not be locked: " + std::string(std::strerror(errno));
+    return nullptr;  // the destructor removes it
+  }
   if (plan.dropToNobody && chown(pattern.c_str(), plan.uid, plan.gid) != 0) {
     problem = "the profile folder could not be given to nobody";
     return nullptr;  // the destructor removes it
@@ -234,10 +241,8 @@ void PipeBrowserLink::close() {
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
   }
-  if (!profile_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(profile_, ignored);
-  }
+  if (!profile_.empty()) RemoveProfile(profile_);
+  CloseFd(profileLock_);
 }
 
 }  // namespace bh::linux_render

@@ -40,6 +40,7 @@ class PipeBrowserLink final : public BrowserLink {
   int toBrowser_ = -1, fromBrowser_ = -1;
   int wake_[2] = {-1, -1};  // close() wakes a receive that waits
   std::string profile_;
+  int profileLock_ = -1;  // held until the profile is gone
   std::string buffer_;
   std::mutex closing_;
   std::atomic<bool> closed_{false}, ended_{false};

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/engines/render/win32/DevToolsActivePort.h"
+#include "platform/engines/render/win32/ProfileFolders.h"
 #include "platform/engines/render/win32/WinHttpWebSocket.h"
 #include "platform/win32/WindowsCommandLine.h"
 
@@ -36,7 +37,7 @@ std::wstring FreshFolder(const std::wstring& parent) {
         GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
         (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
     wchar_t name[40];
-    swprintf(name, 40, L"brownhorn-render-%016llx", tag);
+    swprintf(name, 40, L"%ls%016llx", kProfilePrefix, tag);
     const std::wstring folder = parent + name;
     if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
     if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
@@ -110,9 +111,17 @@ std::unique_ptr<Win32BrowserLink> Win32BrowserLink::Launch(const BrowserLaunch& 
                                                            std::string& problem) {
   std::unique_ptr<Win32BrowserLink> link(new Win32BrowserLink);
   const std::wstring temp = TempFolder(launch.tempFolder);
+  // Those of renders whose program was killed would stay for ever, tens of MB each.
+  if (!temp.empty()) RemoveStaleProfiles(temp);
   link->profile_ = temp.empty() ? std::wstring() : FreshFolder(temp);
   if (link->profile_.empty()) {
     problem = Reason("making the browser's profile folder", GetLastError());
+    return nullptr;
+  }
+  link->profileLock_ = HoldProfile(link->profile_);
+  if (link->profileLock_ == INVALID_HANDLE_VALUE) {
+    problem = Reason("locking the browser's profile folder", GetLastError());
+    link->close();
     return nullptr;
   }
   link->job_ = BoundedJob(launch.memoryLimit);
@@ -230,12 +239,21 @@ void Win32BrowserLink::close() {
   }
   if (process_ != nullptr) WaitForSingleObject(process_, 10000);
   if (profile_.empty()) return;
+  // Its own file goes with the rest; a sweep that finds the folder meanwhile removes it too.
+  if (profileLock_ != INVALID_HANDLE_VALUE) CloseHandle(profileLock_);
+  profileLock_ = INVALID_HANDLE_VALUE;
   // A file that a dying process held may take a moment to let go.
   for (int attempt = 0; attempt < 50 && !RemoveFolderTree(profile_); ++attempt)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 bool RemoveFolderTree(const std::wstring& folder) {
+  RemoveFolderContents(folder);
+  return RemoveDirectoryW(folder.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
+         GetLastError() == ERROR_PATH_NOT_FOUND;
+}
+
+void RemoveFolderContents(const std::wstring& folder) {
   WIN32_FIND_DATAW entry;
   HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &entry,
                                  FindExSearchNameMatch, nullptr, 0);
@@ -259,8 +277,6 @@ bool RemoveFolderTree(const std::wstring& folder) {
     } while (FindNextFileW(find, &entry));
     FindClose(find);
   }
-  return RemoveDirectoryW(folder.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
-         GetLastError() == ERROR_PATH_NOT_FOUND;
 }
 
 }  // namespace bh

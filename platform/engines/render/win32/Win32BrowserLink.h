@@ -60,6 +60,7 @@ class Win32BrowserLink final : public BrowserLink {
   HANDLE process_ = nullptr;
   DWORD processId_ = 0;
   std::wstring profile_;
+  HANDLE profileLock_ = INVALID_HANDLE_VALUE;  // held until the profile is removed
   std::unique_ptr<WinHttpWebSocket> socket_;
   std::mutex closing_;
   bool closed_ = false;
@@ -67,5 +68,7 @@ class Win32BrowserLink final : public BrowserLink {
 
 // Removes a folder and everything in it; links inside are removed, never followed.
 bool RemoveFolderTree(const std::wstring& folder);
+// The same, the folder itself kept.
+void RemoveFolderContents(const std::wstring& folder);
 
 }  // namespace bh
