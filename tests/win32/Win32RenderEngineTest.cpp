@@ -141,10 +141,11 @@ TEST_F(Win32RenderEngineTest,
       {"/unreachable-script", VerdictOutcome::CircuitAlert, 1, true},
       {"/shadow-open", VerdictOutcome::CircuitAlert, 1, true},
       {"/shadow-closed", VerdictOutcome::CircuitAlert, 1, true},
-      {"/shadow-declarative", VerdictOutcome::CircuitAlert, 1, true},
       {"/timer-after-quiet", VerdictOutcome::CircuitAlert, 1, true},
       {"/lazy-list", VerdictOutcome::CircuitAlert, 1, true},
-      // The shown option is in the HTML already: no browser is started.
+      // The shown option, and the shadow tree declared in markup, are in the HTML already:
+      // no browser is started.
+      {"/shadow-declarative", VerdictOutcome::CircuitAlert, 1, false},
       {"/select", VerdictOutcome::CircuitAlert, 1, false},
       // The HTML names the code: no browser is started.
       {"/static", VerdictOutcome::CircuitAlert, 1, false},
