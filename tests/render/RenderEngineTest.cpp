@@ -2,6 +2,7 @@
 #include "platform/engines/render/linux/ThreadedRenderer.h"
 #include "platform/engines/qtnetwork/QtPageEngine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -21,6 +22,7 @@
 #include <optional>
 
 #include "monitor/PageVerdict.h"
+#include "platform/engines/render/RenderWorkers.h"
 #include "platform/html/PageTextDocument.h"
 #include "tests/render/FixtureServer.h"
 
@@ -172,7 +174,7 @@ class RenderEngineTest : public testing::Test {
         ms);
     if (found == 0)
       ADD_FAILURE() << "no browser of " << members << " processes; loads ended: " << completions_
-                    << ", render problem: " << engine_->renderProblem();
+                    << ", render problem: " << (engine_ ? engine_->renderProblem() : "");
     return found;
   }
 
@@ -382,13 +384,66 @@ TEST_F(RenderEngineTest, StopEndsARenderAndItsWholeProcessGroup) {
   engine_->Stop();
   EXPECT_EQ(completions_, 1);
   EXPECT_FALSE(engine_->Busy());
-  EXPECT_TRUE(WaitFor([group] { return MembersOf(group) == 0; }, 5000));
+  ASSERT_TRUE(bh::RenderWorkers::WaitIdle(bh::RenderWorkers::kExitWait));
+  EXPECT_EQ(MembersOf(group), 0);
   // The crash handler leaves the group: it too is gone, and the profile with it.
   EXPECT_EQ(ProcessesNaming(profile), 0);
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(profile)));
   // Nothing of the halted render arrives later.
   WaitFor([] { return false; }, 2500);
   EXPECT_EQ(completions_, 1);
+}
+
+// Stop only tells the render's thread, which then kills the browser and removes its profile
+// itself; a new render runs meanwhile, and the stopped one's result never comes.
+TEST_F(RenderEngineTest, AStoppedRenderIsTornDownOffTheCallingThreadAndNeverReports) {
+  make(EngineMode::Script, CodesOf({u"B7"}));
+  int oldReports = 0;
+  renderer_->start(server_->url("/long-poll").toStdU16String(), {u"X9"},
+                   [&](bh::RenderResult) { ++oldReports; });
+  const pid_t group = renderGroupOf(3, 10000);
+  ASSERT_GT(group, 0);
+  const std::string profile = renderer_->profile();
+  ASSERT_FALSE(profile.empty());
+  renderer_->stop();
+  EXPECT_FALSE(renderer_->running());
+  std::vector<bh::RenderResult> results;
+  renderer_->start(server_->url("/static").toStdU16String(), {u"B7"},
+                   [&](bh::RenderResult result) { results.push_back(std::move(result)); });
+  ASSERT_TRUE(WaitFor([&] { return !results.empty(); }, 30000));
+  ASSERT_TRUE(bh::RenderWorkers::WaitIdle(bh::RenderWorkers::kExitWait));
+  QCoreApplication::processEvents();  // whatever a render posted is in by now
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].done) << results[0].problem;
+  EXPECT_EQ(results[0].ended, "code");
+  EXPECT_EQ(oldReports, 0);
+  EXPECT_EQ(MembersOf(group), 0);
+  EXPECT_EQ(ProcessesNaming(profile), 0);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(profile)));
+}
+
+// A renderer destroyed mid-render, stopped first or not, as the program ends: its browser
+// and folder still go, and nothing reaches what is left.
+TEST_F(RenderEngineTest, ARendererDestroyedMidRenderLeavesNoBrowserAndNoFolder) {
+  for (const bool stopFirst : {true, false}) {
+    SCOPED_TRACE(stopFirst ? "stopped, then destroyed" : "destroyed");
+    make(EngineMode::Script, CodesOf({u"X9"}));
+    engine_.reset();
+    int reports = 0;
+    renderer_->start(server_->url("/long-poll").toStdU16String(), {u"X9"},
+                     [&](bh::RenderResult) { ++reports; });
+    const pid_t group = renderGroupOf(3, 10000);
+    ASSERT_GT(group, 0);
+    const std::string profile = renderer_->profile();
+    if (stopFirst) renderer_->stop();
+    renderer_.reset();
+    ASSERT_TRUE(bh::RenderWorkers::WaitIdle(bh::RenderWorkers::kExitWait));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(MembersOf(group), 0);
+    EXPECT_EQ(ProcessesNaming(profile), 0);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(profile)));
+  }
 }
 
 // A page that takes all the memory it can is killed at 1 GiB with its whole browser.

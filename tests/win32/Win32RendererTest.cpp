@@ -1,6 +1,6 @@
 // The Windows renderer's threading, with a made-up browser and render: the result comes
 // on the thread that started the render, through its messages, and a stopped render
-// closes its browser and never reports.
+// closes its browser on its own thread and never reports.
 #include "platform/engines/render/win32/Win32Renderer.h"
 
 #include <windows.h>
@@ -12,14 +12,44 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/engines/render/RenderWorkers.h"
+
 namespace bh {
 namespace {
 
 using std::chrono::milliseconds;
 
+// Holds every close that starts while held, as a browser slow to die does.
+struct CloseGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false;
+  int waiting = 0;
+  void pass() {
+    std::unique_lock lock(mutex);
+    ++waiting;
+    changed.notify_all();
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return !held; });
+    --waiting;
+  }
+  void hold() {
+    std::lock_guard lock(mutex);
+    held = true;
+  }
+  void release() {
+    std::lock_guard lock(mutex);
+    held = false;
+    changed.notify_all();
+  }
+  bool someoneWaits(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, timeout, [&] { return waiting > 0; });
+  }
+};
+
 class FakeLink final : public BrowserLink {
  public:
-  explicit FakeLink(std::atomic<int>& closed) : closed_(closed) {}
+  FakeLink(std::atomic<int>& closed, CloseGate& gate) : closed_(closed), gate_(gate) {}
   bool send(const std::string&) override { return !isClosed(); }
   std::optional<std::string> receive(milliseconds timeout) override {
     std::unique_lock lock(mutex_);
@@ -29,10 +59,14 @@ class FakeLink final : public BrowserLink {
   bool alive() override { return !isClosed(); }
   std::uint64_t memoryBytes() override { return 0; }
   void close() override {
-    std::lock_guard lock(mutex_);
-    if (!shut_) ++closed_;
-    shut_ = true;
-    changed_.notify_all();
+    {
+      std::lock_guard lock(mutex_);
+      if (shut_) return;
+      shut_ = true;
+      changed_.notify_all();
+    }
+    gate_.pass();
+    ++closed_;
   }
 
  private:
@@ -41,6 +75,7 @@ class FakeLink final : public BrowserLink {
     return shut_;
   }
   std::atomic<int>& closed_;
+  CloseGate& gate_;
   std::mutex mutex_;
   std::condition_variable changed_;
   bool shut_ = false;
@@ -48,6 +83,12 @@ class FakeLink final : public BrowserLink {
 
 class Win32RendererTest : public testing::Test {
  protected:
+  // No render thread may outlast the fixture it reports to.
+  void TearDown() override {
+    gate_.release();
+    EXPECT_TRUE(RenderWorkers::WaitIdle(RenderWorkers::kExitWait));
+  }
+
   Win32Renderer::Launcher launcher() {
     return [this](const Win32Renderer::Stopped&,
                   std::string& problem) -> std::unique_ptr<BrowserLink> {
@@ -56,7 +97,7 @@ class Win32RendererTest : public testing::Test {
         problem = launchProblem_;
         return nullptr;
       }
-      return std::make_unique<FakeLink>(closed_);
+      return std::make_unique<FakeLink>(closed_, gate_);
     };
   }
 
@@ -84,6 +125,7 @@ class Win32RendererTest : public testing::Test {
 
   std::atomic<int> launched_{0};
   std::atomic<int> closed_{0};
+  CloseGate gate_;
   std::string launchProblem_;
 };
 
@@ -118,6 +160,7 @@ TEST_F(Win32RendererTest, TheResultComesLaterOnTheStartingThreadAndTheBrowserIsC
   EXPECT_TRUE(got->done);
   EXPECT_EQ(got->url, "http://127.0.0.1/\xc3\xa9");
   EXPECT_EQ(got->text, u"B7");
+  ASSERT_TRUE(RenderWorkers::WaitIdle(RenderWorkers::kExitWait));
   EXPECT_EQ(closed_, 1);
 }
 
@@ -155,18 +198,23 @@ TEST_F(Win32RendererTest, AnAddressThatIsRefusedStartsNoBrowser) {
   EXPECT_EQ(launched_, 0);
 }
 
-TEST_F(Win32RendererTest, StopClosesTheBrowserAtOnceAndTheStoppedRenderNeverReports) {
+// Stop leaves the browser's end to the render's thread: a browser slow to die holds up
+// neither Stop nor a new render, and a start at once after is the one that reports.
+TEST_F(Win32RendererTest, StopReturnsWhileTheBrowserStillClosesAndTheStoppedRenderNeverReports) {
   Win32Renderer renderer(launcher(), hanging());
   int reports = 0;
   renderer.start(u"http://127.0.0.1/", {u"B7"}, [&](RenderResult) { ++reports; });
   pump(300);
   ASSERT_EQ(launched_, 1);
-  const DWORD start = GetTickCount();
+  gate_.hold();
   renderer.stop();
-  EXPECT_LT(GetTickCount() - start, 1000u);
   EXPECT_FALSE(renderer.running());
+  ASSERT_TRUE(gate_.someoneWaits(std::chrono::seconds(5)));
+  EXPECT_EQ(closed_, 0);  // returned with the close still under way
+  gate_.release();
+  ASSERT_TRUE(RenderWorkers::WaitIdle(RenderWorkers::kExitWait));
   EXPECT_EQ(closed_, 1);
-  pump(500);
+  pump(300);
   EXPECT_EQ(reports, 0);
   renderer.stop();
 }
@@ -190,20 +238,29 @@ TEST_F(Win32RendererTest, AStartDuringARenderReplacesItAndOnlyTheNewOneReports) 
   renderer.start(u"http://127.0.0.1/second", {u"B7"},
                  [&](RenderResult r) { reports.push_back(r.url); });
   pump(5000, [&] { return !reports.empty(); });
+  ASSERT_TRUE(RenderWorkers::WaitIdle(RenderWorkers::kExitWait));
   pump(300);
   EXPECT_EQ(reports, std::vector<std::string>{"http://127.0.0.1/second"});
   EXPECT_EQ(closed_, 2);
 }
 
-TEST_F(Win32RendererTest, DestroyedMidRenderItClosesTheBrowser) {
-  {
-    Win32Renderer renderer(launcher(), hanging());
-    renderer.start(u"http://127.0.0.1/", {u"B7"},
-                   [](RenderResult) { ADD_FAILURE() << "reported"; });
+// As the program ends: the renderer goes at once, stopped first or not, and its render's
+// thread still closes the browser, reporting to nothing.
+TEST_F(Win32RendererTest, DestroyedMidRenderItsBrowserIsStillClosed) {
+  for (const bool stopFirst : {true, false}) {
+    SCOPED_TRACE(stopFirst ? "stopped, then destroyed" : "destroyed");
+    closed_ = 0;
+    {
+      Win32Renderer renderer(launcher(), hanging());
+      renderer.start(u"http://127.0.0.1/", {u"B7"},
+                     [](RenderResult) { ADD_FAILURE() << "reported"; });
+      pump(300);
+      if (stopFirst) renderer.stop();
+    }
+    ASSERT_TRUE(RenderWorkers::WaitIdle(RenderWorkers::kExitWait));
+    EXPECT_EQ(closed_, 1);
     pump(300);
   }
-  EXPECT_EQ(closed_, 1);
-  pump(300);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ class Renderer {
   // on the thread that called start, never from inside start.
   virtual void start(const Text& url, const std::vector<Text>& codes,
                      std::function<void(RenderResult)> done) = 0;
-  // Ends the render in progress, if any, with every process it started; its done never comes.
+  // Ends the render in progress, if any; its done never comes. Returns at once: the
+  // processes it started end soon after, and the program waits for them as it ends.
   virtual void stop() = 0;
   // Whether a render is in progress.
   virtual bool running() const = 0;

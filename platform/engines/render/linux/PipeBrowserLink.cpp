@@ -167,7 +167,7 @@ bool PipeBrowserLink::send(const std::string& message) {
   data.push_back('\0');
   size_t sent = 0;
   while (sent < data.size()) {
-    if (closed_) return false;
+    if (closed_ || interrupted_) return false;
     const ssize_t n = ::write(toBrowser_, data.data() + sent, data.size() - sent);
     if (n > 0) {
       sent += static_cast<size_t>(n);
@@ -191,7 +191,7 @@ std::optional<std::string> PipeBrowserLink::receive(std::chrono::milliseconds ti
       buffer_.erase(0, end + 1);
       return message;
     }
-    if (closed_ || ended_) return std::nullopt;
+    if (closed_ || ended_ || interrupted_) return std::nullopt;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
@@ -217,7 +217,7 @@ std::optional<std::string> PipeBrowserLink::receive(std::chrono::milliseconds ti
 }
 
 bool PipeBrowserLink::alive() {
-  if (closed_ || ended_) return false;
+  if (closed_ || ended_ || interrupted_) return false;
   siginfo_t info{};
   // Without reaping it: its number must stay its own until it is killed.
   if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
@@ -228,13 +228,18 @@ bool PipeBrowserLink::alive() {
 
 std::uint64_t PipeBrowserLink::memoryBytes() { return closed_ ? 0 : BrowserMemory(pid_); }
 
-void PipeBrowserLink::close() {
-  std::lock_guard<std::mutex> lock(closing_);
-  if (closed_.exchange(true)) return;
+void PipeBrowserLink::interrupt() {
+  interrupted_ = true;
   if (wake_[1] >= 0) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
   }
+}
+
+void PipeBrowserLink::close() {
+  std::lock_guard<std::mutex> lock(closing_);
+  if (closed_.exchange(true)) return;
+  interrupt();
   if (pid_ > 0) {
     KillBrowser(pid_, profile_, kKillWaitMs);
     int status = 0;

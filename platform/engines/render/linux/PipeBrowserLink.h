@@ -29,6 +29,9 @@ class PipeBrowserLink final : public BrowserLink {
   bool alive() override;
   std::uint64_t memoryBytes() override;
   void close() override;
+  // Wakes a send or receive that waits, and fails those that follow, leaving the browser to
+  // close(): cheap enough for the window's thread.
+  void interrupt();
 
   pid_t pid() const { return pid_; }
   const std::string& profile() const { return profile_; }
@@ -43,7 +46,7 @@ class PipeBrowserLink final : public BrowserLink {
   int profileLock_ = -1;  // held until the profile is gone
   std::string buffer_;
   std::mutex closing_;
-  std::atomic<bool> closed_{false}, ended_{false};
+  std::atomic<bool> closed_{false}, ended_{false}, interrupted_{false};
 };
 
 }  // namespace bh::linux_render

@@ -2,18 +2,24 @@
 
 #include <QMetaObject>
 
+#include <mutex>
+
 #include "platform/engines/render/DevToolsRender.h"
+#include "platform/engines/render/RenderWorkers.h"
 #include "platform/engines/render/linux/BrowserPath.h"
 #include "platform/engines/render/linux/PipeBrowserLink.h"
 
 namespace bh::linux_render {
 
+// All that the worker touches: it may outlive the renderer.
 struct ThreadedRenderer::Job {
   std::atomic<bool> stopped{false};
   std::mutex mutex;
-  std::unique_ptr<PipeBrowserLink> link;  // under mutex
+  PipeBrowserLink* link = nullptr;  // under mutex, while the worker drives it
   std::atomic<pid_t> browser{0};
   std::string profile;  // under mutex
+  // Hands the result to the renderer; under mutex, and gone once stopped.
+  std::function<void(std::shared_ptr<Job>, RenderResult)> deliver;
 };
 
 namespace {
@@ -35,6 +41,14 @@ void ThreadedRenderer::start(const Text& url, const std::vector<Text>& codes,
   stop();
   done_ = std::move(done);
   auto job = std::make_shared<Job>();
+  job->deliver = [this](std::shared_ptr<Job> ended, RenderResult result) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, ended = std::move(ended), result = std::move(result)]() mutable {
+          finish(ended, std::move(result));
+        },
+        Qt::QueuedConnection);
+  };
   job_ = job;
   RenderRequest request;
   request.url = ToUtf8(url);
@@ -42,47 +56,50 @@ void ThreadedRenderer::start(const Text& url, const std::vector<Text>& codes,
   request.cap = settings_.cap;
   const std::string program = FindBrowser(settings_.browser);
   const std::vector<std::string> arguments = BrowserArguments(settings_);
-  worker_ = std::thread([this, job, request, program, arguments] {
+  RenderWorkers::Start([job, request, program, arguments, named = settings_.browser] {
     RenderResult result;
     if (!RenderableAddress(request.url)) {
       // Never handed to a browser: a file: address must not be read.
       result = RefusedAddress(request.url);
     } else if (program.empty()) {
-      result = Problem(settings_.browser.empty()
+      result = Problem(named.empty()
                            ? "no browser found: install chromium, or name one in BROWNHORN_BROWSER"
-                           : "the browser " + settings_.browser + " was not found");
+                           : "the browser " + named + " was not found");
     } else {
       std::string problem;
       auto link = PipeBrowserLink::Launch(program, arguments, problem);
       if (!link) {
         result = Problem(problem);
       } else {
-        PipeBrowserLink* browser = link.get();
         {
           std::lock_guard<std::mutex> lock(job->mutex);
-          job->link = std::move(link);
-          job->browser = browser->pid();
-          job->profile = browser->profile();
-          if (job->stopped) browser->close();
+          job->link = link.get();
+          job->browser = link->pid();
+          job->profile = link->profile();
         }
-        result = RenderPage(*browser, request, [job] { return job->stopped.load(); });
+        result = RenderPage(*link, request, [job] { return job->stopped.load(); });
         if (!result.done && result.problem == "the browser ended")
           result.problem = "the browser " + program + " ended before the render did";
-        browser->close();
+        {
+          std::lock_guard<std::mutex> lock(job->mutex);
+          job->link = nullptr;
+        }
+        link->close();
+        link.reset();
         job->browser = 0;
         std::lock_guard<std::mutex> lock(job->mutex);
         job->profile.clear();
       }
     }
-    QMetaObject::invokeMethod(
-        this, [this, job, result = std::move(result)]() mutable { finish(job, std::move(result)); },
-        Qt::QueuedConnection);
+    std::lock_guard<std::mutex> lock(job->mutex);
+    if (job->stopped || !job->deliver) return;
+    job->deliver(job, std::move(result));
+    job->deliver = nullptr;
   });
 }
 
 void ThreadedRenderer::finish(const std::shared_ptr<Job>& job, RenderResult result) {
   if (job != job_) return;  // stopped meanwhile
-  if (worker_.joinable()) worker_.join();
   job_.reset();
   auto done = std::move(done_);
   done_ = nullptr;
@@ -92,12 +109,12 @@ void ThreadedRenderer::finish(const std::shared_ptr<Job>& job, RenderResult resu
 void ThreadedRenderer::stop() {
   done_ = nullptr;
   if (!job_) return;
-  job_->stopped = true;
   {
     std::lock_guard<std::mutex> lock(job_->mutex);
-    if (job_->link) job_->link->close();
+    job_->stopped = true;
+    job_->deliver = nullptr;
+    if (job_->link) job_->link->interrupt();
   }
-  if (worker_.joinable()) worker_.join();
   job_.reset();
 }
 

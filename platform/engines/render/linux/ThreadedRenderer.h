@@ -5,9 +5,7 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/engines/render/BrowserArguments.h"
 #include "platform/engines/render/Renderer.h"
@@ -17,7 +15,8 @@ namespace bh::linux_render {
 class PipeBrowserLink;
 
 // Renders on a worker thread with a browser started for each render, and delivers the
-// result on the Qt thread that started it.
+// result on the Qt thread that started it. Stop only tells the worker: it kills its browser
+// and removes its profile itself, after this renderer may be gone (see RenderWorkers).
 class ThreadedRenderer final : public QObject, public Renderer {
  public:
   explicit ThreadedRenderer(RenderSettings settings);
@@ -41,7 +40,6 @@ class ThreadedRenderer final : public QObject, public Renderer {
 
   RenderSettings settings_;
   std::shared_ptr<Job> job_;
-  std::thread worker_;
   std::function<void(RenderResult)> done_;
 };
 

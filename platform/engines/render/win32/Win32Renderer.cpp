@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/engines/render/RenderWorkers.h"
+
 namespace bh {
 
 namespace {
@@ -12,12 +14,12 @@ constexpr wchar_t kWindowClass[] = L"BrownhornRenderer";
 
 }  // namespace
 
+// All that the worker touches: it may outlive the renderer.
 struct Win32Renderer::Job {
   std::atomic<bool> stopped{false};
   std::mutex mutex;
-  std::unique_ptr<BrowserLink> link;  // under mutex
-  bool finished = false;              // under mutex
-  RenderResult result;                // under mutex, once finished
+  bool finished = false;  // under mutex
+  RenderResult result;    // under mutex, once finished
 };
 
 Win32Renderer::Win32Renderer(Launcher launcher, Render render, Refuse refuse)
@@ -46,33 +48,29 @@ void Win32Renderer::start(const Text& url, const std::vector<Text>& codes,
   auto job = std::make_shared<Job>();
   job_ = job;
   const HWND window = window_;
-  worker_ = std::thread([this, job, window, address = ToUtf8(url), codes] {
+  RenderWorkers::Start([launcher = launcher_, render = render_, refuse = refuse_, job, window,
+                        address = ToUtf8(url), codes]() mutable {
     RenderResult result;
     const Stopped stopped = [job] { return job->stopped.load(); };
     std::string problem;
-    const std::optional<RenderResult> refused = refuse_ ? refuse_(address) : std::nullopt;
-    std::unique_ptr<BrowserLink> launched =
-        window == nullptr || refused ? nullptr : launcher_(stopped, problem);
+    const std::optional<RenderResult> refused = refuse ? refuse(address) : std::nullopt;
+    std::unique_ptr<BrowserLink> link =
+        window == nullptr || refused ? nullptr : launcher(stopped, problem);
     if (window == nullptr) problem = "the renderer could not be started";
     if (refused) {
       result = *refused;
-    } else if (!launched) {
+    } else if (!link) {
       result.problem = problem;
     } else {
-      BrowserLink* link = launched.get();
-      {
-        std::lock_guard lock(job->mutex);
-        job->link = std::move(launched);
-        if (job->stopped) link->close();
-      }
-      result = render_(*link, address, codes, stopped);
+      result = render(*link, address, codes, stopped);
       link->close();
+      link.reset();
     }
-    {
-      std::lock_guard lock(job->mutex);
-      job->result = std::move(result);
-      job->finished = true;
-    }
+    std::lock_guard lock(job->mutex);
+    // Once stopped, the window may be gone, and its handle another's.
+    if (job->stopped) return;
+    job->result = std::move(result);
+    job->finished = true;
     if (window != nullptr) PostMessageW(window, kRendered, 0, 0);
   });
 }
@@ -101,7 +99,6 @@ void Win32Renderer::finish() {
     if (!job_->finished) return;
     result = std::move(job_->result);
   }
-  if (worker_.joinable()) worker_.join();
   job_.reset();
   auto done = std::move(done_);
   done_ = nullptr;
@@ -111,12 +108,10 @@ void Win32Renderer::finish() {
 void Win32Renderer::stop() {
   done_ = nullptr;
   if (!job_) return;
-  job_->stopped = true;
   {
     std::lock_guard lock(job_->mutex);
-    if (job_->link) job_->link->close();
+    job_->stopped = true;
   }
-  if (worker_.joinable()) worker_.join();
   job_.reset();
 }
 

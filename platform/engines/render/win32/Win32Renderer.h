@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/engines/render/BrowserLink.h"
 #include "platform/engines/render/Renderer.h"
@@ -14,7 +13,8 @@ namespace bh {
 
 // Renders on a worker thread, a browser started for each render, and hands the result to
 // the thread that made it through that thread's message queue, as the WinHTTP engine
-// hands over its notifications.
+// hands over its notifications. Stop only tells the worker: it closes its browser (kill,
+// profile removal) itself, after this renderer may be gone (see RenderWorkers).
 class Win32Renderer final : public Renderer {
  public:
   using Stopped = std::function<bool()>;
@@ -49,7 +49,6 @@ class Win32Renderer final : public Renderer {
   Refuse refuse_;
   HWND window_ = nullptr;
   std::shared_ptr<Job> job_;
-  std::thread worker_;
   std::function<void(RenderResult)> done_;
 };
 
