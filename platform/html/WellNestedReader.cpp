@@ -1,5 +1,7 @@
 #include "platform/html/WellNestedReader.h"
 
+#include "platform/html/MarkupFixups.h"
+
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -498,12 +500,14 @@ class Reader {
       if (close == std::string_view::npos || close - i > kMaxComment) return false;
       if (s_.substr(i + 4, close + 3 - (i + 4)).find("--!>") != std::string_view::npos)
         return false;
+      if (anyStrayBr(i + 4, close)) return false;
       i = close + 3;
       return true;
     }
     // A doctype, a bogus comment or a processing instruction: up to the first '>'.
     const size_t close = s_.find('>', i + 2);
     if (close == std::string_view::npos || close - i > kMaxDeclaration) return false;
+    if (anyStrayBr(i + 2, close)) return false;
     i = close + 1;
     return true;
   }
@@ -549,6 +553,7 @@ class Reader {
     while (i < end) {
       const char c = s_[i];
       if (c == '\0' || c == '\r') return false;
+      if (c == '<' && strayBr(i)) return false;
       if (c != '&') {
         attributes_ += c;
         ++i;
@@ -628,6 +633,31 @@ class Reader {
       if (offsets_.size() / 2 > kMaxAttributes) return false;
     }
 
+    i = k;
+    return startElement(i, n, id, selfClosing);
+  }
+
+  // A stray </br> is read as the <br> it is rewritten to before libxml2 reads the page.
+  bool strayBr(size_t at) const {
+    return at + 1 < s_.size() && s_[at + 1] == '/' && BrEndTagAt(s_, at) != 0;
+  }
+
+  bool anyStrayBr(size_t from, size_t end) const {
+    for (size_t at = s_.find("</", from); at < end; at = s_.find("</", at + 1))
+      if (BrEndTagAt(s_, at) != 0) return true;
+    return false;
+  }
+
+  bool breakTag(size_t& i, size_t length) {
+    attributes_.clear();
+    offsets_.clear();
+    i += length;
+    return startElement(i, "br", known_.br, false);
+  }
+
+  // The tag's attributes are in offsets_; i is past the tag.
+  bool startElement(size_t& i, std::string_view n, uint16_t id, bool selfClosing) {
+    const uint8_t flags = FlagsOf(id);
     // What the parser does at the tag, before it starts the element.
     if (!open_.empty() && known_.ends(open_.back().id, id)) return false;
     implyFor(id);
@@ -651,7 +681,6 @@ class Reader {
     pointers_.push_back(nullptr);
     pointers_.push_back(nullptr);
     push(n, id, false, pointers_.size() > 2 ? pointers_.data() : nullptr);
-    i = k;
     if (selfClosing || (flags & kEmpty) != 0) {
       pop();
       return true;
@@ -663,9 +692,11 @@ class Reader {
   // The content of a script, style, title or textarea, up to its own end tag.
   bool rawText(size_t& i, std::string_view n, uint8_t flags) {
     size_t end = i;
+    bool brInside = false;
     for (;;) {
       end = s_.find("</", end);
       if (end == std::string_view::npos) return false;
+      brInside = brInside || BrEndTagAt(s_, end) != 0;
       const size_t after = end + 2 + n.size();
       if (after < s_.size()) {
         bool same = true;
@@ -681,8 +712,13 @@ class Reader {
     // A comment start in a script lets the script hold its own end tag.
     if ((flags & kScript) != 0 && content.find("<!--") != std::string_view::npos) return false;
     if ((flags & kRcData) != 0) {
+      if (brInside) return false;
       size_t k = i;
       if (!text(k, end)) return false;
+    } else if (brInside) {
+      std::string fixed;
+      RewriteBrowserQuirks(content, fixed);
+      builder_.characters(fixed);
     } else if (!content.empty()) {
       builder_.characters(content);
     }
@@ -691,6 +727,7 @@ class Reader {
   }
 
   bool endTag(size_t& i) {
+    if (const size_t br = BrEndTagAt(s_, i)) return breakTag(i, br);
     size_t k = i + 2;
     if (k >= s_.size()) return false;
     if (s_[k] == '>') {

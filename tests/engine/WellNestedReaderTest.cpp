@@ -14,7 +14,6 @@
 #include "bench/OutagePage.h"
 #include "platform/html/HtmlTextParser.h"
 #include "platform/html/InnerTextBuilder.h"
-#include "platform/html/MarkupFixups.h"
 #include "platform/html/WellNestedReader.h"
 
 namespace {
@@ -31,8 +30,7 @@ Outcome Compare(std::string_view page) {
   bh::html::HtmlTextParser library(false);
   Outcome outcome;
   outcome.expected = library.parse(page);
-  std::string fixed;
-  if (bh::html::RewriteBrowserQuirks(page, fixed)) page = fixed;
+  // The page as it came: the reader makes the quirk rewrite's changes itself.
   bh::html::InnerTextBuilder builder;
   outcome.read = bh::html::ReadWellNested(page, builder);
   if (!outcome.read) return outcome;
@@ -103,7 +101,18 @@ TEST(WellNestedReader, FollowsPlainMarkupAndGivesUpOnTheRest) {
       {"<body><table><tr><td><div>a</table>b</div>c</td></tr></table></body>", true},
       {"<body><b>a</i>b</b></body>", true},
       {"<body>a</>b</body>", true},
-      {"<body>a</br>b</body>", true},  // a <br> by then
+      // A stray </br> is a <br>, wherever the rewrite before libxml2 makes it one.
+      {"<body>a</br>b</BR >c</br/>d</br \f/ >e</body>", true},
+      {"</br>a", true},
+      {"<body>a</br x>b</body>", false},
+      {"<head></br></head>", false},
+      {"<body><script>w('</br>')</script><style>p{}</br></style>x</body>", true},
+      {"<body><textarea></br></textarea>x</body>", false},
+      {"<body><select><option label='a</br>b'>x</option></select></body>", false},
+      {"<body><select><option label=a</br>b</option></select></body>", false},
+      {"<body>a<!-- </br> -->b</body>", false},
+      {"<body>a<!x </br>b</body>", false},
+      {"<body>a<!-- </b> -->b<a title='</b>'>c</a></body>", true},
       {"<body>a</1>b</body>", false},
       // Comments and declarations.
       {"<body>a<!-- <p> -- x -->b<!---->c<!----->d<?php x ?>e<!x>f<!DOCTYPE y>g</body>", true},

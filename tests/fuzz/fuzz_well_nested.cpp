@@ -9,7 +9,6 @@
 #include "platform/html/Charset.h"
 #include "platform/html/HtmlTextParser.h"
 #include "platform/html/InnerTextBuilder.h"
-#include "platform/html/MarkupFixups.h"
 #include "platform/html/Utf8Decoder.h"
 #include "platform/html/WellNestedReader.h"
 
@@ -21,11 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bh::html::HtmlTextParser library(false);
   const std::string expected = library.parse(markup);
-  std::string fixed;
-  std::string_view page = markup;
-  if (bh::html::RewriteBrowserQuirks(page, fixed)) page = fixed;
   bh::html::InnerTextBuilder builder;
-  if (!bh::html::ReadWellNested(page, builder)) return 0;
+  if (!bh::html::ReadWellNested(markup, builder)) return 0;
   const std::string text = builder.finish();
   if (text != expected || builder.runsScripts() != library.runsScripts() ||
       builder.declaredCharset() != library.declaredCharset()) {
