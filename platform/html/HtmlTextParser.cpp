@@ -60,6 +60,8 @@ std::string HtmlTextParser::parse(std::string_view page) {
   // The page is read whole, so its text cannot depend on where it was cut as it arrived.
   // The reader reads a stray </br> as the rewrite makes it.
   if (wellNested_) {
+    // The text is shorter than its markup; pages never touched cost nothing.
+    builder_.reserve(page.size());
     if (ReadWellNested(page, builder_)) return builder_.finish();
     builder_ = InnerTextBuilder();
   }

@@ -18,6 +18,8 @@ class InnerTextBuilder final {
   void endElement();
   void characters(std::string_view text);
   std::string finish();
+  // Room for the text of a page of that many bytes, so it never moves as it grows.
+  void reserve(size_t bytes) { out_.reserve(bytes); }
   // A script of a type that executes, or a frame, has started.
   bool runsScripts() const { return runsScripts_; }
   // The first charset a <meta> element declares that a browser knows, as CanonicalCharset

@@ -373,6 +373,8 @@ class Reader {
 
  private:
   struct Open {
+    // Built in place: a pushed temporary was read back before its parts were stored.
+    Open(std::string_view n, uint16_t i, bool imp) : name(n), id(i), implied(imp) {}
     std::string_view name;
     uint16_t id;
     bool implied;
@@ -513,7 +515,7 @@ class Reader {
   }
 
   void push(std::string_view n, uint16_t id, bool implied, const char* const* attrs) {
-    open_.push_back({n, id, implied});
+    open_.emplace_back(n, id, implied);
     if (id == known_.head && insertion_ < 1) insertion_ = 1;
     if (id == known_.body) {
       insertion_ = 2;
