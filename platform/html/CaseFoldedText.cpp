@@ -77,35 +77,102 @@ size_t FindUnits(std::u16string_view text, std::u16string_view needle, size_t fr
   return text.find(needle, i);
 }
 
+// The folding of the unit at i, two units for a surrogate pair; gives how many it took.
+size_t FoldAt(std::u16string_view text, size_t i, char16_t* out,
+              const std::array<char16_t, kTableEnd>& low) {
+  const char16_t c = text[i];
+  if (c < 0x80) {
+    out[0] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+  } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+             text[i + 1] <= 0xDFFF) {
+    const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    char32_t f = FoldCodePoint(cp);
+    if (f < 0x10000) f = cp;  // keeps one code unit for each original one
+    out[0] = static_cast<char16_t>(0xD800 + ((f - 0x10000) >> 10));
+    out[1] = static_cast<char16_t>(0xDC00 + ((f - 0x10000) & 0x3FF));
+    return 2;
+  } else if (c >= 0xD800 && c <= 0xDFFF) {
+    out[0] = c;
+  } else {
+    out[0] = FoldUnit(c, low);
+  }
+  return 1;
+}
+
+// FindUnits on bytes, sixteen places at once.
+size_t FindBytes(std::string_view text, std::string_view needle, size_t from) {
+  if (needle.size() < 2 || text.size() < needle.size()) return text.find(needle, from);
+  const size_t last = text.size() - needle.size();
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(needle[0]);
+  const __m128i second = _mm_set1_epi8(needle[1]);
+  const std::string_view rest = needle.substr(2);
+  for (; i + 16 <= last + 1; i += 16) {
+    // Reads text[i + 16] at most, which is within the text as the needle has two bytes.
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+    while (mask != 0) {
+      const auto k = static_cast<size_t>(__builtin_ctz(mask));
+      if (text.substr(i + k + 2, rest.size()) == rest) return i + k;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  if (i > last) return std::string_view::npos;
+  return text.find(needle, i);
+}
+
 }  // namespace
 
 Text CaseFoldedText::Fold(std::u16string_view text) {
   const auto& low = LowFolding();
   Text out(text.size(), u'\0');
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = 0; i < text.size();) {
     const char16_t c = text[i];
     if (c < 0x80) {
-      out[i] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
-    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-               text[i + 1] <= 0xDFFF) {
-      const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      char32_t f = FoldCodePoint(cp);
-      if (f < 0x10000) f = cp;  // keeps one code unit for each original one
-      out[i] = static_cast<char16_t>(0xD800 + ((f - 0x10000) >> 10));
-      out[i + 1] = static_cast<char16_t>(0xDC00 + ((f - 0x10000) & 0x3FF));
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      out[i] = c;
-    } else {
-      out[i] = FoldUnit(c, low);
+      out[i++] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+      continue;
     }
+    i += FoldAt(text, i, &out[i], low);
   }
   return out;
 }
 
+std::string CaseFoldedText::FoldAscii(std::u16string_view text) {
+  const auto& low = LowFolding();
+  std::string out(text.size(), '\0');
+  for (size_t i = 0; i < text.size();) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      out[i++] = static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+      continue;
+    }
+    char16_t folded[2];
+    const size_t taken = FoldAt(text, i, folded, low);
+    for (size_t k = 0; k < taken; ++k, ++i)
+      out[i] = folded[k] < 0x80 ? static_cast<char>(folded[k]) : '\x80';
+  }
+  return out;
+}
+
+CaseFoldedText::CaseFoldedText(std::shared_ptr<const Text> text)
+    : text_(std::move(text)), ascii_(FoldAscii(*text_)) {}
+
 size_t CaseFoldedText::find(std::u16string_view needle, size_t from) const {
-  if (from > folded_.size()) return Text::npos;
-  return FindUnits(folded_, Fold(needle), from);
+  if (from > ascii_.size()) return Text::npos;
+  const Text folded = Fold(needle);
+  std::string bytes;
+  for (const char16_t c : folded) {
+    if (c >= 0x80) {
+      std::call_once(foldOnce_, [this] { folded_ = Fold(*text_); });
+      return FindUnits(folded_, folded, from);
+    }
+    bytes += static_cast<char>(c);
+  }
+  return FindBytes(ascii_, bytes, from);
 }
 
 }  // namespace bh::html

@@ -23,7 +23,7 @@ class PageTextRange final : public TextRange {
 }  // namespace
 
 PageTextDocument::PageTextDocument(Text text, bool runsScripts)
-    : text_(std::move(text)),
+    : text_(std::make_shared<const Text>(std::move(text))),
       runsScripts_(runsScripts),
       folded_(std::make_shared<const CaseFoldedText>(text_)) {}
 

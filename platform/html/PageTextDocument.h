@@ -14,12 +14,12 @@ class PageTextDocument final : public HtmlDocument, public Selection {
 
   Selection& selection() override { return *this; }
   std::unique_ptr<TextRange> createRange() override;
-  const Text& text() const { return text_; }
+  const Text& text() const { return *text_; }
   // The page would run script in a browser, so its text may differ there.
   bool runsScripts() const { return runsScripts_; }
 
  private:
-  Text text_;
+  std::shared_ptr<const Text> text_;  // the search keeps it too
   bool runsScripts_;
   std::shared_ptr<const CaseFoldedText> folded_;
 };

@@ -122,7 +122,8 @@ TEST(CaseFolding, EveryCodePointFoldsAsIcuFoldsIt) {
 // everywhere else, and one cut short by the page's end.
 TEST(PageSearch, FoldedFindGivesTheFirstPlaceAtOrAfterTheStart) {
   for (const std::u16string_view code : {u"B7", u"bB7", u"B7 z", u"Жв7"}) {
-    for (const size_t size : {code.size(), size_t{8}, size_t{9}, size_t{16}, size_t{41}}) {
+    for (const size_t size :
+         {code.size(), size_t{8}, size_t{9}, size_t{16}, size_t{17}, size_t{33}, size_t{41}}) {
       for (size_t at = 0; at + code.size() <= size; ++at) {
         SCOPED_TRACE(bh::ToUtf8(Text(code)) + " " + std::to_string(size) + " " +
                      std::to_string(at));
@@ -137,6 +138,34 @@ TEST(PageSearch, FoldedFindGivesTheFirstPlaceAtOrAfterTheStart) {
         EXPECT_EQ(folded.find(needle, at), at);
         EXPECT_EQ(folded.find(needle, at + 1), Text::npos);
         EXPECT_EQ(shorter.find(needle, 0), Text::npos);
+      }
+    }
+  }
+}
+
+// An ASCII needle is looked for in the ASCII units of the folding alone: characters that
+// fold to ASCII, that fold to a unit whose low byte is ASCII, pairs and lone halves of one.
+TEST(PageSearch, AsciiNeedlesAreFoundWhereTheFoldedTextHasThem) {
+  const std::u16string_view pages[] = {
+      u"Group \u212A9 and \u017Ft, Z1\u00A0x",
+      u"\u0162\u0163\u0141\u0142 c b \u0130i \uFF21a",
+      u"\U0001041E\U00010446 \xD801 a\xDC1E \xD801",
+      u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 k ks kc",
+  };
+  const std::u16string_view needles[] = {u"k", u"K9", u"st", u"z1 x", u"c", u"B",           u"ia",
+                                         u"A", u"a",  u"kc", u"Z",    u"",  u"group \u212a"};
+  for (const std::u16string_view page : pages) {
+    const Text folded = bh::html::CaseFoldedText::Fold(page);
+    std::string ascii;
+    for (const char16_t c : folded) ascii += c < 0x80 ? static_cast<char>(c) : '\x80';
+    EXPECT_EQ(bh::html::CaseFoldedText::FoldAscii(page), ascii) << bh::ToUtf8(Text(page));
+    const bh::html::CaseFoldedText search(page);
+    for (const std::u16string_view needle : needles) {
+      const Text key = bh::html::CaseFoldedText::Fold(needle);
+      for (size_t from = 0; from <= page.size() + 1; ++from) {
+        const size_t expected = from > folded.size() ? Text::npos : folded.find(key, from);
+        EXPECT_EQ(search.find(needle, from), expected)
+            << bh::ToUtf8(Text(page)) << " / " << bh::ToUtf8(Text(needle)) << " from " << from;
       }
     }
   }
