@@ -144,7 +144,27 @@ Text CaseFoldedText::Fold(std::u16string_view text) {
 std::string CaseFoldedText::FoldAscii(std::u16string_view text) {
   const auto& low = LowFolding();
   std::string out(text.size(), '\0');
+  size_t slowUntil = 0;  // past a block that was not all ASCII, unit by unit
   for (size_t i = 0; i < text.size();) {
+#if defined(__SSE2__)
+    // Sixteen ASCII units at once: narrowed, then A-Z lowered.
+    if (i >= slowUntil && i + 16 <= text.size()) {
+      const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
+      const __m128i a = _mm_loadu_si128(at);
+      const __m128i b = _mm_loadu_si128(at + 1);
+      const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(-0x80));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
+        const __m128i bytes = _mm_packus_epi16(a, b);
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
+                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+        const __m128i lowered = _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8(32)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[i]), lowered);
+        i += 16;
+        continue;
+      }
+      slowUntil = i + 16;
+    }
+#endif
     const char16_t c = text[i];
     if (c < 0x80) {
       out[i++] = static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);

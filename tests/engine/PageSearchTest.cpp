@@ -171,6 +171,25 @@ TEST(PageSearch, AsciiNeedlesAreFoundWhereTheFoldedTextHasThem) {
   }
 }
 
+// ASCII is folded sixteen units at a time: any other unit, and the ends of the A-Z range,
+// anywhere in or across such a block.
+TEST(PageSearch, AsciiFoldingAgreesWithTheFoldingAtEveryPlace) {
+  const std::u16string_view odd[] = {u"\u212A", u"\u0162", u"\u00C9",   u"\U0001041E",
+                                     u"\xD801", u"\u00A0", u"@[`{AZaz", u"\x7F\x80"};
+  const std::u16string_view filler = u"Rotating Outages Information, Group B7 ZY@[`{ ";
+  for (const std::u16string_view unit : odd) {
+    for (size_t at = 0; at <= 33; ++at) {
+      Text page(filler.substr(0, at));
+      page += unit;
+      page += filler.substr(at % 7, 33 - at);
+      const Text folded = bh::html::CaseFoldedText::Fold(page);
+      std::string ascii;
+      for (const char16_t c : folded) ascii += c < 0x80 ? static_cast<char>(c) : '\x80';
+      EXPECT_EQ(bh::html::CaseFoldedText::FoldAscii(page), ascii) << bh::ToUtf8(page);
+    }
+  }
+}
+
 TEST(Utf8Decoding, SequencesCutBetweenPiecesAreCompleted) {
   const std::string input = "a\xC3\xBC\xE2\x82\xAC\xF0\x90\x90\x80z\xFF\xE2\x82!";
   bh::html::Utf8Decoder reference(bh::html::kUtf8);
