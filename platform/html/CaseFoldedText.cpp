@@ -178,8 +178,24 @@ std::string CaseFoldedText::FoldAscii(std::u16string_view text) {
   return out;
 }
 
+std::string CaseFoldedText::FoldAsciiUtf8(std::string_view utf8, size_t piece) {
+  std::string out;
+  out.reserve(utf8.size());  // never more units than bytes
+  for (size_t at = 0; at < utf8.size();) {
+    size_t end = std::min(utf8.size(), at + piece);
+    // Cut before an ASCII byte: no sequence, whole or broken, runs across one.
+    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80) ++end;
+    out += FoldAscii(FromUtf8(utf8.substr(at, end - at)));
+    at = end;
+  }
+  return out;
+}
+
 CaseFoldedText::CaseFoldedText(std::shared_ptr<const Text> text)
     : text_(std::move(text)), ascii_(FoldAscii(*text_)) {}
+
+CaseFoldedText::CaseFoldedText(std::shared_ptr<const std::string> utf8)
+    : utf8_(std::move(utf8)), ascii_(FoldAsciiUtf8(*utf8_)) {}
 
 size_t CaseFoldedText::find(std::u16string_view needle, size_t from) const {
   if (from > ascii_.size()) return Text::npos;
@@ -187,7 +203,7 @@ size_t CaseFoldedText::find(std::u16string_view needle, size_t from) const {
   std::string bytes;
   for (const char16_t c : folded) {
     if (c >= 0x80) {
-      std::call_once(foldOnce_, [this] { folded_ = Fold(*text_); });
+      std::call_once(foldOnce_, [this] { folded_ = Fold(text_ ? *text_ : FromUtf8(*utf8_)); });
       return FindUnits(folded_, folded, from);
     }
     bytes += static_cast<char>(c);

@@ -79,9 +79,7 @@ std::unique_ptr<HtmlDocument> DocumentBuilder::finish() {
   bool runsScripts = false;
   std::string text = kind_ == Kind::Html ? parse(runsScripts) : std::move(utf8_);
   utf8_ = std::string();
-  Text utf16 = FromUtf8(text);
-  text = std::string();
-  return std::make_unique<PageTextDocument>(std::move(utf16), runsScripts);
+  return PageTextDocument::FromUtf8(std::move(text), runsScripts);
 }
 
 void DocumentBuilder::expect(size_t bytes) {

@@ -29,6 +29,19 @@ class RealDocument {
   std::unique_ptr<bh::html::PageTextDocument> document_;
 };
 
+// A parsed page's document, which keeps the page's text as UTF-8.
+class ParsedDocument {
+ public:
+  bh::HtmlDocument& load(const Text& page) {
+    document_ = bh::html::PageTextDocument::FromUtf8(bh::ToUtf8(page), false);
+    return *document_;
+  }
+  void unload() { document_.reset(); }
+
+ private:
+  std::unique_ptr<bh::html::PageTextDocument> document_;
+};
+
 class SimulatedEngine {
  public:
   bh::HtmlDocument& load(const Text& page) {
@@ -56,7 +69,7 @@ class PageSearch : public testing::Test {
   Engine engine_;
 };
 
-using Engines = testing::Types<RealDocument, SimulatedEngine>;
+using Engines = testing::Types<RealDocument, ParsedDocument, SimulatedEngine>;
 TYPED_TEST_SUITE(PageSearch, Engines);
 
 struct Find {
@@ -187,6 +200,35 @@ TEST(PageSearch, AsciiFoldingAgreesWithTheFoldingAtEveryPlace) {
       for (const char16_t c : folded) ascii += c < 0x80 ? static_cast<char>(c) : '\x80';
       EXPECT_EQ(bh::html::CaseFoldedText::FoldAscii(page), ascii) << bh::ToUtf8(page);
     }
+  }
+}
+
+// A parsed page's text is folded from its UTF-8 piece by piece, cut only before ASCII: the
+// same as folding it decoded whole, broken sequences and all, whatever the piece size.
+TEST(PageSearch, TextKeptAsUtf8FoldsAndReadsAsItsDecoding) {
+  const std::string pages[] = {
+      "Rotating Outages Information \xC3\x89t\xC3\xA9 \xE2\x84\xAA"
+      "9 \xF0\x90\x90\x80x",
+      "\xE2\x82 cut \xF0\x90\x80z \xFF\xFE \xC0\xAF \xED\xA0\x80 \xE2\x82",
+      "\xD0\x96\xD0\xB2\xD0\x96\xD0\xB2\xD0\x96\xD0\xB2"
+      "7 all of it outside ASCII at the end "
+      "\xD0\x96\xD0\xB2\xD0\x96",
+      "",
+  };
+  for (const std::string& page : pages) {
+    const Text decoded = bh::FromUtf8(page);
+    const std::string expected = bh::html::CaseFoldedText::FoldAscii(decoded);
+    for (size_t piece = 1; piece <= 9; ++piece)
+      EXPECT_EQ(bh::html::CaseFoldedText::FoldAsciiUtf8(page, piece), expected) << page << piece;
+    EXPECT_EQ(bh::html::CaseFoldedText::FoldAsciiUtf8(page), expected) << page;
+    const auto document = bh::html::PageTextDocument::FromUtf8(page, false);
+    EXPECT_EQ(document->text(), decoded) << page;
+    const bh::html::CaseFoldedText whole(decoded);
+    const bh::html::CaseFoldedText parsed(std::make_shared<const std::string>(page));
+    for (const std::u16string_view needle :
+         {u"\u00E9t", u"k9", u"\u212A", u"\uFFFD", u"\u0436\u0432"})
+      for (size_t from = 0; from <= decoded.size() + 1; ++from)
+        EXPECT_EQ(parsed.find(needle, from), whole.find(needle, from)) << page << from;
   }
 }
 
