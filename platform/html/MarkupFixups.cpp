@@ -9,13 +9,16 @@ bool LowerIs(char c, char lower) { return (c | 0x20) == lower; }
 }  // namespace
 
 // White space and a slash allowed.
-size_t BrEndTagAt(std::string_view s, size_t at) {
+size_t BrEndTagAt(std::string_view s, size_t at, bool* cut) {
   size_t i = at + 2;
+  if (cut != nullptr)
+    *cut = (i >= s.size() || LowerIs(s[i], 'b')) && (i + 1 >= s.size() || LowerIs(s[i + 1], 'r'));
   if (i + 2 > s.size() || !LowerIs(s[i], 'b') || !LowerIs(s[i + 1], 'r')) return 0;
   i += 2;
   while (i < s.size() &&
          (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\f' || s[i] == '/'))
     ++i;
+  if (cut != nullptr) *cut = i >= s.size();
   return i < s.size() && s[i] == '>' ? i + 1 - at : 0;
 }
 

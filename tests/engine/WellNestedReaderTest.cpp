@@ -41,6 +41,43 @@ Outcome Compare(std::string_view page) {
   return outcome;
 }
 
+struct Reading {
+  bh::html::WellNestedReading::Outcome outcome;
+  std::string text;
+  bool runsScripts;
+  std::string charset;
+  bool operator==(const Reading&) const = default;
+};
+
+// The page read as it would arrive, cut at each of cuts (ascending), then whole.
+Reading ReadInPieces(std::string_view page, const std::vector<size_t>& cuts) {
+  using Outcome = bh::html::WellNestedReading::Outcome;
+  bh::html::InnerTextBuilder builder;
+  bh::html::WellNestedReading reading(builder);
+  Outcome outcome = Outcome::Waiting;
+  for (const size_t cut : cuts) {
+    outcome = reading.readOn(page.substr(0, cut), false);
+    if (outcome != Outcome::Waiting) break;
+  }
+  if (outcome == Outcome::Waiting) outcome = reading.readOn(page, true);
+  const bool read = outcome == Outcome::Read;
+  return {outcome, read ? builder.finish() : std::string(), read && builder.runsScripts(),
+          read ? builder.declaredCharset() : std::string()};
+}
+
+// Whole, and cut once at every place (every 97th on a long page), and in many pieces.
+void ExpectTheSameInPieces(std::string_view page) {
+  const Reading whole = ReadInPieces(page, {});
+  const size_t step = page.size() < 4000 ? 1 : 97;
+  std::vector<size_t> all;
+  for (size_t cut = 0; cut <= page.size(); cut += step) {
+    all.push_back(cut);
+    const Reading pieces = ReadInPieces(page, {cut});
+    ASSERT_EQ(pieces, whole) << "cut at " << cut << " of " << page.substr(0, 300);
+  }
+  ASSERT_EQ(ReadInPieces(page, all), whole) << page.substr(0, 300);
+}
+
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -152,6 +189,7 @@ TEST(WellNestedReader, FollowsPlainMarkupAndGivesUpOnTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.html);
     const Outcome outcome = Compare(c.html);
+    ExpectTheSameInPieces(c.html);
     EXPECT_EQ(outcome.read, c.read);
     EXPECT_TRUE(outcome.same) << "read [" << outcome.text << "], libxml2 [" << outcome.expected
                               << "]";
@@ -172,6 +210,7 @@ TEST(WellNestedReader, ReadsTheBenchPagesAsLibxml2Does) {
     EXPECT_TRUE(outcome.read) << size;
     EXPECT_TRUE(outcome.same) << size;
   }
+  ExpectTheSameInPieces(bh::bench::OutagePage(50'000));
   for (const std::string& page :
        {bh::bench::NestedCellsPage(300'000), bh::bench::StrayEndTagsPage(300'000),
         bh::bench::ManyAttributesPage(100'000)})
@@ -213,6 +252,7 @@ TEST(WellNestedReader, ReadsTheFixturePagesAsLibxml2Does) {
   const auto pages = FixturePages();
   for (const std::string& page : pages) {
     const Outcome outcome = Compare(page);
+    ExpectTheSameInPieces(page);
     read += outcome.read ? 1 : 0;
     EXPECT_TRUE(outcome.same) << page << "\nread [" << outcome.text << "], libxml2 ["
                               << outcome.expected << "]";
@@ -237,6 +277,7 @@ TEST(WellNestedReader, ReadsTheTreeConstructionDocumentsAsLibxml2Does) {
       const std::string data = text.substr(start, end - start);
       ++documents;
       const Outcome outcome = Compare(data);
+      ExpectTheSameInPieces(data);
       read += outcome.read ? 1 : 0;
       EXPECT_TRUE(outcome.same) << entry.path().filename() << ": " << data << "\nread ["
                                 << outcome.text << "], libxml2 [" << outcome.expected << "]";
