@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bh {
 
 namespace {
@@ -83,7 +87,23 @@ Text FromUtf8(std::string_view bytes) {
   char16_t* const begin = out.data();
   char16_t* o = begin;
   const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t slowUntil = 0;  // past a block that was not all ASCII, byte by byte
   for (size_t i = 0; i < bytes.size();) {
+#if defined(__SSE2__)
+    // A page's text is mostly ASCII: sixteen bytes widened at once.
+    if (i >= slowUntil && i + 16 <= bytes.size()) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      if (_mm_movemask_epi8(block) == 0) {
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(block, zero));
+        o += 16;
+        i += 16;
+        continue;
+      }
+      slowUntil = i + 16;
+    }
+#endif
     if (p[i] < 0x80) {
       *o++ = p[i++];
       continue;

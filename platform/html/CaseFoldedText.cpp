@@ -77,35 +77,138 @@ size_t FindUnits(std::u16string_view text, std::u16string_view needle, size_t fr
   return text.find(needle, i);
 }
 
+// The folding of the unit at i, two units for a surrogate pair; gives how many it took.
+size_t FoldAt(std::u16string_view text, size_t i, char16_t* out,
+              const std::array<char16_t, kTableEnd>& low) {
+  const char16_t c = text[i];
+  if (c < 0x80) {
+    out[0] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+  } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+             text[i + 1] <= 0xDFFF) {
+    const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    char32_t f = FoldCodePoint(cp);
+    if (f < 0x10000) f = cp;  // keeps one code unit for each original one
+    out[0] = static_cast<char16_t>(0xD800 + ((f - 0x10000) >> 10));
+    out[1] = static_cast<char16_t>(0xDC00 + ((f - 0x10000) & 0x3FF));
+    return 2;
+  } else if (c >= 0xD800 && c <= 0xDFFF) {
+    out[0] = c;
+  } else {
+    out[0] = FoldUnit(c, low);
+  }
+  return 1;
+}
+
+// FindUnits on bytes, sixteen places at once.
+size_t FindBytes(std::string_view text, std::string_view needle, size_t from) {
+  if (needle.size() < 2 || text.size() < needle.size()) return text.find(needle, from);
+  const size_t last = text.size() - needle.size();
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(needle[0]);
+  const __m128i second = _mm_set1_epi8(needle[1]);
+  const std::string_view rest = needle.substr(2);
+  for (; i + 16 <= last + 1; i += 16) {
+    // Reads text[i + 16] at most, which is within the text as the needle has two bytes.
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+    while (mask != 0) {
+      const auto k = static_cast<size_t>(__builtin_ctz(mask));
+      if (text.substr(i + k + 2, rest.size()) == rest) return i + k;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  if (i > last) return std::string_view::npos;
+  return text.find(needle, i);
+}
+
 }  // namespace
 
 Text CaseFoldedText::Fold(std::u16string_view text) {
   const auto& low = LowFolding();
   Text out(text.size(), u'\0');
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = 0; i < text.size();) {
     const char16_t c = text[i];
     if (c < 0x80) {
-      out[i] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
-    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-               text[i + 1] <= 0xDFFF) {
-      const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      char32_t f = FoldCodePoint(cp);
-      if (f < 0x10000) f = cp;  // keeps one code unit for each original one
-      out[i] = static_cast<char16_t>(0xD800 + ((f - 0x10000) >> 10));
-      out[i + 1] = static_cast<char16_t>(0xDC00 + ((f - 0x10000) & 0x3FF));
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      out[i] = c;
-    } else {
-      out[i] = FoldUnit(c, low);
+      out[i++] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+      continue;
     }
+    i += FoldAt(text, i, &out[i], low);
   }
   return out;
 }
 
+std::string CaseFoldedText::FoldAscii(std::u16string_view text) {
+  const auto& low = LowFolding();
+  std::string out(text.size(), '\0');
+  size_t slowUntil = 0;  // past a block that was not all ASCII, unit by unit
+  for (size_t i = 0; i < text.size();) {
+#if defined(__SSE2__)
+    // Sixteen ASCII units at once: narrowed, then A-Z lowered.
+    if (i >= slowUntil && i + 16 <= text.size()) {
+      const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
+      const __m128i a = _mm_loadu_si128(at);
+      const __m128i b = _mm_loadu_si128(at + 1);
+      const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(-0x80));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
+        const __m128i bytes = _mm_packus_epi16(a, b);
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
+                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+        const __m128i lowered = _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8(32)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[i]), lowered);
+        i += 16;
+        continue;
+      }
+      slowUntil = i + 16;
+    }
+#endif
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      out[i++] = static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+      continue;
+    }
+    char16_t folded[2];
+    const size_t taken = FoldAt(text, i, folded, low);
+    for (size_t k = 0; k < taken; ++k, ++i)
+      out[i] = folded[k] < 0x80 ? static_cast<char>(folded[k]) : '\x80';
+  }
+  return out;
+}
+
+std::string CaseFoldedText::FoldAsciiUtf8(std::string_view utf8, size_t piece) {
+  std::string out;
+  out.reserve(utf8.size());  // never more units than bytes
+  for (size_t at = 0; at < utf8.size();) {
+    size_t end = std::min(utf8.size(), at + piece);
+    // Cut before an ASCII byte: no sequence, whole or broken, runs across one.
+    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80) ++end;
+    out += FoldAscii(FromUtf8(utf8.substr(at, end - at)));
+    at = end;
+  }
+  return out;
+}
+
+CaseFoldedText::CaseFoldedText(std::shared_ptr<const Text> text)
+    : text_(std::move(text)), ascii_(FoldAscii(*text_)) {}
+
+CaseFoldedText::CaseFoldedText(std::shared_ptr<const std::string> utf8)
+    : utf8_(std::move(utf8)), ascii_(FoldAsciiUtf8(*utf8_)) {}
+
 size_t CaseFoldedText::find(std::u16string_view needle, size_t from) const {
-  if (from > folded_.size()) return Text::npos;
-  return FindUnits(folded_, Fold(needle), from);
+  if (from > ascii_.size()) return Text::npos;
+  const Text folded = Fold(needle);
+  std::string bytes;
+  for (const char16_t c : folded) {
+    if (c >= 0x80) {
+      std::call_once(foldOnce_, [this] { folded_ = Fold(text_ ? *text_ : FromUtf8(*utf8_)); });
+      return FindUnits(folded_, folded, from);
+    }
+    bytes += static_cast<char>(c);
+  }
+  return FindBytes(ascii_, bytes, from);
 }
 
 }  // namespace bh::html

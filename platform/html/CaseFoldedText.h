@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -10,17 +12,31 @@ namespace bh::html {
 // so that positions agree with the original text.
 class CaseFoldedText final {
  public:
-  explicit CaseFoldedText(std::u16string_view text) : folded_(Fold(text)) {}
+  explicit CaseFoldedText(std::u16string_view text)
+      : CaseFoldedText(std::make_shared<const Text>(text)) {}
+  explicit CaseFoldedText(std::shared_ptr<const Text> text);
+  // The text as UTF-8, decoded as FromUtf8 decodes it, never whole.
+  explicit CaseFoldedText(std::shared_ptr<const std::string> utf8);
 
   // Where needle, ignoring case, first occurs at or after from; npos when it does not.
   size_t find(std::u16string_view needle, size_t from) const;
-  size_t size() const { return folded_.size(); }
+  size_t size() const { return ascii_.size(); }
 
   // Also takes a no-break space for a space, as a browser's find does.
   static Text Fold(std::u16string_view text);
+  // Fold's units that are ASCII, each other one as 0x80: an ASCII needle matches here
+  // exactly where it matches the folded text, in half the bytes.
+  static std::string FoldAscii(std::u16string_view text);
+  // FoldAscii of FromUtf8(utf8), decoded piece by piece.
+  static std::string FoldAsciiUtf8(std::string_view utf8, size_t piece = 16384);
 
  private:
-  Text folded_;
+  std::shared_ptr<const Text> text_;
+  std::shared_ptr<const std::string> utf8_;  // in place of text_
+  std::string ascii_;
+  // The whole folding, made only once a needle that is not ASCII asks for it.
+  mutable std::once_flag foldOnce_;
+  mutable Text folded_;
 };
 
 }  // namespace bh::html

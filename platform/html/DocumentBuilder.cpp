@@ -6,8 +6,12 @@
 #include "platform/html/MetaCharset.h"
 #include "platform/html/OpaqueDocument.h"
 #include "platform/html/PageTextDocument.h"
+#include "platform/html/WellNestedReader.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 namespace bh::html {
 
@@ -49,7 +53,87 @@ std::string ToWindows1252(std::string_view utf8) {
   return bytes;
 }
 
+// Decoding from these charsets gives at most three bytes for each byte of the body.
+constexpr size_t kGrowth = 3;
+// Room kept beyond the announced length, so that no piece moves the page.
+constexpr size_t kSlack = size_t{1} << 18;
+// A body shorter than this is read whole at its end.
+constexpr size_t kEarlyFrom = size_t{1} << 16;
+// The reader reads on once this much more has come.
+constexpr size_t kEarlyStep = size_t{1} << 16;
+
 }  // namespace
+
+// The page is read while the rest of it arrives, into a builder of its own. The page stays
+// where it is meanwhile: its room is reserved, and a piece that might move it ends this
+// first.
+class DocumentBuilder::EarlyReading {
+ public:
+  EarlyReading(const char* page, size_t expected) : page_(page), reading_(builder_) {
+    builder_.reserve(expected);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~EarlyReading() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  EarlyReading(const EarlyReading&) = delete;
+  EarlyReading& operator=(const EarlyReading&) = delete;
+
+  void arrived(size_t size) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      size_ = size;
+    }
+    changed_.notify_one();
+  }
+
+  // The page is whole: read, or given up on.
+  bool finish(size_t size) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      size_ = size;
+      whole_ = true;
+    }
+    changed_.notify_one();
+    thread_.join();
+    return outcome_ == WellNestedReading::Outcome::Read;
+  }
+  InnerTextBuilder& builder() { return builder_; }
+
+ private:
+  void run() {
+    size_t done = 0;
+    for (;;) {
+      size_t size;
+      bool whole;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || whole_ || size_ >= done + kEarlyStep; });
+        if (stop_) return;
+        size = size_;
+        whole = whole_;
+      }
+      outcome_ = reading_.readOn(std::string_view(page_, size), whole);
+      if (outcome_ != WellNestedReading::Outcome::Waiting) return;
+      done = size;
+    }
+  }
+
+  const char* const page_;
+  InnerTextBuilder builder_;
+  WellNestedReading reading_;
+  WellNestedReading::Outcome outcome_ = WellNestedReading::Outcome::Waiting;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t size_ = 0;
+  bool whole_ = false, stop_ = false;
+  std::thread thread_;
+};
 
 DocumentBuilder::DocumentBuilder(std::string_view contentType)
     : headerCharset_(CanonicalCharset(ContentTypeCharset(contentType))) {
@@ -74,19 +158,20 @@ std::unique_ptr<HtmlDocument> DocumentBuilder::finish() {
   if (!begun_) begin();
   if (kind_ == Kind::Opaque) return std::make_unique<OpaqueDocument>();
   const size_t from = utf8_.size();
+  if (reading_ && utf8_.size() + 2 * kGrowth > utf8_.capacity()) reading_.reset();
   decoder_->finish(utf8_);
   NormalizeLineEnds(utf8_, from, afterCr_);
   bool runsScripts = false;
   std::string text = kind_ == Kind::Html ? parse(runsScripts) : std::move(utf8_);
   utf8_ = std::string();
-  Text utf16 = FromUtf8(text);
-  text = std::string();
-  return std::make_unique<PageTextDocument>(std::move(utf16), runsScripts);
+  return PageTextDocument::FromUtf8(std::move(text), runsScripts);
 }
 
 void DocumentBuilder::expect(size_t bytes) {
   // Most of a page is ASCII, one byte in any charset; the rest may take more, then it grows.
-  if (kind_ != Kind::Opaque) utf8_.reserve(bytes + bytes / 16);
+  // Room never touched costs no memory.
+  if (kind_ != Kind::Opaque) utf8_.reserve(bytes + bytes / 16 + kSlack);
+  expected_ = bytes;
 }
 
 std::unique_ptr<HtmlDocument> DocumentBuilder::Build(std::string_view contentType,
@@ -115,6 +200,7 @@ void DocumentBuilder::begin() {
   }
   guessed_ = charset.empty();
   if (charset.empty()) charset = kWindows1252;
+  early_ = kind_ == Kind::Html && (charset == kUtf8 || charset == kWindows1252);
   decoder_ = std::make_unique<Utf8Decoder>(charset);
   std::string head = std::move(head_);
   head_ = std::string();
@@ -123,17 +209,39 @@ void DocumentBuilder::begin() {
 
 void DocumentBuilder::consume(std::string_view bytes) {
   const size_t from = utf8_.size();
+  if (reading_ && from + kGrowth * (bytes.size() + 4) > utf8_.capacity()) {
+    reading_.reset();
+    early_ = false;
+  }
   decoder_->decode(bytes, utf8_);
   NormalizeLineEnds(utf8_, from, afterCr_);
+  if (reading_) {
+    reading_->arrived(utf8_.size());
+  } else if (early_ && utf8_.size() + kEarlyFrom < expected_ &&
+             expected_ + kSlack <= utf8_.capacity()) {
+    reading_ = std::make_unique<EarlyReading>(utf8_.data(), expected_);
+    reading_->arrived(utf8_.size());
+  }
 }
 
 std::string DocumentBuilder::parse(bool& runsScripts) {
   std::string text;
   {
-    HtmlTextParser parser;
-    text = parser.parse(utf8_);
-    runsScripts = parser.runsScripts();
-    std::string declared = guessed_ ? parser.declaredCharset() : std::string();
+    std::string declared;
+    const bool readEarly = reading_ != nullptr;
+    if (readEarly && reading_->finish(utf8_.size())) {
+      text = reading_->builder().finish();
+      runsScripts = reading_->builder().runsScripts();
+      declared = reading_->builder().declaredCharset();
+    } else {
+      // A page given up on as it arrived goes straight to libxml2.
+      HtmlTextParser parser(!readEarly);
+      text = parser.parse(utf8_);
+      runsScripts = parser.runsScripts();
+      declared = parser.declaredCharset();
+    }
+    reading_.reset();
+    if (!guessed_) declared.clear();
     if (declared == kUtf16Le || declared == kUtf16Be) declared = kUtf8;
     if (declared == kUserDefined) declared = kWindows1252;
     if (declared.empty() || declared == kWindows1252) return text;

@@ -41,6 +41,11 @@ class DocumentBuilder final {
   bool guessed_ = false;  // Windows-1252 taken for want of any declaration
   std::string utf8_;      // the whole page, decoded
   bool afterCr_ = false;
+  size_t expected_ = 0;  // the announced length, or 0
+  bool early_ = false;   // the page may be read as it arrives
+  // Reads the page on a thread of its own as it arrives; goes before utf8_ does.
+  class EarlyReading;
+  std::unique_ptr<EarlyReading> reading_;
 };
 
 }  // namespace bh::html

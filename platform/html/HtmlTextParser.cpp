@@ -58,12 +58,15 @@ std::string HtmlTextParser::finish() {
 
 std::string HtmlTextParser::parse(std::string_view page) {
   // The page is read whole, so its text cannot depend on where it was cut as it arrived.
-  std::string fixed, capped;
-  if (RewriteBrowserQuirks(page, fixed)) page = fixed;
+  // The reader reads a stray </br> as the rewrite makes it.
   if (wellNested_) {
+    // The text is shorter than its markup; pages never touched cost nothing.
+    builder_.reserve(page.size());
     if (ReadWellNested(page, builder_)) return builder_.finish();
     builder_ = InnerTextBuilder();
   }
+  std::string fixed, capped;
+  if (RewriteBrowserQuirks(page, fixed)) page = fixed;
   if (CapNesting(page, capped)) page = capped;
   // The input is already UTF-8: a meta charset must not make the parser decode it again.
   // Read in place from memory: the parser copies nothing.

@@ -22,6 +22,8 @@ class InnerTextBuilder final {
   void endElement();
   void characters(std::string_view text);
   std::string finish();
+  // Room for the text of a page of that many bytes, so it never moves as it grows.
+  void reserve(size_t bytes) { out_.reserve(bytes); }
   // A script of a type that executes, or a frame, has started; or a shadow root came after
   // displayed content of its host, which only a browser places right, or had too much in
   // it to read aside.

@@ -6,18 +6,21 @@ namespace {
 
 bool LowerIs(char c, char lower) { return (c | 0x20) == lower; }
 
-// At "</": the length of a </br> end tag, white space and a slash allowed, else 0.
-size_t BrEndTag(std::string_view s, size_t at) {
+}  // namespace
+
+// White space and a slash allowed.
+size_t BrEndTagAt(std::string_view s, size_t at, bool* cut) {
   size_t i = at + 2;
+  if (cut != nullptr)
+    *cut = (i >= s.size() || LowerIs(s[i], 'b')) && (i + 1 >= s.size() || LowerIs(s[i + 1], 'r'));
   if (i + 2 > s.size() || !LowerIs(s[i], 'b') || !LowerIs(s[i + 1], 'r')) return 0;
   i += 2;
   while (i < s.size() &&
          (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\f' || s[i] == '/'))
     ++i;
+  if (cut != nullptr) *cut = i >= s.size();
   return i < s.size() && s[i] == '>' ? i + 1 - at : 0;
 }
-
-}  // namespace
 
 void NormalizeLineEnds(std::string& utf8, size_t from, bool& afterCr) {
   if (from >= utf8.size()) return;
@@ -41,7 +44,7 @@ bool RewriteBrowserQuirks(std::string_view utf8, std::string& out) {
   bool changed = false;
   // memchr-driven: most of a page is not "</".
   for (size_t at = utf8.find("</"); at != npos; at = utf8.find("</", at + 1)) {
-    const size_t length = BrEndTag(utf8, at);
+    const size_t length = BrEndTagAt(utf8, at);
     if (length == 0) continue;
     if (!changed) out.reserve(utf8.size());
     changed = true;

@@ -15,4 +15,8 @@ void NormalizeLineEnds(std::string& utf8, size_t from, bool& afterCr);
 // nothing changes.
 bool RewriteBrowserQuirks(std::string_view utf8, std::string& out);
 
+// At a "</" at: the length of the stray </br> that RewriteBrowserQuirks turns into <br>
+// there, or 0; cut, when given, says whether the end of utf8 came first.
+size_t BrEndTagAt(std::string_view utf8, size_t at, bool* cut = nullptr);
+
 }  // namespace bh::html

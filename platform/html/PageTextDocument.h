@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "platform/html/CaseFoldedText.h"
 #include "platform/PageEngine.h"
@@ -11,15 +13,22 @@ namespace bh::html {
 class PageTextDocument final : public HtmlDocument, public Selection {
  public:
   explicit PageTextDocument(Text text, bool runsScripts = false);
+  // A parsed page's text: its UTF-16 form is made only if asked for, as a search seldom
+  // needs it.
+  static std::unique_ptr<PageTextDocument> FromUtf8(std::string utf8, bool runsScripts);
 
   Selection& selection() override { return *this; }
   std::unique_ptr<TextRange> createRange() override;
-  const Text& text() const { return text_; }
+  const Text& text() const;
   // The page would run script in a browser, so its text may differ there.
   bool runsScripts() const { return runsScripts_; }
 
  private:
-  Text text_;
+  PageTextDocument(std::shared_ptr<const std::string> utf8, bool runsScripts);
+
+  mutable std::once_flag textOnce_;
+  mutable std::shared_ptr<const Text> text_;  // the search keeps it too
+  std::shared_ptr<const std::string> utf8_;   // or this, for a parsed page
   bool runsScripts_;
   std::shared_ptr<const CaseFoldedText> folded_;
 };

@@ -1,10 +1,13 @@
 #include "platform/html/WellNestedReader.h"
 
+#include "platform/html/MarkupFixups.h"
+
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -336,25 +339,41 @@ constexpr auto kTextStops = [] {
   return stops;
 }();
 
-class Reader {
- public:
-  Reader(std::string_view s, InnerTextBuilder& builder)
-      : s_(s), builder_(builder), known_(Known()) {}
+}  // namespace
 
-  bool read() {
-    if (s_.substr(0, 3) == "\xEF\xBB\xBF") return false;
-    // Blanks, comments and doctypes before the first element leave no text.
-    size_t i = SkipSpaces(0);
-    while (i + 1 < s_.size() && s_[i] == '<' && (s_[i + 1] == '!' || s_[i + 1] == '?')) {
-      if (!markupDeclaration(i)) return false;
+class WellNestedReading::Reader {
+ public:
+  explicit Reader(InnerTextBuilder& builder) : builder_(builder), known_(Known()) {}
+
+  // Reads on from where the last call stopped. Short of the whole page, a construct that
+  // runs into the end of what has come is left whole for the next call, and so is the
+  // text before it: what is read never depends on where the page was cut.
+  Outcome readOn(std::string_view s, bool whole) {
+    s_ = s;
+    final_ = whole;
+    suspended_ = false;
+    lastTag_ = s_.rfind('<');
+    size_t i = pos_;
+    if (prolog_) {
+      if (s_.size() < 3 && !final_) return Outcome::Waiting;
+      if (s_.substr(0, 3) == "\xEF\xBB\xBF") return Outcome::GaveUp;
+      // Blanks, comments and doctypes before the first element leave no text.
       i = SkipSpaces(i);
+      while (i + 1 < s_.size() && s_[i] == '<' && (s_[i + 1] == '!' || s_[i + 1] == '?')) {
+        const size_t start = i;
+        if (!markupDeclaration(i)) return stop(start);
+        i = SkipSpaces(i);
+      }
+      if (!final_ && i + 1 >= s_.size()) return pos_ = i, Outcome::Waiting;
+      prolog_ = false;
     }
     while (i < s_.size()) {
+      const size_t start = i;
       if (s_[i] != '<') {
-        if (!text(i)) return false;
+        if (!text(i)) return stop(start);
         continue;
       }
-      if (i + 1 >= s_.size()) return false;
+      if (i + 1 >= s_.size()) return (eof(), stop(start));
       const char next = s_[i + 1];
       bool ok;
       if (next == '/') ok = endTag(i);
@@ -363,18 +382,34 @@ class Reader {
       // The nesting cap takes these for the start of a tag.
       else if (next == '_' || next == ':' || next == '.') ok = false;
       else ok = characters("<") && (++i, true);
-      if (!ok) return false;
+      if (!ok) return stop(start);
     }
+    if (!final_) return pos_ = i, Outcome::Waiting;
     while (!open_.empty()) pop();
-    return true;
+    return Outcome::Read;
   }
 
  private:
   struct Open {
+    // Built in place: a pushed temporary was read back before its parts were stored.
+    Open(std::string_view n, uint16_t i, bool imp) : name(n), id(i), implied(imp) {}
     std::string_view name;
     uint16_t id;
     bool implied;
   };
+
+  // The construct being read runs into the end of what has come: short of the whole page it
+  // waits for more, else the page is not plain.
+  bool eof() {
+    if (!final_) suspended_ = true;
+    return false;
+  }
+
+  Outcome stop(size_t start) {
+    if (!suspended_) return Outcome::GaveUp;
+    pos_ = start;
+    return Outcome::Waiting;
+  }
 
   size_t SkipSpaces(size_t i) const {
     while (i < s_.size() && IsSpace(s_[i])) ++i;
@@ -403,6 +438,8 @@ class Reader {
   // i; i moves past it.
   bool text(size_t& i, size_t end = std::string_view::npos) {
     const bool rcData = end != std::string_view::npos;
+    // Text is handed on once its end has come: a reference cut short would read otherwise.
+    if (!rcData && !final_ && (lastTag_ == std::string_view::npos || lastTag_ < i)) return eof();
     if (!rcData) end = s_.size();
     size_t run = i;
     while (i < end) {
@@ -495,21 +532,25 @@ class Reader {
       // The short and the --!> forms end otherwise for the nesting cap.
       if (i + 4 < s_.size() && (s_[i + 4] == '>' || s_.compare(i + 4, 2, "->") == 0)) return false;
       const size_t close = s_.find("-->", i + 4);
-      if (close == std::string_view::npos || close - i > kMaxComment) return false;
+      if (close == std::string_view::npos) return eof();
+      if (close - i > kMaxComment) return false;
       if (s_.substr(i + 4, close + 3 - (i + 4)).find("--!>") != std::string_view::npos)
         return false;
+      if (anyStrayBr(i + 4, close)) return false;
       i = close + 3;
       return true;
     }
     // A doctype, a bogus comment or a processing instruction: up to the first '>'.
     const size_t close = s_.find('>', i + 2);
-    if (close == std::string_view::npos || close - i > kMaxDeclaration) return false;
+    if (close == std::string_view::npos) return eof();
+    if (close - i > kMaxDeclaration) return false;
+    if (anyStrayBr(i + 2, close)) return false;
     i = close + 1;
     return true;
   }
 
   void push(std::string_view n, uint16_t id, bool implied, const char* const* attrs) {
-    open_.push_back({n, id, implied});
+    open_.emplace_back(n, id, implied);
     if (id == known_.head && insertion_ < 1) insertion_ = 1;
     if (id == known_.body) {
       insertion_ = 2;
@@ -549,6 +590,7 @@ class Reader {
     while (i < end) {
       const char c = s_[i];
       if (c == '\0' || c == '\r') return false;
+      if (c == '<' && strayBr(i)) return false;
       if (c != '&') {
         attributes_ += c;
         ++i;
@@ -573,7 +615,8 @@ class Reader {
   bool startTag(size_t& i) {
     size_t k = i + 1;
     const std::string_view n = name(k);
-    if (k >= s_.size() || n.size() > kMaxName) return false;
+    if (k >= s_.size()) return eof();
+    if (n.size() > kMaxName) return false;
     if (!IsTagBlank(s_[k]) && s_[k] != '>' && s_[k] != '/') return false;
     const uint16_t id = known_.find(n);
     const uint8_t flags = FlagsOf(id);
@@ -584,14 +627,15 @@ class Reader {
     bool selfClosing = false;
     for (;;) {
       while (k < s_.size() && IsTagBlank(s_[k])) ++k;
-      if (k >= s_.size()) return false;
+      if (k >= s_.size()) return eof();
       const char c = s_[k];
       if (c == '>') {
         ++k;
         break;
       }
       if (c == '/') {
-        if (k + 1 >= s_.size() || s_[k + 1] != '>') return false;
+        if (k + 1 >= s_.size()) return eof();
+        if (s_[k + 1] != '>') return false;
         selfClosing = true;
         k += 2;
         break;
@@ -599,7 +643,8 @@ class Reader {
       if (!IsAttributeStart(c)) return false;
       const size_t nameStart = k;
       while (k < s_.size() && IsAttributeChar(s_[k])) ++k;
-      if (k >= s_.size() || k - nameStart > kMaxName) return false;
+      if (k >= s_.size()) return eof();
+      if (k - nameStart > kMaxName) return false;
       if (!IsTagBlank(s_[k]) && s_[k] != '=' && s_[k] != '>' && s_[k] != '/') return false;
       const size_t nameAt = attributes_.size();
       for (size_t a = nameStart; a < k; ++a)
@@ -610,16 +655,18 @@ class Reader {
       if (k < s_.size() && s_[k] == '=') {
         ++k;
         while (k < s_.size() && IsTagBlank(s_[k])) ++k;
-        if (k >= s_.size()) return false;
+        if (k >= s_.size()) return eof();
         valueAt = attributes_.size();
         if (s_[k] == '"' || s_[k] == '\'') {
           const size_t close = s_.find(s_[k], k + 1);
-          if (close == std::string_view::npos || !value(k + 1, close)) return false;
+          if (close == std::string_view::npos) return eof();
+          if (!value(k + 1, close)) return false;
           k = close + 1;
         } else {
           const size_t start = k;
           while (k < s_.size() && !IsSpace(s_[k]) && s_[k] != '>') ++k;
-          if (k >= s_.size() || s_[k] == '\f' || s_[k] == '\r' || !value(start, k)) return false;
+          if (k >= s_.size()) return eof();
+          if (s_[k] == '\f' || s_[k] == '\r' || !value(start, k)) return false;
         }
         attributes_ += '\0';
       }
@@ -628,6 +675,35 @@ class Reader {
       if (offsets_.size() / 2 > kMaxAttributes) return false;
     }
 
+    i = k;
+    return startElement(i, n, id, selfClosing);
+  }
+
+  // A stray </br> is read as the <br> it is rewritten to before libxml2 reads the page.
+  bool strayBr(size_t at) const {
+    return at + 1 < s_.size() && s_[at + 1] == '/' && BrEndTagAt(s_, at) != 0;
+  }
+
+  bool anyStrayBr(size_t from, size_t end) const {
+    for (size_t at = s_.find("</", from); at < end; at = s_.find("</", at + 1))
+      if (BrEndTagAt(s_, at) != 0) return true;
+    return false;
+  }
+
+  bool breakTag(size_t& i, size_t length) {
+    attributes_.clear();
+    offsets_.clear();
+    i += length;
+    return startElement(i, "br", known_.br, false);
+  }
+
+  // The tag's attributes are in offsets_; i is past the tag.
+  bool startElement(size_t& i, std::string_view n, uint16_t id, bool selfClosing) {
+    const uint8_t flags = FlagsOf(id);
+    const bool raw = !selfClosing && (flags & (kScript | kRawText | kRcData)) != 0;
+    bool brInside = false;
+    // Its content is read with it, so its end must have come before anything is handed on.
+    if (raw && !final_ && rawEnd(i, n, brInside) == std::string_view::npos) return eof();
     // What the parser does at the tag, before it starts the element.
     if (!open_.empty() && known_.ends(open_.back().id, id)) return false;
     implyFor(id);
@@ -651,29 +727,37 @@ class Reader {
     pointers_.push_back(nullptr);
     pointers_.push_back(nullptr);
     push(n, id, false, pointers_.size() > 2 ? pointers_.data() : nullptr);
-    i = k;
     if (selfClosing || (flags & kEmpty) != 0) {
       pop();
       return true;
     }
-    if ((flags & (kScript | kRawText | kRcData)) != 0) return rawText(i, n, flags);
+    if (raw) return rawText(i, n, flags);
     return true;
   }
 
-  // The content of a script, style, title or textarea, up to its own end tag.
-  bool rawText(size_t& i, std::string_view n, uint8_t flags) {
+  // Where the content of a script, style, title or textarea from i ends at its own end
+  // tag, or npos.
+  size_t rawEnd(size_t i, std::string_view n, bool& brInside) const {
     size_t end = i;
     for (;;) {
       end = s_.find("</", end);
-      if (end == std::string_view::npos) return false;
+      if (end == std::string_view::npos) return end;
+      brInside = brInside || BrEndTagAt(s_, end) != 0;
       const size_t after = end + 2 + n.size();
       if (after < s_.size()) {
         bool same = true;
         for (size_t k = 0; k < n.size() && same; ++k) same = (s_[end + 2 + k] | 0x20) == n[k];
-        if (same && (IsSpace(s_[after]) || s_[after] == '/' || s_[after] == '>')) break;
+        if (same && (IsSpace(s_[after]) || s_[after] == '/' || s_[after] == '>')) return end;
       }
       end += 2;
     }
+  }
+
+  // The content of a script, style, title or textarea, up to its own end tag.
+  bool rawText(size_t& i, std::string_view n, uint8_t flags) {
+    bool brInside = false;
+    const size_t end = rawEnd(i, n, brInside);
+    if (end == std::string_view::npos) return eof();
     const std::string_view content = s_.substr(i, end - i);
     if (content.find('\0') != std::string_view::npos ||
         content.find('\r') != std::string_view::npos)
@@ -681,8 +765,13 @@ class Reader {
     // A comment start in a script lets the script hold its own end tag.
     if ((flags & kScript) != 0 && content.find("<!--") != std::string_view::npos) return false;
     if ((flags & kRcData) != 0) {
+      if (brInside) return false;
       size_t k = i;
       if (!text(k, end)) return false;
+    } else if (brInside) {
+      std::string fixed;
+      RewriteBrowserQuirks(content, fixed);
+      builder_.characters(fixed);
     } else if (!content.empty()) {
       builder_.characters(content);
     }
@@ -691,8 +780,11 @@ class Reader {
   }
 
   bool endTag(size_t& i) {
+    bool cut = false;
+    if (const size_t br = BrEndTagAt(s_, i, &cut)) return breakTag(i, br);
+    if (cut && !final_) return eof();
     size_t k = i + 2;
-    if (k >= s_.size()) return false;
+    if (k >= s_.size()) return eof();
     if (s_[k] == '>') {
       i = k + 1;
       return true;
@@ -709,9 +801,9 @@ class Reader {
       }
     }
     const std::string_view n = name(k);
-    if (n.size() > kMaxName) return false;
     while (k < s_.size() && IsTagBlank(s_[k])) ++k;
-    if (k >= s_.size() || s_[k] != '>') return false;
+    if (k >= s_.size()) return eof();
+    if (n.size() > kMaxName || s_[k] != '>') return false;
     i = k + 1;
     const uint16_t id = known_.find(n);
     if (id == known_.br) return false;
@@ -731,6 +823,11 @@ class Reader {
   }
 
   std::string_view s_;
+  bool final_ = true;       // s_ is the whole page
+  bool suspended_ = false;  // the last construct ran into the end of s_
+  bool prolog_ = true;      // before the first element
+  size_t pos_ = 0;          // where the next call reads on
+  size_t lastTag_ = 0;      // the last '<' of s_: text before it has ended
   InnerTextBuilder& builder_;
   const Elements& known_;
   std::vector<Open> open_;
@@ -742,10 +839,17 @@ class Reader {
   int bodies_ = 0;
 };
 
-}  // namespace
+WellNestedReading::WellNestedReading(InnerTextBuilder& builder)
+    : reader_(std::make_unique<Reader>(builder)) {}
+
+WellNestedReading::~WellNestedReading() = default;
+
+WellNestedReading::Outcome WellNestedReading::readOn(std::string_view page, bool whole) {
+  return reader_->readOn(page, whole);
+}
 
 bool ReadWellNested(std::string_view utf8, InnerTextBuilder& builder) {
-  return Reader(utf8, builder).read();
+  return WellNestedReading(builder).readOn(utf8, true) == WellNestedReading::Outcome::Read;
 }
 
 }  // namespace bh::html

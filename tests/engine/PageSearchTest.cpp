@@ -29,6 +29,19 @@ class RealDocument {
   std::unique_ptr<bh::html::PageTextDocument> document_;
 };
 
+// A parsed page's document, which keeps the page's text as UTF-8.
+class ParsedDocument {
+ public:
+  bh::HtmlDocument& load(const Text& page) {
+    document_ = bh::html::PageTextDocument::FromUtf8(bh::ToUtf8(page), false);
+    return *document_;
+  }
+  void unload() { document_.reset(); }
+
+ private:
+  std::unique_ptr<bh::html::PageTextDocument> document_;
+};
+
 class SimulatedEngine {
  public:
   bh::HtmlDocument& load(const Text& page) {
@@ -56,7 +69,7 @@ class PageSearch : public testing::Test {
   Engine engine_;
 };
 
-using Engines = testing::Types<RealDocument, SimulatedEngine>;
+using Engines = testing::Types<RealDocument, ParsedDocument, SimulatedEngine>;
 TYPED_TEST_SUITE(PageSearch, Engines);
 
 struct Find {
@@ -122,7 +135,8 @@ TEST(CaseFolding, EveryCodePointFoldsAsIcuFoldsIt) {
 // everywhere else, and one cut short by the page's end.
 TEST(PageSearch, FoldedFindGivesTheFirstPlaceAtOrAfterTheStart) {
   for (const std::u16string_view code : {u"B7", u"bB7", u"B7 z", u"Жв7"}) {
-    for (const size_t size : {code.size(), size_t{8}, size_t{9}, size_t{16}, size_t{41}}) {
+    for (const size_t size :
+         {code.size(), size_t{8}, size_t{9}, size_t{16}, size_t{17}, size_t{33}, size_t{41}}) {
       for (size_t at = 0; at + code.size() <= size; ++at) {
         SCOPED_TRACE(bh::ToUtf8(Text(code)) + " " + std::to_string(size) + " " +
                      std::to_string(at));
@@ -139,6 +153,82 @@ TEST(PageSearch, FoldedFindGivesTheFirstPlaceAtOrAfterTheStart) {
         EXPECT_EQ(shorter.find(needle, 0), Text::npos);
       }
     }
+  }
+}
+
+// An ASCII needle is looked for in the ASCII units of the folding alone: characters that
+// fold to ASCII, that fold to a unit whose low byte is ASCII, pairs and lone halves of one.
+TEST(PageSearch, AsciiNeedlesAreFoundWhereTheFoldedTextHasThem) {
+  const std::u16string_view pages[] = {
+      u"Group \u212A9 and \u017Ft, Z1\u00A0x",
+      u"\u0162\u0163\u0141\u0142 c b \u0130i \uFF21a",
+      u"\U0001041E\U00010446 \xD801 a\xDC1E \xD801",
+      u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 k ks kc",
+  };
+  const std::u16string_view needles[] = {u"k", u"K9", u"st", u"z1 x", u"c", u"B",           u"ia",
+                                         u"A", u"a",  u"kc", u"Z",    u"",  u"group \u212a"};
+  for (const std::u16string_view page : pages) {
+    const Text folded = bh::html::CaseFoldedText::Fold(page);
+    std::string ascii;
+    for (const char16_t c : folded) ascii += c < 0x80 ? static_cast<char>(c) : '\x80';
+    EXPECT_EQ(bh::html::CaseFoldedText::FoldAscii(page), ascii) << bh::ToUtf8(Text(page));
+    const bh::html::CaseFoldedText search(page);
+    for (const std::u16string_view needle : needles) {
+      const Text key = bh::html::CaseFoldedText::Fold(needle);
+      for (size_t from = 0; from <= page.size() + 1; ++from) {
+        const size_t expected = from > folded.size() ? Text::npos : folded.find(key, from);
+        EXPECT_EQ(search.find(needle, from), expected)
+            << bh::ToUtf8(Text(page)) << " / " << bh::ToUtf8(Text(needle)) << " from " << from;
+      }
+    }
+  }
+}
+
+// ASCII is folded sixteen units at a time: any other unit, and the ends of the A-Z range,
+// anywhere in or across such a block.
+TEST(PageSearch, AsciiFoldingAgreesWithTheFoldingAtEveryPlace) {
+  const std::u16string_view odd[] = {u"\u212A", u"\u0162", u"\u00C9",   u"\U0001041E",
+                                     u"\xD801", u"\u00A0", u"@[`{AZaz", u"\x7F\x80"};
+  const std::u16string_view filler = u"Rotating Outages Information, Group B7 ZY@[`{ ";
+  for (const std::u16string_view unit : odd) {
+    for (size_t at = 0; at <= 33; ++at) {
+      Text page(filler.substr(0, at));
+      page += unit;
+      page += filler.substr(at % 7, 33 - at);
+      const Text folded = bh::html::CaseFoldedText::Fold(page);
+      std::string ascii;
+      for (const char16_t c : folded) ascii += c < 0x80 ? static_cast<char>(c) : '\x80';
+      EXPECT_EQ(bh::html::CaseFoldedText::FoldAscii(page), ascii) << bh::ToUtf8(page);
+    }
+  }
+}
+
+// A parsed page's text is folded from its UTF-8 piece by piece, cut only before ASCII: the
+// same as folding it decoded whole, broken sequences and all, whatever the piece size.
+TEST(PageSearch, TextKeptAsUtf8FoldsAndReadsAsItsDecoding) {
+  const std::string pages[] = {
+      "Rotating Outages Information \xC3\x89t\xC3\xA9 \xE2\x84\xAA"
+      "9 \xF0\x90\x90\x80x",
+      "\xE2\x82 cut \xF0\x90\x80z \xFF\xFE \xC0\xAF \xED\xA0\x80 \xE2\x82",
+      "\xD0\x96\xD0\xB2\xD0\x96\xD0\xB2\xD0\x96\xD0\xB2"
+      "7 all of it outside ASCII at the end "
+      "\xD0\x96\xD0\xB2\xD0\x96",
+      "",
+  };
+  for (const std::string& page : pages) {
+    const Text decoded = bh::FromUtf8(page);
+    const std::string expected = bh::html::CaseFoldedText::FoldAscii(decoded);
+    for (size_t piece = 1; piece <= 9; ++piece)
+      EXPECT_EQ(bh::html::CaseFoldedText::FoldAsciiUtf8(page, piece), expected) << page << piece;
+    EXPECT_EQ(bh::html::CaseFoldedText::FoldAsciiUtf8(page), expected) << page;
+    const auto document = bh::html::PageTextDocument::FromUtf8(page, false);
+    EXPECT_EQ(document->text(), decoded) << page;
+    const bh::html::CaseFoldedText whole(decoded);
+    const bh::html::CaseFoldedText parsed(std::make_shared<const std::string>(page));
+    for (const std::u16string_view needle :
+         {u"\u00E9t", u"k9", u"\u212A", u"\uFFFD", u"\u0436\u0432"})
+      for (size_t from = 0; from <= decoded.size() + 1; ++from)
+        EXPECT_EQ(parsed.find(needle, from), whole.find(needle, from)) << page << from;
   }
 }
 

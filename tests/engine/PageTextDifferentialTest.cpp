@@ -62,10 +62,11 @@ std::string PlainText(std::string_view body) {
 }
 
 // As the engines feed it: pieces as they arrive, with the announced length.
-std::string BuiltText(std::string_view body) {
-  bh::html::DocumentBuilder builder("text/html; charset=utf-8");
-  builder.expect(body.size());
-  for (size_t at = 0; at < body.size(); at += 1 << 16) builder.feed(body.substr(at, 1 << 16));
+std::string BuiltText(std::string_view body, size_t piece = 1 << 16,
+                      const char* type = "text/html; charset=utf-8", size_t announced = 0) {
+  bh::html::DocumentBuilder builder(type);
+  builder.expect(announced != 0 ? announced : body.size());
+  for (size_t at = 0; at < body.size(); at += piece) builder.feed(body.substr(at, piece));
   auto document = builder.finish();
   return bh::ToUtf8(dynamic_cast<const bh::html::PageTextDocument&>(*document).text());
 }
@@ -90,6 +91,35 @@ TEST(PageTextDifferential, BuiltInPlaceGivesThePlainWaysText) {
   for (const std::string& page : pages) {
     SCOPED_TRACE(page.substr(0, 60));
     EXPECT_EQ(BuiltText(page), PlainText(page));
+  }
+  // Read as they arrive, in pieces of any size; a body longer than announced, or bytes that
+  // grow as they are decoded, end that reading partway; a late declaration reads the page
+  // again in its charset.
+  const std::string outage = bh::bench::OutagePage(400'000);
+  std::string late = outage;
+  late.erase(late.find("<meta charset=\"utf-8\">"), 22);
+  late.insert(late.find("<body>"), std::string(200'000, ' ') + "<p>caf\xE9</p>");
+  std::string declared = late;
+  declared.insert(declared.find("<body>"), "<meta charset=\"windows-1251\">");
+  std::string crlf = outage;
+  for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2)
+    crlf.replace(at, 1, "\r\n");
+  crlf.insert(crlf.size() / 2, "</BR >x\r</p>");
+  // Bytes that only the end of the body completes: a sequence cut short, a last CR.
+  const std::string cut = outage.substr(0, outage.rfind("</body>")) + "<p>end\xE2\x82";
+  const std::string cr = outage.substr(0, outage.rfind("</body>")) + "<pre>end\r";
+  for (const size_t piece : {size_t{1000}, size_t{4096}, size_t{65536}}) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(BuiltText(outage, piece), PlainText(outage));
+    EXPECT_EQ(BuiltText(crlf, piece), PlainText(crlf));
+    EXPECT_EQ(BuiltText(cut, piece), PlainText(cut));
+    EXPECT_EQ(BuiltText(cr, piece), PlainText(cr));
+    EXPECT_EQ(BuiltText(outage, piece, "text/html; charset=utf-8", 150'000), PlainText(outage));
+    EXPECT_EQ(BuiltText(late, piece, "text/html"), BuiltText(late, late.size(), "text/html"));
+    EXPECT_EQ(BuiltText(declared, piece, "text/html"),
+              BuiltText(declared, declared.size(), "text/html"));
+    EXPECT_EQ(BuiltText(late, piece, "text/html; charset=windows-1252"),
+              BuiltText(late, late.size(), "text/html; charset=windows-1252"));
   }
   // The public tree-construction documents, where the machine has them.
   const char* dir = std::getenv("BROWNHORN_HTML5LIB_TESTS");

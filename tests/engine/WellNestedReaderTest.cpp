@@ -14,7 +14,6 @@
 #include "bench/OutagePage.h"
 #include "platform/html/HtmlTextParser.h"
 #include "platform/html/InnerTextBuilder.h"
-#include "platform/html/MarkupFixups.h"
 #include "platform/html/WellNestedReader.h"
 
 namespace {
@@ -31,8 +30,7 @@ Outcome Compare(std::string_view page) {
   bh::html::HtmlTextParser library(false);
   Outcome outcome;
   outcome.expected = library.parse(page);
-  std::string fixed;
-  if (bh::html::RewriteBrowserQuirks(page, fixed)) page = fixed;
+  // The page as it came: the reader makes the quirk rewrite's changes itself.
   bh::html::InnerTextBuilder builder;
   outcome.read = bh::html::ReadWellNested(page, builder);
   if (!outcome.read) return outcome;
@@ -41,6 +39,43 @@ Outcome Compare(std::string_view page) {
                  builder.runsScripts() == library.runsScripts() &&
                  builder.declaredCharset() == library.declaredCharset();
   return outcome;
+}
+
+struct Reading {
+  bh::html::WellNestedReading::Outcome outcome;
+  std::string text;
+  bool runsScripts;
+  std::string charset;
+  bool operator==(const Reading&) const = default;
+};
+
+// The page read as it would arrive, cut at each of cuts (ascending), then whole.
+Reading ReadInPieces(std::string_view page, const std::vector<size_t>& cuts) {
+  using Outcome = bh::html::WellNestedReading::Outcome;
+  bh::html::InnerTextBuilder builder;
+  bh::html::WellNestedReading reading(builder);
+  Outcome outcome = Outcome::Waiting;
+  for (const size_t cut : cuts) {
+    outcome = reading.readOn(page.substr(0, cut), false);
+    if (outcome != Outcome::Waiting) break;
+  }
+  if (outcome == Outcome::Waiting) outcome = reading.readOn(page, true);
+  const bool read = outcome == Outcome::Read;
+  return {outcome, read ? builder.finish() : std::string(), read && builder.runsScripts(),
+          read ? builder.declaredCharset() : std::string()};
+}
+
+// Whole, and cut once at every place (every 97th on a long page), and in many pieces.
+void ExpectTheSameInPieces(std::string_view page) {
+  const Reading whole = ReadInPieces(page, {});
+  const size_t step = page.size() < 4000 ? 1 : 97;
+  std::vector<size_t> all;
+  for (size_t cut = 0; cut <= page.size(); cut += step) {
+    all.push_back(cut);
+    const Reading pieces = ReadInPieces(page, {cut});
+    ASSERT_EQ(pieces, whole) << "cut at " << cut << " of " << page.substr(0, 300);
+  }
+  ASSERT_EQ(ReadInPieces(page, all), whole) << page.substr(0, 300);
 }
 
 std::string Slurp(const fs::path& path) {
@@ -103,7 +138,18 @@ TEST(WellNestedReader, FollowsPlainMarkupAndGivesUpOnTheRest) {
       {"<body><table><tr><td><div>a</table>b</div>c</td></tr></table></body>", true},
       {"<body><b>a</i>b</b></body>", true},
       {"<body>a</>b</body>", true},
-      {"<body>a</br>b</body>", true},  // a <br> by then
+      // A stray </br> is a <br>, wherever the rewrite before libxml2 makes it one.
+      {"<body>a</br>b</BR >c</br/>d</br \f/ >e</body>", true},
+      {"</br>a", true},
+      {"<body>a</br x>b</body>", false},
+      {"<head></br></head>", false},
+      {"<body><script>w('</br>')</script><style>p{}</br></style>x</body>", true},
+      {"<body><textarea></br></textarea>x</body>", false},
+      {"<body><select><option label='a</br>b'>x</option></select></body>", false},
+      {"<body><select><option label=a</br>b</option></select></body>", false},
+      {"<body>a<!-- </br> -->b</body>", false},
+      {"<body>a<!x </br>b</body>", false},
+      {"<body>a<!-- </b> -->b<a title='</b>'>c</a></body>", true},
       {"<body>a</1>b</body>", false},
       // Comments and declarations.
       {"<body>a<!-- <p> -- x -->b<!---->c<!----->d<?php x ?>e<!x>f<!DOCTYPE y>g</body>", true},
@@ -143,6 +189,7 @@ TEST(WellNestedReader, FollowsPlainMarkupAndGivesUpOnTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.html);
     const Outcome outcome = Compare(c.html);
+    ExpectTheSameInPieces(c.html);
     EXPECT_EQ(outcome.read, c.read);
     EXPECT_TRUE(outcome.same) << "read [" << outcome.text << "], libxml2 [" << outcome.expected
                               << "]";
@@ -163,6 +210,7 @@ TEST(WellNestedReader, ReadsTheBenchPagesAsLibxml2Does) {
     EXPECT_TRUE(outcome.read) << size;
     EXPECT_TRUE(outcome.same) << size;
   }
+  ExpectTheSameInPieces(bh::bench::OutagePage(50'000));
   for (const std::string& page :
        {bh::bench::NestedCellsPage(300'000), bh::bench::StrayEndTagsPage(300'000),
         bh::bench::ManyAttributesPage(100'000)})
@@ -204,6 +252,7 @@ TEST(WellNestedReader, ReadsTheFixturePagesAsLibxml2Does) {
   const auto pages = FixturePages();
   for (const std::string& page : pages) {
     const Outcome outcome = Compare(page);
+    ExpectTheSameInPieces(page);
     read += outcome.read ? 1 : 0;
     EXPECT_TRUE(outcome.same) << page << "\nread [" << outcome.text << "], libxml2 ["
                               << outcome.expected << "]";
@@ -228,6 +277,7 @@ TEST(WellNestedReader, ReadsTheTreeConstructionDocumentsAsLibxml2Does) {
       const std::string data = text.substr(start, end - start);
       ++documents;
       const Outcome outcome = Compare(data);
+      ExpectTheSameInPieces(data);
       read += outcome.read ? 1 : 0;
       EXPECT_TRUE(outcome.same) << entry.path().filename() << ": " << data << "\nread ["
                                 << outcome.text << "], libxml2 [" << outcome.expected << "]";

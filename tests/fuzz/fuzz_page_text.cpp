@@ -64,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Text expected = TextOf(whole);
 
   bh::html::DocumentBuilder pieces(contentType);
+  // An announced length, right or wrong, lets the page be read as it arrives.
+  if ((state & 1) != 0) pieces.expect(body.size() * (state >> 1) % 9);
   for (size_t at = 0; at < body.size();) {
     const size_t piece = NextPiece(state);
     pieces.feed(body.substr(at, piece));

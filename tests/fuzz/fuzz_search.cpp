@@ -1,8 +1,9 @@
 // The case-folded search against a plain search over the folded texts: the first place at
-// or after each start, for a needle and a page taken from the input.
+// or after each start, for a needle and a page taken from the input, ASCII or not.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "platform/html/CaseFoldedText.h"
@@ -13,6 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string units;
   for (size_t i = 0; i + 1 < size; i += 2)
     units += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+  // With the first unit's bit 8 set, most units are ASCII, so ASCII needles come up, and
+  // the rest are the ones whose folding is ASCII, or is not but has an ASCII low byte.
+  if (!units.empty() && (units[0] & 0x100) != 0) {
+    static constexpr char16_t kOdd[] = {0xA0, 0x212A, 0x17F, 0x163, 0x130, 0xD801, 0xDC1E, 0x141};
+    for (size_t i = 1; i < units.size(); ++i) {
+      const unsigned low = units[i] & 0xFF;
+      units[i] = low < 0xF0 ? static_cast<char16_t>(low & 0x7F) : kOdd[low % std::size(kOdd)];
+    }
+  }
   const size_t needleLength = units.empty() ? 0 : 1 + units[0] % 8;
   if (units.size() < 1 + needleLength) return 0;
   const std::u16string needle = bh::html::CaseFoldedText::Fold(units.substr(1, needleLength));

@@ -46,6 +46,30 @@ TEST(TextCodec, BadUtf8GivesOneReplacementPerMaximalSubpart) {
   for (const auto& c : cases) EXPECT_EQ(FromUtf8(c.bytes), c.text) << c.bytes;
 }
 
+// ASCII is widened sixteen bytes at a time: a sequence anywhere in or across such a block
+// decodes as it does alone.
+TEST(TextCodec, SequencesDecodeAlikeAtEveryPlaceAmongAscii) {
+  const struct {
+    std::string bytes;
+    Text text;
+  } cases[] = {
+      {"\xC3\xA9", u"\u00E9"},
+      {"\xE2\x82\xAC", u"\u20AC"},
+      {"\xF0\x9F\x94\x8C", u"\U0001F50C"},
+      {"\xE2\x82", u"\uFFFD"},
+      {"\xFF", u"\uFFFD"},
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+      {"\x7F\x01", u"\u007F\u0001"},
+  };
+  for (const auto& c : cases) {
+    for (size_t at = 0; at <= 33; ++at) {
+      const std::string before(at, 'a'), after(33 - at, 'Z');
+      EXPECT_EQ(FromUtf8(before + c.bytes + after), Text(at, u'a') + c.text + Text(33 - at, u'Z'))
+          << c.bytes << " at " << at;
+    }
+  }
+}
+
 TEST(TextCodec, Windows1252MapsTheHighRange) {
   EXPECT_EQ(FromWindows1252("\x80\x93\x94\xe9\x81"), u"\u20ac\u201c\u201d\u00e9\u0081");
 }

@@ -10,6 +10,7 @@
 
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "platform/engines/PageLoad.h"
 #include "platform/html/DocumentBuilder.h"
@@ -87,9 +88,12 @@ class QtPageEngine::Loader final : public QObject {
       const qint64 length = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong();
       if (!load_.beginBody(ContentType(reply_), length)) return fail(LoadFailure::TooLarge);
     }
+    // Into one buffer, not a new array for every piece.
+    piece_.resize(1 << 16);
     while (reply_ && reply_->bytesAvailable() > 0) {
-      const QByteArray piece = reply_->read(1 << 16);
-      if (!load_.receive(std::string_view(piece.constData(), static_cast<size_t>(piece.size()))))
+      const qint64 got = reply_->read(piece_.data(), static_cast<qint64>(piece_.size()));
+      if (got <= 0) break;
+      if (!load_.receive(std::string_view(piece_.data(), static_cast<size_t>(got))))
         return fail(LoadFailure::TooLarge);
     }
   }
@@ -171,6 +175,7 @@ class QtPageEngine::Loader final : public QObject {
   QPointer<QNetworkReply> reply_;
   QTimer deadline_;
   std::thread parser_;
+  std::vector<char> piece_;
 };
 
 QtPageEngine::QtPageEngine() : loader_(std::make_unique<Loader>(*this)) {}
