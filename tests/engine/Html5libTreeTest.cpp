@@ -15,6 +15,7 @@
 
 #include "platform/html/HtmlTextParser.h"
 #include "platform/html/InnerTextBuilder.h"
+#include "tests/engine/Html5libDocuments.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ struct Case {
   std::vector<std::string> tree;  // the expected tree's lines, without their "| "
 };
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using bh::test::Slurp;
 
 // The whole documents of one file; fragment cases are left out.
 std::vector<Case> CasesOf(const fs::path& path) {
@@ -129,15 +125,10 @@ std::string OurText(const std::string& data) {
   return parser.finish();
 }
 
-fs::path DataFolder() {
-  if (const char* dir = std::getenv("BROWNHORN_HTML5LIB_TESTS")) return dir;
-  return BROWNHORN_HTML5LIB_TESTS;
-}
-
 const fs::path kRecord = fs::path(BROWNHORN_SOURCE_DIR) / "tests/engine/html5lib-passing.txt";
 
 TEST(Html5libTrees, EveryCaseThatPassedStillGivesTheTextOfItsExpectedTree) {
-  const fs::path folder = DataFolder() / "tree-construction";
+  const fs::path folder = bh::test::Html5libFolder() / "tree-construction";
   if (!fs::is_directory(folder)) GTEST_SKIP() << "no html5lib test data at " << folder;
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder))

@@ -19,6 +19,7 @@
 #include "platform/html/NestingCap.h"
 #include "platform/html/PageTextDocument.h"
 #include "platform/html/Utf8Decoder.h"
+#include "tests/engine/Html5libDocuments.h"
 
 namespace {
 
@@ -71,12 +72,7 @@ std::string BuiltText(std::string_view body, size_t piece = 1 << 16,
   return bh::ToUtf8(dynamic_cast<const bh::html::PageTextDocument&>(*document).text());
 }
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using bh::test::Slurp;
 
 TEST(PageTextDifferential, BuiltInPlaceGivesThePlainWaysText) {
   std::vector<std::string> pages = {
@@ -122,25 +118,11 @@ TEST(PageTextDifferential, BuiltInPlaceGivesThePlainWaysText) {
               BuiltText(late, late.size(), "text/html; charset=windows-1252"));
   }
   // The public tree-construction documents, where the machine has them.
-  const char* dir = std::getenv("BROWNHORN_HTML5LIB_TESTS");
-  const fs::path folder =
-      fs::path(dir != nullptr ? dir : BROWNHORN_HTML5LIB_TESTS) / "tree-construction";
-  if (!fs::is_directory(folder)) return;
-  size_t documents = 0;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() != ".dat") continue;
-    const std::string text = Slurp(entry.path());
-    for (size_t at = text.find("#data\n"); at != std::string::npos;
-         at = text.find("\n#data\n", at + 1)) {
-      const size_t start = text.find('\n', at + 1) + 1;
-      const size_t end = text.find("\n#errors", start);
-      if (end == std::string::npos) break;
-      const std::string data = text.substr(start, end - start);
-      ++documents;
-      EXPECT_EQ(BuiltText(data), PlainText(data)) << entry.path().filename() << ": " << data;
-    }
-  }
-  EXPECT_GT(documents, 1000u);
+  const auto documents = bh::test::TreeConstructionDocuments();
+  if (documents.empty()) return;
+  for (const auto& [file, data] : documents)
+    EXPECT_EQ(BuiltText(data), PlainText(data)) << file << ": " << data;
+  EXPECT_GT(documents.size(), 1000u);
 }
 
 }  // namespace

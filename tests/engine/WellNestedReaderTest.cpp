@@ -15,6 +15,7 @@
 #include "platform/html/HtmlTextParser.h"
 #include "platform/html/InnerTextBuilder.h"
 #include "platform/html/WellNestedReader.h"
+#include "tests/engine/Html5libDocuments.h"
 
 namespace {
 
@@ -78,12 +79,7 @@ void ExpectTheSameInPieces(std::string_view page) {
   ASSERT_EQ(ReadInPieces(page, all), whole) << page.substr(0, 300);
 }
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using bh::test::Slurp;
 
 struct Case {
   const char* html;
@@ -261,29 +257,17 @@ TEST(WellNestedReader, ReadsTheFixturePagesAsLibxml2Does) {
 }
 
 TEST(WellNestedReader, ReadsTheTreeConstructionDocumentsAsLibxml2Does) {
-  const char* dir = std::getenv("BROWNHORN_HTML5LIB_TESTS");
-  const fs::path folder =
-      fs::path(dir != nullptr ? dir : BROWNHORN_HTML5LIB_TESTS) / "tree-construction";
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "no html5lib-tests at " << folder;
-  size_t documents = 0, read = 0;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() != ".dat") continue;
-    const std::string text = Slurp(entry.path());
-    for (size_t at = text.find("#data\n"); at != std::string::npos;
-         at = text.find("\n#data\n", at + 1)) {
-      const size_t start = text.find('\n', at + 1) + 1;
-      const size_t end = text.find("\n#errors", start);
-      if (end == std::string::npos) break;
-      const std::string data = text.substr(start, end - start);
-      ++documents;
-      const Outcome outcome = Compare(data);
-      ExpectTheSameInPieces(data);
-      read += outcome.read ? 1 : 0;
-      EXPECT_TRUE(outcome.same) << entry.path().filename() << ": " << data << "\nread ["
-                                << outcome.text << "], libxml2 [" << outcome.expected << "]";
-    }
+  const auto documents = bh::test::TreeConstructionDocuments();
+  if (documents.empty()) GTEST_SKIP() << "no html5lib-tests at " << bh::test::Html5libFolder();
+  size_t read = 0;
+  for (const auto& [file, data] : documents) {
+    const Outcome outcome = Compare(data);
+    ExpectTheSameInPieces(data);
+    read += outcome.read ? 1 : 0;
+    EXPECT_TRUE(outcome.same) << file << ": " << data << "\nread [" << outcome.text
+                              << "], libxml2 [" << outcome.expected << "]";
   }
-  std::cout << "read " << read << " of " << documents << " tree-construction documents\n";
+  std::cout << "read " << read << " of " << documents.size() << " tree-construction documents\n";
 }
 
 }  // namespace
