@@ -1,5 +1,6 @@
 #include "platform/html/InnerTextBuilder.h"
 
+#include "platform/html/ByteScan.h"
 #include "platform/html/Charset.h"
 #include "platform/html/MetaCharset.h"
 
@@ -79,7 +80,11 @@ int KindOf(std::string_view name) {
   }
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+// Tab, newline, form feed, carriage return and space, as bits.
+bool IsSpace(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u <= ' ' && ((0x100003600ull >> u) & 1) != 0;
+}
 
 bool SameNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -350,19 +355,48 @@ void InnerTextBuilder::text(std::string_view text) {
 }
 
 void InnerTextBuilder::words(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    if (IsSpace(text[i])) {
-      pendingSpace_ = true;
-      ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && IsSpace(*p)) {
+    pendingSpace_ = true;
+    ++p;
+  }
+  if (p == end) return;
+  flush();
+  // Past the first word a blank run is one space: stretches whose blanks are lone spaces
+  // already read as they are written.
+  const char* run = p;
+  while (p < end) {
+    if constexpr (kWordScan) {
+      // Every blank is below '!'.
+      while (end - p >= 8) {
+        const uint64_t low = BytesBelow(LoadWord(p), '!');
+        if (low != 0) {
+          p += FirstFlagged(low);
+          break;
+        }
+        p += 8;
+      }
+      if (p == end) break;
+    }
+    if (!IsSpace(*p)) {
+      ++p;
       continue;
     }
-    size_t end = i;
-    while (end < text.size() && !IsSpace(text[end])) ++end;
-    flush();
-    out_.append(text.data() + i, end - i);
-    i = end;
+    if (*p == ' ' && p + 1 < end && !IsSpace(p[1])) {
+      p += 2;
+      continue;
+    }
+    out_.append(run, static_cast<size_t>(p - run));
+    while (p < end && IsSpace(*p)) ++p;
+    if (p == end) {
+      pendingSpace_ = true;
+      return;
+    }
+    out_ += ' ';
+    run = p;
   }
+  out_.append(run, static_cast<size_t>(p - run));
 }
 
 std::string InnerTextBuilder::finish() {

@@ -213,6 +213,7 @@ class Elements {
       size_t slot = SlotOf(kElements[i].name);
       while (slots_[slot] != kUnknown) slot = (slot + 1) % kSlots;
       slots_[slot] = static_cast<uint16_t>(i);
+      keys_[slot] = KeyOf(kElements[i].name);
     }
     for (const std::string_view line : kEndedBy) {
       size_t at = line.find(' ');
@@ -230,9 +231,14 @@ class Elements {
   }
 
   uint16_t find(std::string_view name) const {
+    const uint64_t key = KeyOf(name);
     for (size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
       const uint16_t id = slots_[slot];
-      if (id == kUnknown || Same(kElements[id].name, name)) return id;
+      if (id == kUnknown) return id;
+      // Most names are whole in their key: one comparison, no walk through the name.
+      if (keys_[slot] == key && kElements[id].name.size() == name.size() &&
+          (name.size() <= 8 || Same(kElements[id].name.substr(8), name.substr(8))))
+        return id;
     }
   }
   bool ends(uint16_t open, uint16_t tag) const {
@@ -248,7 +254,15 @@ class Elements {
             static_cast<uint8_t>(name.back()) * 3) %
            kSlots;
   }
+  // A name's first eight bytes, as one number.
+  static uint64_t KeyOf(std::string_view name) {
+    uint64_t key = 0;
+    for (size_t k = 0; k < name.size() && k < 8; ++k)
+      key |= static_cast<uint64_t>(static_cast<uint8_t>(name[k])) << (8 * k);
+    return key;
+  }
   std::array<uint16_t, kSlots> slots_;
+  std::array<uint64_t, kSlots> keys_{};
   std::array<std::bitset<kKnown>, kKnown> endedBy_{};
 };
 
@@ -264,12 +278,22 @@ bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
 bool IsHexDigit(char c) { return IsDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
-bool IsNameChar(char c) { return IsAlnum(c) || c == '-' || c == '_' || c == ':' || c == '.'; }
+// Tag and attribute names take the same bytes; a table is one load where the tests were a
+// chain of branches.
+constexpr auto kNameChars = [] {
+  std::array<bool, 256> chars{};
+  for (int c = 0; c < 256; ++c)
+    chars[static_cast<size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                    (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':' ||
+                                    c == '.';
+  return chars;
+}();
+bool IsNameChar(char c) { return kNameChars[static_cast<uint8_t>(c)]; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 // Inside a tag the nesting cap does not take a form feed for a blank.
 bool IsTagBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsAttributeStart(char c) { return IsLetter(c) || c == '_' || c == ':'; }
-bool IsAttributeChar(char c) { return IsAlnum(c) || c == '_' || c == ':' || c == '.' || c == '-'; }
+bool IsAttributeChar(char c) { return IsNameChar(c); }
 
 // Names the parser cuts at this length are rare enough to give up on.
 constexpr size_t kMaxName = 90;
@@ -338,6 +362,13 @@ constexpr auto kTextStops = [] {
   stops['<'] = stops['&'] = stops['\0'] = stops['\r'] = true;
   return stops;
 }();
+
+// The first byte of [from, end) that ends a run of text, or end. Runs are mostly a few
+// bytes: read one by one, they went faster than eight at a time.
+inline size_t NextTextStop(const char* s, size_t from, size_t end) {
+  while (from < end && !kTextStops[static_cast<uint8_t>(s[from])]) ++from;
+  return from;
+}
 
 }  // namespace
 
@@ -443,12 +474,14 @@ class WellNestedReading::Reader {
     if (!rcData) end = s_.size();
     size_t run = i;
     while (i < end) {
-      const auto c = static_cast<uint8_t>(s_[i]);
-      if (!kTextStops[c] || (c == '<' && rcData)) {
+      i = NextTextStop(s_.data(), i, end);
+      if (i >= end) break;
+      const char c = s_[i];
+      if (c == '<') {
+        if (!rcData) break;
         ++i;
         continue;
       }
-      if (c == '<') break;
       if (c != '&') return false;
       std::string_view replacement;
       char utf8[4];
@@ -588,6 +621,10 @@ class WellNestedReading::Reader {
   // An attribute value from i to end, its references replaced, into attributes_.
   bool value(size_t i, size_t end) {
     while (i < end) {
+      const size_t stop = NextTextStop(s_.data(), i, end);
+      attributes_.append(s_.data() + i, stop - i);
+      i = stop;
+      if (i >= end) break;
       const char c = s_[i];
       if (c == '\0' || c == '\r') return false;
       if (c == '<' && strayBr(i)) return false;
@@ -647,8 +684,9 @@ class WellNestedReading::Reader {
       if (k - nameStart > kMaxName) return false;
       if (!IsTagBlank(s_[k]) && s_[k] != '=' && s_[k] != '>' && s_[k] != '/') return false;
       const size_t nameAt = attributes_.size();
-      for (size_t a = nameStart; a < k; ++a)
-        attributes_ += static_cast<char>(s_[a] >= 'A' && s_[a] <= 'Z' ? s_[a] + 32 : s_[a]);
+      attributes_.append(s_.data() + nameStart, k - nameStart);
+      for (size_t a = nameAt; a < attributes_.size(); ++a)
+        if (attributes_[a] >= 'A' && attributes_[a] <= 'Z') attributes_[a] += 32;
       attributes_ += '\0';
       while (k < s_.size() && IsTagBlank(s_[k])) ++k;
       size_t valueAt = SIZE_MAX;

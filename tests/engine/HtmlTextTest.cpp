@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/html/DocumentBuilder.h"
 #include "platform/Failure.h"
 #include "platform/html/HtmlTextParser.h"
+#include "platform/html/InnerTextBuilder.h"
 #include "platform/html/NestingCap.h"
 #include "platform/html/PageTextDocument.h"
 
@@ -131,6 +135,46 @@ TEST(HtmlText, PiecesAsTheyArriveGiveTheSameText) {
       builder.feed(std::string_view(page).substr(at, piece));
     auto document = builder.finish();
     EXPECT_EQ(bh::ToUtf8(dynamic_cast<bh::html::PageTextDocument&>(*document).text()), whole);
+  }
+}
+
+// Blanks of every kind, alone or in runs, short and long words, and control and UTF-8
+// bytes, which are no blanks: the words of a text come out one space apart however the
+// text is cut into pieces.
+TEST(HtmlText, BlanksBetweenWordsBecomeOneSpaceWhereverTheTextIsCut) {
+  const std::string texts[] = {
+      "a b",
+      "  Scheduled\n",
+      "District 12 Block 345 starts at 10:00 and ends at 12:30, circuit A12",
+      "one\ttwo\nthree\rfour\ffive  six \t\n seven",
+      "averyveryverylongwordwithnoblanks then  another\n\nlongwordwithnoblanksatall",
+      "ctrl\x01"
+      "bytes\x1f"
+      "are\x7f"
+      "words \xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 "
+      "\xe2\x82\xac\xc2\xa0nbsp",
+      "x                 y",
+      " \t\r\n\f",
+  };
+  for (const std::string& text : texts) {
+    std::string expected;
+    for (size_t i = 0; i < text.size();) {
+      const size_t start = text.find_first_not_of(" \t\n\r\f", i);
+      if (start == std::string::npos) break;
+      const size_t end = std::min(text.find_first_of(" \t\n\r\f", start), text.size());
+      if (!expected.empty()) expected += ' ';
+      expected.append(text, start, end - start);
+      i = end;
+    }
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+      SCOPED_TRACE(text.substr(0, cut) + "|" + text.substr(cut));
+      bh::html::InnerTextBuilder builder;
+      builder.startElement("div", nullptr);
+      builder.characters(std::string_view(text).substr(0, cut));
+      builder.characters(std::string_view(text).substr(cut));
+      builder.endElement();
+      EXPECT_EQ(builder.finish(), expected);
+    }
   }
 }
 
