@@ -25,6 +25,7 @@ namespace {
 using probes::Entries;
 using probes::Exists;
 using probes::Here;
+using probes::ReadAll;
 using probes::Running;
 
 std::vector<std::wstring> Parsed(const std::wstring& line) {
@@ -198,18 +199,6 @@ TEST(DevToolsActivePort, PortAndBrowserPathOrNothing) {
 }
 
 // --- the stand-in browser, started and ended through a job ---------------------------
-
-std::string ReadAll(const std::wstring& path) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::string out(1 << 16, '\0');
-  DWORD read = 0;
-  ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &read, nullptr);
-  CloseHandle(file);
-  out.resize(read);
-  return out;
-}
 
 class StandInBrowserTest : public testing::Test {
  protected:

@@ -19,6 +19,19 @@ inline bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The first 64 KiB of a file the stand-in wrote; empty when it is not there.
+inline std::string ReadAll(const std::wstring& path) {
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string out(1 << 16, '\0');
+  DWORD read = 0;
+  ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &read, nullptr);
+  CloseHandle(file);
+  out.resize(read);
+  return out;
+}
+
 inline bool Running(DWORD pid) {
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
   if (process == nullptr) return false;

@@ -22,21 +22,10 @@ namespace {
 using probes::Entries;
 using probes::Exists;
 using probes::Here;
+using probes::ReadAll;
 using probes::Running;
 
 const wchar_t kAppPath[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe";
-
-std::string ReadAll(const std::wstring& path) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::string out(1 << 16, '\0');
-  DWORD read = 0;
-  ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &read, nullptr);
-  CloseHandle(file);
-  out.resize(read);
-  return out;
-}
 
 void Register(const std::wstring& program) {
   HKEY key = nullptr;
