@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "platform/html/DocumentBuilder.h"
+#include "platform/html/InnerTextBuilder.h"
+#include "platform/html/WellNestedReader.h"
 #include "bench/OutagePage.h"
 #include "monitor/PageVerdict.h"
 
@@ -53,6 +55,19 @@ void HardPageText(benchmark::State& state) {
   PageText<Page>(state);
 }
 
+// The plain-markup reader and the text builder alone: no decoding, no search.
+void ReadOnly(benchmark::State& state) {
+  const std::string page = bh::bench::OutagePage(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    bh::html::InnerTextBuilder builder;
+    builder.reserve(page.size());
+    if (!bh::html::ReadWellNested(page, builder)) state.SkipWithError("not read");
+    benchmark::DoNotOptimize(builder.finish());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(page.size()));
+}
+
 void VerdictOnly(benchmark::State& state) {
   const std::string page = bh::bench::OutagePage(static_cast<size_t>(state.range(0)));
   const auto codes = Codes();
@@ -74,5 +89,6 @@ BENCHMARK(HardPageText<bh::bench::StrayEndTagsPage>)
 BENCHMARK(HardPageText<bh::bench::ManyAttributesPage>)
     ->Arg(10'000'000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadOnly)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(VerdictOnly)->Arg(50'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

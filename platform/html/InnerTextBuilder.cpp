@@ -15,6 +15,10 @@ namespace {
 using Kind = std::pair<std::string_view, int>;
 
 // Element kinds as the builder's enumeration numbers them; anything else is inline.
+// Element::marks: what a few names mean beyond their kind.
+constexpr uint8_t kMayHost = 1, kFrame = 2, kScript = 4, kMeta = 8, kTemplate = 16,
+                  kOptionName = 32;
+
 constexpr int kSkip = 1, kBlock = 2, kParagraph = 3, kPre = 4, kRow = 5, kCell = 6, kBreak = 7,
               kTable = 8, kSelect = 9, kOption = 10, kDetails = 11, kSummary = 12;
 
@@ -156,19 +160,31 @@ class InnerTextBuilder::Replay final : public ShadowTree::Sink {
   InnerTextBuilder& builder_;
 };
 
-void InnerTextBuilder::startElement(std::string_view name, const char* const* attrs) {
-  if (!runsScripts_ && (name == "iframe" || name == "frame" ||
-                        (name == "script" && Executes(Attribute(attrs, "type")))))
+InnerTextBuilder::Element InnerTextBuilder::Describe(std::string_view name) {
+  Element element{static_cast<Kind>(KindOf(name))};
+  if (ShadowTree::MayHost(name)) element.marks |= kMayHost;
+  if (name == "iframe" || name == "frame") element.marks |= kFrame;
+  if (name == "script") element.marks |= kScript;
+  if (name == "meta") element.marks |= kMeta;
+  if (name == "template") element.marks |= kTemplate;
+  if (name == "option") element.marks |= kOptionName;
+  return element;
+}
+
+void InnerTextBuilder::startElement(std::string_view name, const char* const* attrs,
+                                    Element element) {
+  if (!runsScripts_ && ((element.marks & kFrame) != 0 ||
+                        ((element.marks & kScript) != 0 && Executes(Attribute(attrs, "type")))))
     runsScripts_ = true;
-  if (declaredCharset_.empty() && name == "meta")
+  if ((element.marks & kMeta) != 0 && declaredCharset_.empty())
     declaredCharset_ = CanonicalCharset(DeclaredCharset(attrs));
   ++starts_;
   if (shadow_ != nullptr) return shadow_->start(name, attrs);
   // Under hidden content a shadow root shows nothing either: no need to read it aside.
-  if (name == "template" && skipDepth_ == 0 && !open_.empty() && open_.back().mayHost &&
-      ShadowTree::IsRoot(attrs))
+  if ((element.marks & kTemplate) != 0 && skipDepth_ == 0 && !open_.empty() &&
+      open_.back().mayHost && ShadowTree::IsRoot(attrs))
     return beginShadow(attrs);
-  open(name, attrs);
+  open(attrs, element);
 }
 
 void InnerTextBuilder::beginShadow(const char* const* attrs) {
@@ -187,36 +203,38 @@ void InnerTextBuilder::endShadow() {
   tree->replay(replay);
 }
 
-void InnerTextBuilder::open(std::string_view name, const char* const* attrs) {
-  Kind kind = static_cast<Kind>(KindOf(name));
-  if (kind != Kind::Skip && IsHidden(attrs)) kind = Kind::Skip;
-  if (kind == Kind::ClosedDetails && Attribute(attrs, "open") != nullptr) kind = Kind::Block;
-  Open element{kind};
-  element.starts = starts_;
-  element.texts = texts_;
-  element.outAt = out_.size();
-  if (kind == Kind::Block || kind == Kind::Paragraph || kind == Kind::Inline)
-    element.mayHost = ShadowTree::MayHost(name);
+void InnerTextBuilder::open(const char* const* attrs, Element described) {
+  Kind kind = described.kind;
+  if (attrs != nullptr) {
+    if (kind != Kind::Skip && IsHidden(attrs)) kind = Kind::Skip;
+    if (kind == Kind::ClosedDetails && Attribute(attrs, "open") != nullptr) kind = Kind::Block;
+  }
+  Kind stored = kind;
+  const bool mayHost = (kind == Kind::Block || kind == Kind::Paragraph || kind == Kind::Inline) &&
+                       (described.marks & kMayHost) != 0;
+  int hiddenAround = 0;
   if (kind == Kind::Summary) {
     // Of a closed details, only its first summary is displayed.
     Open* parent = open_.empty() ? nullptr : &open_.back();
     if (parent != nullptr && parent->kind == Kind::ClosedDetails && parent->cells++ == 0 &&
         skipDepth_ == 1) {
-      element.hiddenAround = skipDepth_;
+      hiddenAround = skipDepth_;
       skipDepth_ = 0;
     } else {
-      element.kind = Kind::Block;
+      stored = Kind::Block;
     }
   }
-  if (kind == Kind::Option || (selectDepth_ > 0 && kind == Kind::Skip && name == "option"))
+  if (kind == Kind::Option ||
+      (selectDepth_ > 0 && kind == Kind::Skip && (described.marks & kOptionName) != 0))
     return startSelectChild(kind, attrs);
   if (kind == Kind::Select && skipDepth_ == 0) {
     select_ = Select();
     selectDepth_ = 1;
-    element.hiddenAround = 1;
+    hiddenAround = 1;
   }
   if (kind == Kind::Row || kind == Kind::Table) rows_.push_back(open_.size());
-  open_.push_back(element);
+  // Built in place: a copied temporary was read back before its parts were stored.
+  open_.emplace_back(stored, mayHost, hiddenAround, starts_, texts_, out_.size());
   if (Hides(kind)) ++skipDepth_;
   if (skipDepth_ > 0) return;
   switch (kind) {
@@ -254,9 +272,8 @@ void InnerTextBuilder::startSelectChild(Kind kind, const char* const* attrs) {
   // An option of the shown select is read aside; any other is a line of its own.
   const bool read = selectDepth_ > 0 && skipDepth_ == selectSkip_ && select_.optionDepth == 0 &&
                     kind == Kind::Option;
-  Open element{read ? Kind::Option : kind == Kind::Option ? Kind::Block : kind};
+  const Kind stored = read ? Kind::Option : kind == Kind::Option ? Kind::Block : kind;
   if (read) {
-    element.hiddenAround = 1;
     select_.optionDepth = 1;
     select_.option.clear();
     select_.optionSelected = Attribute(attrs, "selected") != nullptr;
@@ -264,9 +281,9 @@ void InnerTextBuilder::startSelectChild(Kind kind, const char* const* attrs) {
     select_.labelled = label != nullptr && *label != '\0';
     if (select_.labelled) select_.option = label;
   }
-  open_.push_back(element);
-  if (Hides(element.kind)) ++skipDepth_;
-  if (skipDepth_ == 0 && element.kind == Kind::Block) requireBreaks(1);
+  open_.emplace_back(stored, false, read ? 1 : 0, starts_, texts_, out_.size());
+  if (Hides(stored)) ++skipDepth_;
+  if (skipDepth_ == 0 && stored == Kind::Block) requireBreaks(1);
 }
 
 void InnerTextBuilder::endElement() {
@@ -279,11 +296,11 @@ void InnerTextBuilder::endElement() {
 
 void InnerTextBuilder::close() {
   if (open_.empty()) return;
-  const Open element = open_.back();
-  const Kind kind = element.kind;
+  const Kind kind = open_.back().kind;
+  const int hiddenAround = open_.back().hiddenAround;
   open_.pop_back();
   if (kind == Kind::Row || kind == Kind::Table) rows_.pop_back();
-  if (kind == Kind::Option && element.hiddenAround == 1) {
+  if (kind == Kind::Option && hiddenAround == 1) {
     select_.optionDepth = 0;
     if (!select_.any || select_.optionSelected) {
       select_.shown = select_.option;
@@ -293,12 +310,12 @@ void InnerTextBuilder::close() {
   }
   if (Hides(kind)) {
     --skipDepth_;
-    if (kind == Kind::Select && element.hiddenAround == 1) endSelect();
+    if (kind == Kind::Select && hiddenAround == 1) endSelect();
     return;
   }
   if (kind == Kind::Summary) {
     requireBreaks(1);
-    skipDepth_ = element.hiddenAround;
+    skipDepth_ = hiddenAround;
     return;
   }
   if (skipDepth_ > 0) return;
@@ -406,7 +423,7 @@ std::string InnerTextBuilder::finish() {
   return std::move(out_);
 }
 
-void InnerTextBuilder::flush() {
+void InnerTextBuilder::flushPending() {
   if (pendingBreaks_ > 0) {
     if (!out_.empty()) out_.append(static_cast<size_t>(pendingBreaks_), '\n');
     pendingBreaks_ = 0;

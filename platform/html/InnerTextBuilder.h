@@ -17,21 +17,6 @@ namespace bh::html {
 // The parser must report an end for every start, implied ones included.
 class InnerTextBuilder final {
  public:
-  // attrs: name, value, name, value, ..., nullptr; may be nullptr.
-  void startElement(std::string_view name, const char* const* attrs);
-  void endElement();
-  void characters(std::string_view text);
-  std::string finish();
-  // Room for the text of a page of that many bytes, so it never moves as it grows.
-  void reserve(size_t bytes) { out_.reserve(bytes); }
-  // A script of a type that executes, or a frame, has started; or a shadow root came after
-  // displayed content of its host, which only a browser places right, or had too much in
-  // it to read aside.
-  bool runsScripts() const { return runsScripts_; }
-  // The first charset a <meta> element declares that a browser knows, as CanonicalCharset
-  // gives it; empty when none does.
-  const std::string& declaredCharset() const { return declaredCharset_; }
-
   enum class Kind : uint8_t {
     Inline,
     Skip,
@@ -47,9 +32,47 @@ class InnerTextBuilder final {
     ClosedDetails,
     Summary
   };
+  // What the builder reads off an element's name: a parser that knows its names finds it
+  // once for each, not at every tag.
+  struct Element {
+    Kind kind = Kind::Inline;
+    uint8_t marks = 0;
+  };
+  static Element Describe(std::string_view name);
+
+  // attrs: name, value, name, value, ..., nullptr; may be nullptr.
+  void startElement(std::string_view name, const char* const* attrs) {
+    startElement(name, attrs, Describe(name));
+  }
+  // element: Describe(name).
+  void startElement(std::string_view name, const char* const* attrs, Element element);
+  void endElement();
+  void characters(std::string_view text);
+  // characters of a text that holds no byte at or below a space.
+  void word(std::string_view text) {
+    if (shadow_ == nullptr && skipDepth_ == 0 && preDepth_ == 0 && !text.empty()) {
+      ++texts_;
+      flush();
+      out_.append(text);
+      return;
+    }
+    characters(text);
+  }
+  std::string finish();
+  // Room for the text of a page of that many bytes, so it never moves as it grows.
+  void reserve(size_t bytes) { out_.reserve(bytes); }
+  // A script of a type that executes, or a frame, has started; or a shadow root came after
+  // displayed content of its host, which only a browser places right, or had too much in
+  // it to read aside.
+  bool runsScripts() const { return runsScripts_; }
+  // The first charset a <meta> element declares that a browser knows, as CanonicalCharset
+  // gives it; empty when none does.
+  const std::string& declaredCharset() const { return declaredCharset_; }
 
  private:
   struct Open {
+    Open(Kind k, bool host, int around, uint32_t s, uint32_t t, size_t at)
+        : kind(k), mayHost(host), hiddenAround(around), starts(s), texts(t), outAt(at) {}
     Kind kind;
     bool mayHost = false;  // may take a declarative shadow root
     uint32_t cells = 0;    // of a row, a table or a cell's parent: cells started so far
@@ -71,12 +94,16 @@ class InnerTextBuilder final {
   };
 
   class Replay;
-  void open(std::string_view name, const char* const* attrs);
+  void open(std::string_view name, const char* const* attrs) { open(attrs, Describe(name)); }
+  void open(const char* const* attrs, Element element);
   void close();
   void text(std::string_view text);
   void beginShadow(const char* const* attrs);
   void endShadow();
-  void flush();
+  void flush() {
+    if (pendingBreaks_ > 0 || pendingSpace_) flushPending();
+  }
+  void flushPending();
   void literal(char c);
   void requireBreaks(int count);
   void words(std::string_view text);

@@ -3,6 +3,7 @@
 #include "platform/html/MarkupFixups.h"
 
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace bh::html {
 
@@ -224,6 +229,8 @@ class Elements {
         at = next;
       }
     }
+    for (size_t i = 0; i < kKnown; ++i)
+      described_[i] = InnerTextBuilder::Describe(kElements[i].name);
     html = find("html");
     head = find("head");
     body = find("body");
@@ -240,6 +247,10 @@ class Elements {
           (name.size() <= 8 || Same(kElements[id].name.substr(8), name.substr(8))))
         return id;
     }
+  }
+  // What the builder makes of the element of that id and name.
+  InnerTextBuilder::Element described(uint16_t id, std::string_view name) const {
+    return id == kUnknown ? InnerTextBuilder::Describe(name) : described_[id];
   }
   bool ends(uint16_t open, uint16_t tag) const {
     return open != kUnknown && tag != kUnknown && endedBy_[open].test(tag);
@@ -264,6 +275,7 @@ class Elements {
   std::array<uint16_t, kSlots> slots_;
   std::array<uint64_t, kSlots> keys_{};
   std::array<std::bitset<kKnown>, kKnown> endedBy_{};
+  std::array<InnerTextBuilder::Element, kKnown> described_{};
 };
 
 const Elements& Known() {
@@ -363,10 +375,33 @@ constexpr auto kTextStops = [] {
   return stops;
 }();
 
-// The first byte of [from, end) that ends a run of text, or end. Runs are mostly a few
-// bytes: read one by one, they went faster than eight at a time.
-inline size_t NextTextStop(const char* s, size_t from, size_t end) {
-  while (from < end && !kTextStops[static_cast<uint8_t>(s[from])]) ++from;
+// The first byte of [from, end) that ends a run of text, or end; blank is set when a byte
+// at or below a space comes before it.
+inline size_t NextTextStop(const char* s, size_t from, size_t end, bool& blank) {
+#if defined(__SSE2__)
+  // Runs are mostly a few bytes: sixteen at a time, a run's length costs no branch.
+  while (end - from >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
+    const auto stopMask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    const auto lowMask = static_cast<unsigned>(_mm_movemask_epi8(low));
+    if (stopMask != 0) {
+      const int at = std::countr_zero(stopMask);
+      blank |= (lowMask & ((1u << at) - 1)) != 0;
+      return from + static_cast<size_t>(at);
+    }
+    blank |= lowMask != 0;
+    from += 16;
+  }
+#endif
+  while (from < end && !kTextStops[static_cast<uint8_t>(s[from])]) {
+    blank |= static_cast<uint8_t>(s[from]) <= ' ';
+    ++from;
+  }
   return from;
 }
 
@@ -454,8 +489,13 @@ class WellNestedReading::Reader {
   }
 
   // As the parser hands text on: above the body only blanks, for anything else implies
-  // elements.
-  bool characters(std::string_view chunk) {
+  // elements. Without blank, chunk holds no byte at or below a space.
+  bool characters(std::string_view chunk, bool blank = true) {
+    if (!blank) {
+      if (topIsOutsideBody() && !chunk.empty()) return false;
+      builder_.word(chunk);
+      return true;
+    }
     if (topIsOutsideBody()) {
       size_t blanks = 0;
       while (blanks < chunk.size() && IsSpace(chunk[blanks])) ++blanks;
@@ -473,8 +513,9 @@ class WellNestedReading::Reader {
     if (!rcData && !final_ && (lastTag_ == std::string_view::npos || lastTag_ < i)) return eof();
     if (!rcData) end = s_.size();
     size_t run = i;
+    bool blank = false;  // in [run, i)
     while (i < end) {
-      i = NextTextStop(s_.data(), i, end);
+      i = NextTextStop(s_.data(), i, end, blank);
       if (i >= end) break;
       const char c = s_[i];
       if (c == '<') {
@@ -492,11 +533,12 @@ class WellNestedReading::Reader {
         ++i;
         continue;
       }
-      if (i > run && !characters(s_.substr(run, i - run))) return false;
+      if (i > run && !characters(s_.substr(run, i - run), blank)) return false;
       if (!characters(replacement)) return false;
       run = i = after;
+      blank = false;
     }
-    return i == run || characters(s_.substr(run, i - run));
+    return i == run || characters(s_.substr(run, i - run), blank);
   }
 
   // A reference at i: 1 with its text and where it ends, 0 when the '&' is text, -1 when
@@ -589,7 +631,7 @@ class WellNestedReading::Reader {
       insertion_ = 2;
       ++bodies_;
     }
-    builder_.startElement(n, attrs);
+    builder_.startElement(n, attrs, known_.described(id, n));
   }
 
   void pop() {
@@ -621,7 +663,8 @@ class WellNestedReading::Reader {
   // An attribute value from i to end, its references replaced, into attributes_.
   bool value(size_t i, size_t end) {
     while (i < end) {
-      const size_t stop = NextTextStop(s_.data(), i, end);
+      bool blank = false;
+      const size_t stop = NextTextStop(s_.data(), i, end, blank);
       attributes_.append(s_.data() + i, stop - i);
       i = stop;
       if (i >= end) break;
