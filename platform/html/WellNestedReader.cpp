@@ -793,6 +793,7 @@ class WellNestedReading::Reader {
       return false;
     if (open_.size() >= kMaxDepth) return false;
 
+    if (offsets_.empty()) return pushElement(i, n, id, flags, selfClosing, nullptr);
     // The first of attributes of the same name counts.
     pointers_.clear();
     for (size_t a = 0; a < offsets_.size(); a += 2) {
@@ -807,7 +808,14 @@ class WellNestedReading::Reader {
     }
     pointers_.push_back(nullptr);
     pointers_.push_back(nullptr);
-    push(n, id, false, pointers_.size() > 2 ? pointers_.data() : nullptr);
+    return pushElement(i, n, id, flags, selfClosing,
+                       pointers_.size() > 2 ? pointers_.data() : nullptr);
+  }
+
+  bool pushElement(size_t& i, std::string_view n, uint16_t id, uint8_t flags, bool selfClosing,
+                   const char* const* attrs) {
+    const bool raw = !selfClosing && (flags & (kScript | kRawText | kRcData)) != 0;
+    push(n, id, false, attrs);
     if (selfClosing || (flags & kEmpty) != 0) {
       pop();
       return true;
@@ -862,7 +870,9 @@ class WellNestedReading::Reader {
 
   bool endTag(size_t& i) {
     bool cut = false;
-    if (const size_t br = BrEndTagAt(s_, i, &cut)) return breakTag(i, br);
+    // Only a b can start a </br>.
+    if (i + 2 >= s_.size() || (s_[i + 2] | 0x20) == 'b')
+      if (const size_t br = BrEndTagAt(s_, i, &cut)) return breakTag(i, br);
     if (cut && !final_) return eof();
     size_t k = i + 2;
     if (k >= s_.size()) return eof();
