@@ -171,20 +171,20 @@ InnerTextBuilder::Element InnerTextBuilder::Describe(std::string_view name) {
   return element;
 }
 
-void InnerTextBuilder::startElement(std::string_view name, const char* const* attrs,
-                                    Element element) {
-  if (!runsScripts_ && ((element.marks & kFrame) != 0 ||
-                        ((element.marks & kScript) != 0 && Executes(Attribute(attrs, "type")))))
+void InnerTextBuilder::startElement(std::string_view name, const char* const* attrs, Kind kind,
+                                    uint8_t marks) {
+  if (!runsScripts_ &&
+      ((marks & kFrame) != 0 || ((marks & kScript) != 0 && Executes(Attribute(attrs, "type")))))
     runsScripts_ = true;
-  if ((element.marks & kMeta) != 0 && declaredCharset_.empty())
+  if ((marks & kMeta) != 0 && declaredCharset_.empty())
     declaredCharset_ = CanonicalCharset(DeclaredCharset(attrs));
   ++starts_;
   if (shadow_ != nullptr) return shadow_->start(name, attrs);
   // Under hidden content a shadow root shows nothing either: no need to read it aside.
-  if ((element.marks & kTemplate) != 0 && skipDepth_ == 0 && !open_.empty() &&
-      open_.back().mayHost && ShadowTree::IsRoot(attrs))
+  if ((marks & kTemplate) != 0 && skipDepth_ == 0 && !open_.empty() && open_.back().mayHost &&
+      ShadowTree::IsRoot(attrs))
     return beginShadow(attrs);
-  open(attrs, element);
+  open(attrs, kind, marks);
 }
 
 void InnerTextBuilder::beginShadow(const char* const* attrs) {
@@ -203,15 +203,14 @@ void InnerTextBuilder::endShadow() {
   tree->replay(replay);
 }
 
-void InnerTextBuilder::open(const char* const* attrs, Element described) {
-  Kind kind = described.kind;
+void InnerTextBuilder::open(const char* const* attrs, Kind kind, uint8_t marks) {
   if (attrs != nullptr) {
     if (kind != Kind::Skip && IsHidden(attrs)) kind = Kind::Skip;
     if (kind == Kind::ClosedDetails && Attribute(attrs, "open") != nullptr) kind = Kind::Block;
   }
   Kind stored = kind;
   const bool mayHost = (kind == Kind::Block || kind == Kind::Paragraph || kind == Kind::Inline) &&
-                       (described.marks & kMayHost) != 0;
+                       (marks & kMayHost) != 0;
   int hiddenAround = 0;
   if (kind == Kind::Summary) {
     // Of a closed details, only its first summary is displayed.
@@ -225,7 +224,7 @@ void InnerTextBuilder::open(const char* const* attrs, Element described) {
     }
   }
   if (kind == Kind::Option ||
-      (selectDepth_ > 0 && kind == Kind::Skip && (described.marks & kOptionName) != 0))
+      (selectDepth_ > 0 && kind == Kind::Skip && (marks & kOptionName) != 0))
     return startSelectChild(kind, attrs);
   if (kind == Kind::Select && skipDepth_ == 0) {
     select_ = Select();

@@ -45,7 +45,10 @@ class InnerTextBuilder final {
     startElement(name, attrs, Describe(name));
   }
   // element: Describe(name).
-  void startElement(std::string_view name, const char* const* attrs, Element element);
+  void startElement(std::string_view name, const char* const* attrs, Element element) {
+    startElement(name, attrs, element.kind, element.marks);
+  }
+  void startElement(std::string_view name, const char* const* attrs, Kind kind, uint8_t marks);
   void endElement();
   void characters(std::string_view text);
   // characters of a text that holds no byte at or below a space.
@@ -94,8 +97,12 @@ class InnerTextBuilder final {
   };
 
   class Replay;
-  void open(std::string_view name, const char* const* attrs) { open(attrs, Describe(name)); }
-  void open(const char* const* attrs, Element element);
+  void open(std::string_view name, const char* const* attrs) {
+    const Element element = Describe(name);
+    open(attrs, element.kind, element.marks);
+  }
+  // The kind and the marks apart: a struct of two bytes was stored and read back whole.
+  void open(const char* const* attrs, Kind kind, uint8_t marks);
   void close();
   void text(std::string_view text);
   void beginShadow(const char* const* attrs);

@@ -239,7 +239,7 @@ class Elements {
 
   uint16_t find(std::string_view name) const {
     const uint64_t key = KeyOf(name);
-    for (size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
+    for (size_t slot = SlotOf(key, name.size());; slot = (slot + 1) % kSlots) {
       const uint16_t id = slots_[slot];
       if (id == kUnknown) return id;
       // Most names are whole in their key: one comparison, no walk through the name.
@@ -259,11 +259,11 @@ class Elements {
   uint16_t html, head, body, br;
 
  private:
-  static constexpr size_t kSlots = 512;
-  static size_t SlotOf(std::string_view name) {
-    return (name.size() * 31 + static_cast<uint8_t>(name.front()) * 7 +
-            static_cast<uint8_t>(name.back()) * 3) %
-           kSlots;
+  static constexpr size_t kSlots = 512;  // the top nine bits of a product
+  // A multiplier under which no two known names share a slot: a known tag costs one probe.
+  static size_t SlotOf(std::string_view name) { return SlotOf(KeyOf(name), name.size()); }
+  static size_t SlotOf(uint64_t key, size_t size) {
+    return static_cast<size_t>(((key + size) * 0x94bea5567201b17dull) >> 55);
   }
   // A name's first eight bytes, as one number.
   static uint64_t KeyOf(std::string_view name) {
