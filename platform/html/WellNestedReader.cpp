@@ -534,7 +534,9 @@ class WellNestedReading::Reader {
         continue;
       }
       if (i > run && !characters(s_.substr(run, i - run), blank)) return false;
-      if (!characters(replacement)) return false;
+      bool replacedBlank = false;
+      for (const char r : replacement) replacedBlank |= static_cast<uint8_t>(r) <= ' ';
+      if (!characters(replacement, replacedBlank)) return false;
       run = i = after;
       blank = false;
     }
@@ -701,6 +703,16 @@ class WellNestedReading::Reader {
     const uint16_t id = known_.find(n);
     const uint8_t flags = FlagsOf(id);
     if ((flags & kGiveUp) != 0) return false;
+    // Mostly an element of no special kind inside the body, without attributes: the parser
+    // implies nothing before it and reads nothing with it.
+    if (s_[k] == '>' && flags == 0 && insertion_ >= 2 && !open_.empty() && id != known_.html &&
+        id != known_.head && id != known_.body) {
+      if (known_.ends(open_.back().id, id) || open_.size() >= kMaxDepth) return false;
+      i = k + 1;
+      open_.emplace_back(n, id, false);
+      builder_.startElement(n, nullptr, known_.described(id, n));
+      return true;
+    }
 
     attributes_.clear();
     offsets_.clear();
