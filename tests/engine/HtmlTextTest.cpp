@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/html/DocumentBuilder.h"
 #include "platform/Failure.h"
@@ -176,6 +177,71 @@ TEST(HtmlText, BlanksBetweenWordsBecomeOneSpaceWhereverTheTextIsCut) {
       EXPECT_EQ(builder.finish(), expected);
     }
   }
+}
+
+// A text without blanks handed on as one word reads as it does as plain characters, in
+// every place the builder treats text apart: hidden, preformatted, in a select and its
+// options, in a closed details and its summary, in a shadow root and the host's children
+// slotted into it, after breaks pending at the end of the page.
+TEST(HtmlText, AWordReadsAsItsCharactersWhereverItStands) {
+  const std::vector<std::string> attrs = {"hidden",         "",     "selected", "", "label", "L",
+                                          "shadowrootmode", "open", "slot",     "s"};
+  // <name starts, <name@k also with attrs[k] and attrs[k + 1], / ends, W is the word, and
+  // anything else is text.
+  const std::vector<std::vector<std::string>> scripts = {
+      {"<div", "W", "y", "/"},
+      {"<div", "<div@0", "W", "/", "y", "/"},
+      {"<pre", "W", "\ny", "/"},
+      {"<pre", "<b", "W", "/", "\ny", "/"},
+      {"<select", "W", "/"},
+      {"<select", "<option", "W", "/", "/"},
+      {"<select", "<option@2", "W", "/", "<option", "y", "/", "/"},
+      {"<select", "<option@4", "W", "/", "/"},
+      {"<details", "W", "/"},
+      {"<details", "<summary", "W", "/", "y", "/"},
+      {"<div", "<template@6", "W", "<slot", "/", "y", "/", "z", "/"},
+      {"<div", "<template@6", "<slot@8", "/", "/", "<span@8", "W", "/", "/"},
+      {"<div", "<template@6", "/", "W", "/"},
+      {"<p", "x", "/", "W"},
+      {"<p", "x", "/", "W", "<div@0", "y", "/"},
+      {"x", "<br", "/", "W"},
+      {"<table", "<tr", "<td", "W", "/", "<td", "W", "/", "/", "/"},
+      {"<script", "W", "/", "y"},
+  };
+  const std::string words[] = {"I2", "&", "\xc2\xa0x", ""};
+  for (size_t c = 0; c < scripts.size(); ++c)
+    for (const std::string& word : words) {
+      SCOPED_TRACE("script " + std::to_string(c) + " word " + word);
+      std::string texts[2];
+      for (int asWord = 0; asWord < 2; ++asWord) {
+        bh::html::InnerTextBuilder builder;
+        builder.startElement("body", nullptr);
+        std::vector<std::vector<const char*>> lists;
+        for (const std::string& step : scripts[c]) {
+          if (step == "/") {
+            builder.endElement();
+          } else if (step == "W") {
+            if (asWord == 1) builder.word(word);
+            else builder.characters(word);
+          } else if (step[0] == '<') {
+            const size_t at = step.find('@');
+            const std::string name = step.substr(1, at == std::string::npos ? at : at - 1);
+            const char* const* list = nullptr;
+            if (at != std::string::npos) {
+              const size_t k = std::stoul(step.substr(at + 1));
+              lists.push_back({attrs[k].c_str(), attrs[k + 1].c_str(), nullptr, nullptr});
+              list = lists.back().data();
+            }
+            builder.startElement(name, list);
+          } else {
+            builder.characters(step);
+          }
+        }
+        builder.endElement();
+        texts[asWord] = builder.finish() + (builder.runsScripts() ? "|scripts" : "");
+      }
+      EXPECT_EQ(texts[1], texts[0]);
+    }
 }
 
 // A CR LF cut between two pieces is still one line end; the padding takes the cut past
