@@ -192,6 +192,29 @@ TEST(WellNestedReader, FollowsPlainMarkupAndGivesUpOnTheRest) {
   }
 }
 
+// Text runs are scanned many bytes at once and a run without blanks is handed on whole: a
+// blank run of every kind at every place of runs of every length, before a tag, a
+// reference or the end of the page, with and without room after it for a wide scan.
+TEST(WellNestedReader, BlanksAnywhereInARunCollapseAsLibxml2Collapses) {
+  const std::string blanks[] = {" ", "  ", "\n", "\t", "\f", " \n\t ", "\x01"};
+  const std::string ends[] = {"</td>", "&amp;z</td>", "&#32;z</td>", ""};
+  for (const std::string& blank : blanks)
+    for (size_t length = 1; length <= 40; ++length)
+      for (size_t at = 0; at <= length; ++at)
+        for (const std::string& end : ends)
+          for (const bool room : {false, true}) {
+            const std::string run =
+                std::string("abcdefghijklmnopqrstuvwxyz0123456789ABCD").substr(0, at) + blank +
+                std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ9876543210abcd").substr(0, length - at);
+            const std::string page = "<body><table><tr><td>" + run + end +
+                                     (room ? "<b>" + std::string(40, 'x') + "</b>" : "");
+            const Outcome outcome = Compare(page);
+            ASSERT_TRUE(outcome.read) << page;
+            ASSERT_TRUE(outcome.same)
+                << page << "\nread [" << outcome.text << "], libxml2 [" << outcome.expected << "]";
+          }
+}
+
 TEST(WellNestedReader, DeepNestingIsLeftToTheNestingCap) {
   std::string page = "<body>";
   for (int i = 0; i < 50; ++i) page += "<div>";
