@@ -490,7 +490,7 @@ class WellNestedReading::Reader {
 
   // As the parser hands text on: above the body only blanks, for anything else implies
   // elements. Without blank, chunk holds no byte at or below a space.
-  bool characters(std::string_view chunk, bool blank = true) {
+  [[gnu::always_inline]] bool characters(std::string_view chunk, bool blank = true) {
     if (!blank) {
       if (topIsOutsideBody() && !chunk.empty()) return false;
       builder_.word(chunk);
@@ -506,8 +506,9 @@ class WellNestedReading::Reader {
   }
 
   // Text up to the next tag, or in a title or textarea up to end, with its references, at
-  // i; i moves past it.
-  bool text(size_t& i, size_t end = std::string_view::npos) {
+  // i; i moves past it. It and the tags are built into the loop that reads the page, where
+  // the position stays in a register: called, they cost a tenth of the reading.
+  [[gnu::always_inline]] bool text(size_t& i, size_t end = std::string_view::npos) {
     const bool rcData = end != std::string_view::npos;
     // Text is handed on once its end has come: a reference cut short would read otherwise.
     if (!rcData && !final_ && (lastTag_ == std::string_view::npos || lastTag_ < i)) return eof();
@@ -636,7 +637,7 @@ class WellNestedReading::Reader {
     builder_.startElement(n, attrs, known_.described(id, n));
   }
 
-  void pop() {
+  [[gnu::always_inline]] void pop() {
     if (open_.back().id == known_.body) --bodies_;
     open_.pop_back();
     builder_.endElement();
@@ -694,7 +695,7 @@ class WellNestedReading::Reader {
     return true;
   }
 
-  bool startTag(size_t& i) {
+  [[gnu::always_inline]] bool startTag(size_t& i) {
     size_t k = i + 1;
     const std::string_view n = name(k);
     if (k >= s_.size()) return eof();
@@ -880,7 +881,7 @@ class WellNestedReading::Reader {
     return true;
   }
 
-  bool endTag(size_t& i) {
+  [[gnu::always_inline]] bool endTag(size_t& i) {
     bool cut = false;
     // Only a b can start a </br>.
     if (i + 2 >= s_.size() || (s_[i + 2] | 0x20) == 'b')
