@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/html/CaseFoldingTable.h"
 
@@ -125,6 +127,84 @@ size_t FindBytes(std::string_view text, std::string_view needle, size_t from) {
   return text.find(needle, i);
 }
 
+// The byte FoldAscii gives for a code point from U+0080 that is not a surrogate.
+char AsciiFolding(char32_t c, const std::array<char16_t, kTableEnd>& low) {
+  if (c < kTableEnd) return low[c] < 0x80 ? static_cast<char>(low[c]) : '\x80';
+  // Above the table only a few fold into ASCII (the Kelvin sign), so a page in another
+  // script is not looked up in the runs character by character.
+  static const auto high = [] {
+    std::vector<std::pair<char32_t, char>> found;
+    for (const FoldingRun& run : FoldingRuns())
+      for (char32_t k = run.first; k <= run.last && k < 0x10000;
+           k += static_cast<char32_t>(run.step)) {
+        const char32_t f = static_cast<char32_t>(static_cast<int32_t>(k) + run.offset);
+        if (k >= kTableEnd && f < 0x80) found.emplace_back(k, static_cast<char>(f));
+      }
+    return found;
+  }();
+  for (const auto& [from, to] : high)
+    if (from == c) return to;
+  return '\x80';
+}
+
+char LowerAscii(unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
+
+// FoldAscii(FromUtf8(utf8)) without the UTF-16 text: ASCII bytes are lowered where they
+// are, and only the other sequences are decoded, by the rule FromUtf8 decodes them by.
+template <bool kVectors>
+std::string FoldUtf8(std::string_view utf8) {
+  const auto& low = LowFolding();
+  std::string out(utf8.size(), '\0');  // never more units than bytes
+  const auto* const p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t n = utf8.size();
+  char* const begin = out.data();
+  char* o = begin;
+  for (size_t i = 0; i < n;) {
+#if defined(__SSE2__)
+    if constexpr (kVectors) {
+      // Sixteen bytes lowered and stored at once; as o never passes i, the store stays
+      // within out, and what lies past the ASCII ones is written over after.
+      while (i + 16 <= n) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('A' - 1)),
+                                            _mm_cmplt_epi8(block, _mm_set1_epi8('Z' + 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                         _mm_add_epi8(block, _mm_and_si128(upper, _mm_set1_epi8(32))));
+        const auto other = static_cast<unsigned>(_mm_movemask_epi8(block));
+        if (other != 0) {
+          const auto ascii = static_cast<size_t>(__builtin_ctz(other));
+          i += ascii, o += ascii;
+          break;
+        }
+        i += 16, o += 16;
+      }
+      if (i == n) break;
+    }
+#endif
+    if (p[i] < 0x80) {
+      *o++ = LowerAscii(p[i++]);
+      continue;
+    }
+    size_t bad;
+    const int len = Utf8SequenceAt(utf8, i, bad);
+    if (len <= 0) {
+      *o++ = '\x80';  // U+FFFD
+      i = len < 0 ? n : i + bad;
+    } else if (len == 4) {
+      *o++ = '\x80';  // a surrogate pair, folded or not
+      *o++ = '\x80';
+      i += 4;
+    } else {
+      char32_t c = p[i] & (0x7F >> len);
+      for (int k = 1; k < len; ++k) c = (c << 6) | (p[i + static_cast<size_t>(k)] & 0x3F);
+      *o++ = AsciiFolding(c, low);
+      i += static_cast<size_t>(len);
+    }
+  }
+  out.resize(static_cast<size_t>(o - begin));
+  return out;
+}
+
 }  // namespace
 
 Text CaseFoldedText::Fold(std::u16string_view text) {
@@ -178,17 +258,8 @@ std::string CaseFoldedText::FoldAscii(std::u16string_view text) {
   return out;
 }
 
-std::string CaseFoldedText::FoldAsciiUtf8(std::string_view utf8, size_t piece) {
-  std::string out;
-  out.reserve(utf8.size());  // never more units than bytes
-  for (size_t at = 0; at < utf8.size();) {
-    size_t end = std::min(utf8.size(), at + piece);
-    // Cut before an ASCII byte: no sequence, whole or broken, runs across one.
-    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80) ++end;
-    out += FoldAscii(FromUtf8(utf8.substr(at, end - at)));
-    at = end;
-  }
-  return out;
+std::string CaseFoldedText::FoldAsciiUtf8(std::string_view utf8, bool portable) {
+  return portable ? FoldUtf8<false>(utf8) : FoldUtf8<true>(utf8);
 }
 
 CaseFoldedText::CaseFoldedText(std::shared_ptr<const Text> text)

@@ -203,8 +203,8 @@ TEST(PageSearch, AsciiFoldingAgreesWithTheFoldingAtEveryPlace) {
   }
 }
 
-// A parsed page's text is folded from its UTF-8 piece by piece, cut only before ASCII: the
-// same as folding it decoded whole, broken sequences and all, whatever the piece size.
+// A parsed page's text is folded from its UTF-8 (Utf8FoldingTest.cpp holds the fold to the
+// old way), read as its decoding, and searched as the decoded text is.
 TEST(PageSearch, TextKeptAsUtf8FoldsAndReadsAsItsDecoding) {
   const std::string pages[] = {
       "Rotating Outages Information \xC3\x89t\xC3\xA9 \xE2\x84\xAA"
@@ -213,20 +213,22 @@ TEST(PageSearch, TextKeptAsUtf8FoldsAndReadsAsItsDecoding) {
       "\xD0\x96\xD0\xB2\xD0\x96\xD0\xB2\xD0\x96\xD0\xB2"
       "7 all of it outside ASCII at the end "
       "\xD0\x96\xD0\xB2\xD0\x96",
+      "Group \xE2\x84\xAA"
+      "9 \xC5\xBFt Z1\xC2\xA0x \xF0\x90\x90\x80k \xE2\x82 K9 \xED\xA0\x80st \xFF z1 x",
       "",
   };
   for (const std::string& page : pages) {
     const Text decoded = bh::FromUtf8(page);
-    const std::string expected = bh::html::CaseFoldedText::FoldAscii(decoded);
-    for (size_t piece = 1; piece <= 9; ++piece)
-      EXPECT_EQ(bh::html::CaseFoldedText::FoldAsciiUtf8(page, piece), expected) << page << piece;
-    EXPECT_EQ(bh::html::CaseFoldedText::FoldAsciiUtf8(page), expected) << page;
+    EXPECT_EQ(bh::html::CaseFoldedText::FoldAsciiUtf8(page),
+              bh::html::CaseFoldedText::FoldAscii(decoded))
+        << page;
     const auto document = bh::html::PageTextDocument::FromUtf8(page, false);
     EXPECT_EQ(document->text(), decoded) << page;
     const bh::html::CaseFoldedText whole(decoded);
     const bh::html::CaseFoldedText parsed(std::make_shared<const std::string>(page));
+    ASSERT_EQ(parsed.size(), whole.size()) << page;
     for (const std::u16string_view needle :
-         {u"\u00E9t", u"k9", u"\u212A", u"\uFFFD", u"\u0436\u0432"})
+         {u"\u00E9t", u"k9", u"\u212A", u"\uFFFD", u"\u0436\u0432", u"st", u"z1 x", u"x k"})
       for (size_t from = 0; from <= decoded.size() + 1; ++from)
         EXPECT_EQ(parsed.find(needle, from), whole.find(needle, from)) << page << from;
   }
