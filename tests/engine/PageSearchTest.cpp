@@ -131,26 +131,49 @@ TEST(CaseFolding, EveryCodePointFoldsAsIcuFoldsIt) {
   }
 }
 
-// A code at every place of pages around the search's block size, its first units also
-// everywhere else, and one cut short by the page's end.
+// A code at every place of pages around the search's block sizes, and one cut short by
+// the page's end, on backgrounds that make the search test a block for the code's first
+// unit alone, for its first two, or for the first alone and then both.
 TEST(PageSearch, FoldedFindGivesTheFirstPlaceAtOrAfterTheStart) {
-  for (const std::u16string_view code : {u"B7", u"bB7", u"B7 z", u"Жв7"}) {
-    for (const size_t size :
-         {code.size(), size_t{8}, size_t{9}, size_t{16}, size_t{17}, size_t{33}, size_t{41}}) {
-      for (size_t at = 0; at + code.size() <= size; ++at) {
-        SCOPED_TRACE(bh::ToUtf8(Text(code)) + " " + std::to_string(size) + " " +
-                     std::to_string(at));
-        Text page(size, code[0]);
-        page.replace(at, code.size(), code);
-        Text cut = page.substr(0, at + code.size() - 1);
-        const bh::html::CaseFoldedText folded(page), shorter(cut);
-        const Text needle = bh::html::CaseFoldedText::Fold(code);
-        const size_t first = bh::html::CaseFoldedText::Fold(page).find(needle);
-        EXPECT_LE(first, at);
-        EXPECT_EQ(folded.find(needle, 0), first);
-        EXPECT_EQ(folded.find(needle, at), at);
-        EXPECT_EQ(folded.find(needle, at + 1), Text::npos);
-        EXPECT_EQ(shorter.find(needle, 0), Text::npos);
+  struct Background {
+    const char* name;
+    size_t seldom;  // the code's first unit every this many units, after x's
+    size_t until;   // and from here on in every unit
+  };
+  const Background backgrounds[] = {
+      {"first unit everywhere", 1, 0},
+      {"no unit of the code", 0, Text::npos},
+      {"first unit seldom", 701, Text::npos},
+      {"first unit seldom, then everywhere", 701, 1500},
+  };
+  for (const std::u16string_view code : {u"B7", u"bB7", u"B7 z", u"Жв7"}) {
+    for (const Background& background : backgrounds) {
+      for (const size_t size : {code.size(), size_t{8}, size_t{9}, size_t{16}, size_t{17},
+                                size_t{33}, size_t{41}, size_t{127}, size_t{128}, size_t{129},
+                                size_t{130}, size_t{143}, size_t{145}, size_t{257}, size_t{3000}}) {
+        Text ground(size, u'x');
+        for (size_t k = 0; k < size; ++k)
+          if (k >= background.until || (background.seldom != 0 && k % background.seldom == 0))
+            ground[k] = code[0];
+        std::vector<size_t> places;  // every place in a block of 128, and the last
+        for (size_t at = 0; at + code.size() <= size; at += size > 300 ? 13 : 1)
+          places.push_back(at);
+        if (places.back() != size - code.size()) places.push_back(size - code.size());
+        for (const size_t at : places) {
+          SCOPED_TRACE(bh::ToUtf8(Text(code)) + " " + background.name + " " + std::to_string(size) +
+                       " " + std::to_string(at));
+          Text page = ground;
+          page.replace(at, code.size(), code);
+          Text cut = page.substr(0, at + code.size() - 1);
+          const bh::html::CaseFoldedText folded(page), shorter(cut);
+          const Text needle = bh::html::CaseFoldedText::Fold(code);
+          const size_t first = bh::html::CaseFoldedText::Fold(page).find(needle);
+          EXPECT_LE(first, at);
+          EXPECT_EQ(folded.find(needle, 0), first);
+          EXPECT_EQ(folded.find(needle, at), at);
+          EXPECT_EQ(folded.find(needle, at + 1), Text::npos);
+          EXPECT_EQ(shorter.find(needle, 0), Text::npos);
+        }
       }
     }
   }
