@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/html/CaseFoldingTable.h"
 
@@ -99,7 +102,8 @@ size_t FoldAt(std::u16string_view text, size_t i, char16_t* out,
   return 1;
 }
 
-// FindUnits on bytes, sixteen places at once.
+// FindUnits on bytes. An absent code costs a pass over the whole page, so a block of 128
+// places is tried with a few instructions for each sixteen and one test for them all.
 size_t FindBytes(std::string_view text, std::string_view needle, size_t from) {
   if (needle.size() < 2 || text.size() < needle.size()) return text.find(needle, from);
   const size_t last = text.size() - needle.size();
@@ -108,21 +112,134 @@ size_t FindBytes(std::string_view text, std::string_view needle, size_t from) {
   const __m128i first = _mm_set1_epi8(needle[0]);
   const __m128i second = _mm_set1_epi8(needle[1]);
   const std::string_view rest = needle.substr(2);
-  for (; i + 16 <= last + 1; i += 16) {
-    // Reads text[i + 16] at most, which is within the text as the needle has two bytes.
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
-    auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
-    while (mask != 0) {
-      const auto k = static_cast<size_t>(__builtin_ctz(mask));
-      if (text.substr(i + k + 2, rest.size()) == rest) return i + k;
-      mask &= mask - 1;
+  const auto load = [&](size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+  };
+  // Byte k set where the first byte is at at + k, for 64 places.
+  const auto firsts = [&](size_t at) {
+    return _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(load(at), first), _mm_cmpeq_epi8(load(at + 16), first)),
+        _mm_or_si128(_mm_cmpeq_epi8(load(at + 32), first), _mm_cmpeq_epi8(load(at + 48), first)));
+  };
+  // Byte k set where the first two bytes start at at + k; reads text[at + 16] at most,
+  // which is within the text while at + 16 <= last + 1, as the needle has two bytes.
+  const auto starts = [&](size_t at) {
+    return _mm_and_si128(_mm_cmpeq_epi8(load(at), first), _mm_cmpeq_epi8(load(at + 1), second));
+  };
+  const auto bits = [](__m128i m) { return static_cast<uint64_t>(_mm_movemask_epi8(m)); };
+  // The first of the places at + k, for each bit k of mask, at which the needle starts.
+  const auto check = [&](size_t at, uint64_t mask) {
+    for (; mask != 0; mask &= mask - 1) {
+      const auto k = static_cast<size_t>(__builtin_ctzll(mask));
+      if (text.substr(at + k + 2, rest.size()) == rest) return at + k;
     }
+    return std::string_view::npos;
+  };
+  // A code's first letter is mostly rare in a page: while it is, a block is tried for it
+  // alone, and for both bytes only where it is; once it is in a quarter of the blocks,
+  // for both at once.
+  bool firstAlone = true;
+  for (size_t blocks = 0, hits = 0; i + 128 <= last + 1; i += 128) {
+    if (firstAlone) {
+      while (i + 128 <= last + 1 && _mm_movemask_epi8(_mm_or_si128(firsts(i), firsts(i + 64))) == 0)
+        i += 128, ++blocks;
+      if (i + 128 > last + 1) break;
+      firstAlone = ++hits * 4 <= ++blocks + 16;
+    }
+    const __m128i m0 = starts(i), m1 = starts(i + 16), m2 = starts(i + 32), m3 = starts(i + 48),
+                  m4 = starts(i + 64), m5 = starts(i + 80), m6 = starts(i + 96),
+                  m7 = starts(i + 112);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3)),
+                                     _mm_or_si128(_mm_or_si128(m4, m5), _mm_or_si128(m6, m7)));
+    if (_mm_movemask_epi8(any) == 0) continue;
+    size_t at = check(i, bits(m0) | bits(m1) << 16 | bits(m2) << 32 | bits(m3) << 48);
+    if (at == std::string_view::npos)
+      at = check(i + 64, bits(m4) | bits(m5) << 16 | bits(m6) << 32 | bits(m7) << 48);
+    if (at != std::string_view::npos) return at;
   }
+  for (; i + 16 <= last + 1; i += 16)
+    if (const size_t at = check(i, bits(starts(i))); at != std::string_view::npos) return at;
 #endif
   if (i > last) return std::string_view::npos;
   return text.find(needle, i);
+}
+
+// The byte FoldAscii gives for a code point from U+0080 that is not a surrogate.
+char AsciiFolding(char32_t c, const std::array<char16_t, kTableEnd>& low) {
+  if (c < kTableEnd) return low[c] < 0x80 ? static_cast<char>(low[c]) : '\x80';
+  // Above the table only a few fold into ASCII (the Kelvin sign), so a page in another
+  // script is not looked up in the runs character by character.
+  static const auto high = [] {
+    std::vector<std::pair<char32_t, char>> found;
+    for (const FoldingRun& run : FoldingRuns())
+      for (char32_t k = run.first; k <= run.last && k < 0x10000;
+           k += static_cast<char32_t>(run.step)) {
+        const char32_t f = static_cast<char32_t>(static_cast<int32_t>(k) + run.offset);
+        if (k >= kTableEnd && f < 0x80) found.emplace_back(k, static_cast<char>(f));
+      }
+    return found;
+  }();
+  for (const auto& [from, to] : high)
+    if (from == c) return to;
+  return '\x80';
+}
+
+char LowerAscii(unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
+
+// FoldAscii(FromUtf8(utf8)) without the UTF-16 text: ASCII bytes are lowered where they
+// are, and only the other sequences are decoded, by the rule FromUtf8 decodes them by.
+template <bool kVectors>
+std::string FoldUtf8(std::string_view utf8) {
+  const auto& low = LowFolding();
+  std::string out(utf8.size(), '\0');  // never more units than bytes
+  const auto* const p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t n = utf8.size();
+  char* const begin = out.data();
+  char* o = begin;
+  for (size_t i = 0; i < n;) {
+#if defined(__SSE2__)
+    if constexpr (kVectors) {
+      // Sixteen bytes lowered and stored at once; as o never passes i, the store stays
+      // within out, and what lies past the ASCII ones is written over after.
+      while (i + 16 <= n) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('A' - 1)),
+                                            _mm_cmplt_epi8(block, _mm_set1_epi8('Z' + 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                         _mm_add_epi8(block, _mm_and_si128(upper, _mm_set1_epi8(32))));
+        const auto other = static_cast<unsigned>(_mm_movemask_epi8(block));
+        if (other != 0) {
+          const auto ascii = static_cast<size_t>(__builtin_ctz(other));
+          i += ascii, o += ascii;
+          break;
+        }
+        i += 16, o += 16;
+      }
+      if (i == n) break;
+    }
+#endif
+    if (p[i] < 0x80) {
+      *o++ = LowerAscii(p[i++]);
+      continue;
+    }
+    size_t bad;
+    const int len = Utf8SequenceAt(utf8, i, bad);
+    if (len <= 0) {
+      *o++ = '\x80';  // U+FFFD
+      i = len < 0 ? n : i + bad;
+    } else if (len == 4) {
+      *o++ = '\x80';  // a surrogate pair, folded or not
+      *o++ = '\x80';
+      i += 4;
+    } else {
+      char32_t c = p[i] & (0x7F >> len);
+      for (int k = 1; k < len; ++k) c = (c << 6) | (p[i + static_cast<size_t>(k)] & 0x3F);
+      *o++ = AsciiFolding(c, low);
+      i += static_cast<size_t>(len);
+    }
+  }
+  out.resize(static_cast<size_t>(o - begin));
+  return out;
 }
 
 }  // namespace
@@ -178,17 +295,8 @@ std::string CaseFoldedText::FoldAscii(std::u16string_view text) {
   return out;
 }
 
-std::string CaseFoldedText::FoldAsciiUtf8(std::string_view utf8, size_t piece) {
-  std::string out;
-  out.reserve(utf8.size());  // never more units than bytes
-  for (size_t at = 0; at < utf8.size();) {
-    size_t end = std::min(utf8.size(), at + piece);
-    // Cut before an ASCII byte: no sequence, whole or broken, runs across one.
-    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80) ++end;
-    out += FoldAscii(FromUtf8(utf8.substr(at, end - at)));
-    at = end;
-  }
-  return out;
+std::string CaseFoldedText::FoldAsciiUtf8(std::string_view utf8, bool portable) {
+  return portable ? FoldUtf8<false>(utf8) : FoldUtf8<true>(utf8);
 }
 
 CaseFoldedText::CaseFoldedText(std::shared_ptr<const Text> text)

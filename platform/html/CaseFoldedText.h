@@ -27,8 +27,9 @@ class CaseFoldedText final {
   // Fold's units that are ASCII, each other one as 0x80: an ASCII needle matches here
   // exactly where it matches the folded text, in half the bytes.
   static std::string FoldAscii(std::u16string_view text);
-  // FoldAscii of FromUtf8(utf8), decoded piece by piece.
-  static std::string FoldAsciiUtf8(std::string_view utf8, size_t piece = 16384);
+  // FoldAscii of FromUtf8(utf8), with no UTF-16 copy made. portable leaves out the vector
+  // instructions, so that a machine which has them also tests the path of one without.
+  static std::string FoldAsciiUtf8(std::string_view utf8, bool portable = false);
 
  private:
   std::shared_ptr<const Text> text_;

@@ -131,26 +131,49 @@ TEST(CaseFolding, EveryCodePointFoldsAsIcuFoldsIt) {
   }
 }
 
-// A code at every place of pages around the search's block size, its first units also
-// everywhere else, and one cut short by the page's end.
+// A code at every place of pages around the search's block sizes, and one cut short by
+// the page's end, on backgrounds that make the search test a block for the code's first
+// unit alone, for its first two, or for the first alone and then both.
 TEST(PageSearch, FoldedFindGivesTheFirstPlaceAtOrAfterTheStart) {
-  for (const std::u16string_view code : {u"B7", u"bB7", u"B7 z", u"Жв7"}) {
-    for (const size_t size :
-         {code.size(), size_t{8}, size_t{9}, size_t{16}, size_t{17}, size_t{33}, size_t{41}}) {
-      for (size_t at = 0; at + code.size() <= size; ++at) {
-        SCOPED_TRACE(bh::ToUtf8(Text(code)) + " " + std::to_string(size) + " " +
-                     std::to_string(at));
-        Text page(size, code[0]);
-        page.replace(at, code.size(), code);
-        Text cut = page.substr(0, at + code.size() - 1);
-        const bh::html::CaseFoldedText folded(page), shorter(cut);
-        const Text needle = bh::html::CaseFoldedText::Fold(code);
-        const size_t first = bh::html::CaseFoldedText::Fold(page).find(needle);
-        EXPECT_LE(first, at);
-        EXPECT_EQ(folded.find(needle, 0), first);
-        EXPECT_EQ(folded.find(needle, at), at);
-        EXPECT_EQ(folded.find(needle, at + 1), Text::npos);
-        EXPECT_EQ(shorter.find(needle, 0), Text::npos);
+  struct Background {
+    const char* name;
+    size_t seldom;  // the code's first unit every this many units, after x's
+    size_t until;   // and from here on in every unit
+  };
+  const Background backgrounds[] = {
+      {"first unit everywhere", 1, 0},
+      {"no unit of the code", 0, Text::npos},
+      {"first unit seldom", 701, Text::npos},
+      {"first unit seldom, then everywhere", 701, 1500},
+  };
+  for (const std::u16string_view code : {u"B7", u"bB7", u"B7 z", u"Жв7"}) {
+    for (const Background& background : backgrounds) {
+      for (const size_t size : {code.size(), size_t{8}, size_t{9}, size_t{16}, size_t{17},
+                                size_t{33}, size_t{41}, size_t{127}, size_t{128}, size_t{129},
+                                size_t{130}, size_t{143}, size_t{145}, size_t{257}, size_t{3000}}) {
+        Text ground(size, u'x');
+        for (size_t k = 0; k < size; ++k)
+          if (k >= background.until || (background.seldom != 0 && k % background.seldom == 0))
+            ground[k] = code[0];
+        std::vector<size_t> places;  // every place in a block of 128, and the last
+        for (size_t at = 0; at + code.size() <= size; at += size > 300 ? 13 : 1)
+          places.push_back(at);
+        if (places.back() != size - code.size()) places.push_back(size - code.size());
+        for (const size_t at : places) {
+          SCOPED_TRACE(bh::ToUtf8(Text(code)) + " " + background.name + " " + std::to_string(size) +
+                       " " + std::to_string(at));
+          Text page = ground;
+          page.replace(at, code.size(), code);
+          Text cut = page.substr(0, at + code.size() - 1);
+          const bh::html::CaseFoldedText folded(page), shorter(cut);
+          const Text needle = bh::html::CaseFoldedText::Fold(code);
+          const size_t first = bh::html::CaseFoldedText::Fold(page).find(needle);
+          EXPECT_LE(first, at);
+          EXPECT_EQ(folded.find(needle, 0), first);
+          EXPECT_EQ(folded.find(needle, at), at);
+          EXPECT_EQ(folded.find(needle, at + 1), Text::npos);
+          EXPECT_EQ(shorter.find(needle, 0), Text::npos);
+        }
       }
     }
   }
@@ -203,8 +226,8 @@ TEST(PageSearch, AsciiFoldingAgreesWithTheFoldingAtEveryPlace) {
   }
 }
 
-// A parsed page's text is folded from its UTF-8 piece by piece, cut only before ASCII: the
-// same as folding it decoded whole, broken sequences and all, whatever the piece size.
+// A parsed page's text is folded from its UTF-8 (Utf8FoldingTest.cpp holds the fold to the
+// old way), read as its decoding, and searched as the decoded text is.
 TEST(PageSearch, TextKeptAsUtf8FoldsAndReadsAsItsDecoding) {
   const std::string pages[] = {
       "Rotating Outages Information \xC3\x89t\xC3\xA9 \xE2\x84\xAA"
@@ -213,20 +236,22 @@ TEST(PageSearch, TextKeptAsUtf8FoldsAndReadsAsItsDecoding) {
       "\xD0\x96\xD0\xB2\xD0\x96\xD0\xB2\xD0\x96\xD0\xB2"
       "7 all of it outside ASCII at the end "
       "\xD0\x96\xD0\xB2\xD0\x96",
+      "Group \xE2\x84\xAA"
+      "9 \xC5\xBFt Z1\xC2\xA0x \xF0\x90\x90\x80k \xE2\x82 K9 \xED\xA0\x80st \xFF z1 x",
       "",
   };
   for (const std::string& page : pages) {
     const Text decoded = bh::FromUtf8(page);
-    const std::string expected = bh::html::CaseFoldedText::FoldAscii(decoded);
-    for (size_t piece = 1; piece <= 9; ++piece)
-      EXPECT_EQ(bh::html::CaseFoldedText::FoldAsciiUtf8(page, piece), expected) << page << piece;
-    EXPECT_EQ(bh::html::CaseFoldedText::FoldAsciiUtf8(page), expected) << page;
+    EXPECT_EQ(bh::html::CaseFoldedText::FoldAsciiUtf8(page),
+              bh::html::CaseFoldedText::FoldAscii(decoded))
+        << page;
     const auto document = bh::html::PageTextDocument::FromUtf8(page, false);
     EXPECT_EQ(document->text(), decoded) << page;
     const bh::html::CaseFoldedText whole(decoded);
     const bh::html::CaseFoldedText parsed(std::make_shared<const std::string>(page));
+    ASSERT_EQ(parsed.size(), whole.size()) << page;
     for (const std::u16string_view needle :
-         {u"\u00E9t", u"k9", u"\u212A", u"\uFFFD", u"\u0436\u0432"})
+         {u"\u00E9t", u"k9", u"\u212A", u"\uFFFD", u"\u0436\u0432", u"st", u"z1 x", u"x k"})
       for (size_t from = 0; from <= decoded.size() + 1; ++from)
         EXPECT_EQ(parsed.find(needle, from), whole.find(needle, from)) << page << from;
   }

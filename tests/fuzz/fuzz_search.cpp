@@ -1,12 +1,26 @@
 // The case-folded search against a plain search over the folded texts: the first place at
-// or after each start, for a needle and a page taken from the input, ASCII or not.
+// or after each start, for a needle and a page taken from the input, ASCII or not. The
+// page's bytes are also taken as a parsed page's UTF-8, folded where they lie: that must
+// fold and search as their decoding does.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/html/CaseFoldedText.h"
+
+namespace {
+
+void Fail(const char* what, size_t from, size_t got, size_t expected) {
+  std::fprintf(stderr, "%s from %zu: found at %zu, a plain search at %zu\n", what, from, got,
+               expected);
+  std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -34,10 +48,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t got = folded.find(needle, from);
     const size_t expected =
         from > reference.size() ? std::u16string::npos : reference.find(needle, from);
-    if (got != expected) {
-      std::fprintf(stderr, "from %zu: found at %zu, a plain search at %zu\n", from, got, expected);
-      std::abort();
-    }
+    if (got != expected) Fail("UTF-16", from, got, expected);
+  }
+
+  const size_t pageAt = 2 * (1 + needleLength);
+  const std::string_view utf8(reinterpret_cast<const char*>(data) + pageAt, size - pageAt);
+  const std::u16string decoded = bh::FromUtf8(utf8);
+  const std::string ascii = bh::html::CaseFoldedText::FoldAscii(decoded);
+  if (bh::html::CaseFoldedText::FoldAsciiUtf8(utf8) != ascii ||
+      bh::html::CaseFoldedText::FoldAsciiUtf8(utf8, true) != ascii) {
+    std::fprintf(stderr, "the UTF-8 folds differently from its decoding\n");
+    std::abort();
+  }
+  const bh::html::CaseFoldedText parsed(std::make_shared<const std::string>(utf8));
+  const std::u16string decodedReference = bh::html::CaseFoldedText::Fold(decoded);
+  for (size_t from = 0; from <= decoded.size() + 1; ++from) {
+    const size_t got = parsed.find(needle, from);
+    const size_t expected =
+        from > decodedReference.size() ? std::u16string::npos : decodedReference.find(needle, from);
+    if (got != expected) Fail("UTF-8", from, got, expected);
   }
   return 0;
 }
