@@ -15,10 +15,6 @@ namespace {
 using Kind = std::pair<std::string_view, int>;
 
 // Element kinds as the builder's enumeration numbers them; anything else is inline.
-// Element::marks: what a few names mean beyond their kind.
-constexpr uint8_t kMayHost = 1, kFrame = 2, kScript = 4, kMeta = 8, kTemplate = 16,
-                  kOptionName = 32;
-
 constexpr int kSkip = 1, kBlock = 2, kParagraph = 3, kPre = 4, kRow = 5, kCell = 6, kBreak = 7,
               kTable = 8, kSelect = 9, kOption = 10, kDetails = 11, kSummary = 12;
 
@@ -171,8 +167,8 @@ InnerTextBuilder::Element InnerTextBuilder::Describe(std::string_view name) {
   return element;
 }
 
-void InnerTextBuilder::startElement(std::string_view name, const char* const* attrs, Kind kind,
-                                    uint8_t marks) {
+void InnerTextBuilder::startAny(std::string_view name, const char* const* attrs, Kind kind,
+                                uint8_t marks) {
   if (!runsScripts_ &&
       ((marks & kFrame) != 0 || ((marks & kScript) != 0 && Executes(Attribute(attrs, "type")))))
     runsScripts_ = true;
@@ -285,7 +281,7 @@ void InnerTextBuilder::startSelectChild(Kind kind, const char* const* attrs) {
   if (skipDepth_ == 0 && stored == Kind::Block) requireBreaks(1);
 }
 
-void InnerTextBuilder::endElement() {
+void InnerTextBuilder::endAny() {
   if (shadow_ != nullptr) {
     if (shadow_->end()) return;
     endShadow();
@@ -429,17 +425,6 @@ void InnerTextBuilder::flushPending() {
   } else if (pendingSpace_ && !out_.empty() && out_.back() != '\n' && out_.back() != '\t') {
     out_ += ' ';
   }
-  pendingSpace_ = false;
-}
-
-void InnerTextBuilder::literal(char c) {
-  pendingSpace_ = false;
-  flush();
-  out_ += c;
-}
-
-void InnerTextBuilder::requireBreaks(int count) {
-  pendingBreaks_ = std::max(pendingBreaks_, count);
   pendingSpace_ = false;
 }
 

@@ -48,8 +48,15 @@ class InnerTextBuilder final {
   void startElement(std::string_view name, const char* const* attrs, Element element) {
     startElement(name, attrs, element.kind, element.marks);
   }
-  void startElement(std::string_view name, const char* const* attrs, Kind kind, uint8_t marks);
-  void endElement();
+  void startElement(std::string_view name, const char* const* attrs, Kind kind, uint8_t marks) {
+    if (attrs == nullptr && shadow_ == nullptr && (marks & ~kMayHost) == 0 && IsPlain(kind))
+      return startPlain(kind, marks);
+    startAny(name, attrs, kind, marks);
+  }
+  void endElement() {
+    if (shadow_ == nullptr && !open_.empty() && IsPlain(open_.back().kind)) return endPlain();
+    endAny();
+  }
   void characters(std::string_view text);
   // characters of a text that holds no byte at or below a space.
   void word(std::string_view text) {
@@ -73,6 +80,45 @@ class InnerTextBuilder final {
   const std::string& declaredCharset() const { return declaredCharset_; }
 
  private:
+  // Element::marks: what a few names mean beyond their kind.
+  static constexpr uint8_t kMayHost = 1, kFrame = 2, kScript = 4, kMeta = 8, kTemplate = 16,
+                           kOptionName = 32;
+  // Kinds that hide nothing and keep no state beyond the open element: most of a page. Their
+  // starts and ends without attributes are read here, where the parser's calls inline them.
+  static bool IsPlain(Kind kind) {
+    constexpr unsigned kPlain =
+        1u << static_cast<int>(Kind::Inline) | 1u << static_cast<int>(Kind::Block) |
+        1u << static_cast<int>(Kind::Paragraph) | 1u << static_cast<int>(Kind::Row) |
+        1u << static_cast<int>(Kind::Cell) | 1u << static_cast<int>(Kind::Table);
+    return ((kPlain >> static_cast<int>(kind)) & 1) != 0;
+  }
+  void startPlain(Kind kind, uint8_t marks) {
+    ++starts_;
+    const bool mayHost =
+        kind != Kind::Row && kind != Kind::Cell && kind != Kind::Table && (marks & kMayHost) != 0;
+    if (kind == Kind::Row || kind == Kind::Table) rows_.push_back(open_.size());
+    open_.emplace_back(kind, mayHost, 0, starts_, texts_, out_.size());
+    if (skipDepth_ > 0) return;
+    if (kind == Kind::Cell) {
+      // Cells apart, also those of a table without rows or of no table at all.
+      uint32_t& cells = !rows_.empty()      ? open_[rows_.back()].cells
+                        : open_.size() >= 2 ? open_[open_.size() - 2].cells
+                                            : topCells_;
+      if (cells++ > 0) literal('\t');
+    } else if (kind != Kind::Inline) {
+      requireBreaks(kind == Kind::Paragraph ? 2 : 1);
+    }
+  }
+  void endPlain() {
+    const Kind kind = open_.back().kind;
+    open_.pop_back();
+    if (kind == Kind::Row || kind == Kind::Table) rows_.pop_back();
+    if (skipDepth_ > 0 || kind == Kind::Inline || kind == Kind::Cell) return;
+    requireBreaks(kind == Kind::Paragraph ? 2 : 1);
+  }
+  void startAny(std::string_view name, const char* const* attrs, Kind kind, uint8_t marks);
+  void endAny();
+
   struct Open {
     Open(Kind k, bool host, int around, uint32_t s, uint32_t t, size_t at)
         : kind(k), mayHost(host), hiddenAround(around), starts(s), texts(t), outAt(at) {}
@@ -111,8 +157,15 @@ class InnerTextBuilder final {
     if (pendingBreaks_ > 0 || pendingSpace_) flushPending();
   }
   void flushPending();
-  void literal(char c);
-  void requireBreaks(int count);
+  void literal(char c) {
+    pendingSpace_ = false;
+    flush();
+    out_ += c;
+  }
+  void requireBreaks(int count) {
+    if (count > pendingBreaks_) pendingBreaks_ = count;
+    pendingSpace_ = false;
+  }
   void words(std::string_view text);
   void startSelectChild(Kind kind, const char* const* attrs);
   void endSelect();
