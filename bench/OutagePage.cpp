@@ -51,6 +51,29 @@ std::string OutagePage(size_t bytes) {
   return page + footer;
 }
 
+std::string SectionedOutagePage(size_t bytes) {
+  Lcg random;
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<title>Halvessa Light &amp; Utility - Outages</title></head>\n<body>\n<main>"
+      "<h1>Rotating Outages Information</h1>\n<p>Stage&nbsp;2 emergency.</p>\n";
+  const std::string footer =
+      "</main>\n<footer><p>&copy; 2001 Halvessa Light &amp; Utility</p></footer>\n"
+      "</body></html>\n";
+  while (page.size() + footer.size() < bytes) {
+    const uint32_t r = random.next();
+    const char letter = static_cast<char>('A' + (r >> 8) % 18);
+    page += "<article class=\"grp" + std::to_string(r % 120) + "\"><header>" + letter +
+            std::to_string((r >> 12) % 60) + "</header><section><span>" +
+            std::to_string(r % 900 + 100) + "</span> <time>" + std::to_string((r >> 4) % 24) +
+            ":00</time>-<time>" + std::to_string((r >> 6) % 24) +
+            ":30</time></section><address>District " + std::to_string((r >> 16) % 300) +
+            "</address><mark>" + ((r & 1) != 0 ? "Scheduled" : "&nbsp;Restored") +
+            "</mark></article>\n";
+  }
+  return page + footer;
+}
+
 namespace {
 
 std::string Repeated(std::string page, const std::string& unit, size_t bytes) {

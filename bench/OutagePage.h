@@ -10,6 +10,9 @@ namespace bh::bench {
 // AbsentCodes, so a verdict searches the whole text for each.
 std::string OutagePage(size_t bytes);
 std::vector<std::string> AbsentCodes();
+// The same groups written with the newer elements (article, header, section, time, mark)
+// that the parser's tables do not know.
+std::string SectionedOutagePage(size_t bytes);
 
 // Pages of about the given size built to make a parser work hard on every tag: one table
 // row of 100k nested blocks and then cells, or 100k nested blocks and then end tags of

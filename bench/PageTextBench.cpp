@@ -47,6 +47,9 @@ void PageText(benchmark::State& state) {
 }
 
 void TextAndVerdict(benchmark::State& state) { PageText<bh::bench::OutagePage>(state); }
+void SectionedTextAndVerdict(benchmark::State& state) {
+  PageText<bh::bench::SectionedOutagePage>(state);
+}
 
 // Pages that make a parser walk its open elements for every tag, beside a plain page of the
 // same size: their figures should stay within a few times the plain one's.
@@ -82,6 +85,7 @@ BENCHMARK(TextAndVerdict)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(SectionedTextAndVerdict)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HardPageText<bh::bench::NestedCellsPage>)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HardPageText<bh::bench::StrayEndTagsPage>)
     ->Arg(10'000'000)

@@ -159,11 +159,24 @@ class InnerTextBuilder::Replay final : public ShadowTree::Sink {
 InnerTextBuilder::Element InnerTextBuilder::Describe(std::string_view name) {
   Element element{static_cast<Kind>(KindOf(name))};
   if (ShadowTree::MayHost(name)) element.marks |= kMayHost;
-  if (name == "iframe" || name == "frame") element.marks |= kFrame;
-  if (name == "script") element.marks |= kScript;
-  if (name == "meta") element.marks |= kMeta;
-  if (name == "template") element.marks |= kTemplate;
-  if (name == "option") element.marks |= kOptionName;
+  switch (name.size()) {
+    case 4:
+      if (SameName(name, "meta")) element.marks |= kMeta;
+      break;
+    case 5:
+      if (SameName(name, "frame")) element.marks |= kFrame;
+      break;
+    case 6:
+      if (SameName(name, "iframe")) element.marks |= kFrame;
+      if (SameName(name, "script")) element.marks |= kScript;
+      if (SameName(name, "option")) element.marks |= kOptionName;
+      break;
+    case 8:
+      if (SameName(name, "template")) element.marks |= kTemplate;
+      break;
+    default:
+      break;
+  }
   return element;
 }
 

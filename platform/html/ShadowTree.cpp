@@ -13,6 +13,14 @@ bool SameNoCase(std::string_view a, std::string_view b) {
          });
 }
 
+// Names are a few bytes: a loop beats a call to memcmp.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 const std::string* Attribute(const std::vector<std::string>& attrs, std::string_view name) {
   for (size_t i = 0; i + 1 < attrs.size(); i += 2)
     if (SameNoCase(attrs[i], name)) return &attrs[i + 1];
@@ -30,7 +38,7 @@ bool ShadowTree::IsRoot(const char* const* attrs) {
 }
 
 bool ShadowTree::MayHost(std::string_view name) {
-  if (name.find('-') != std::string_view::npos) {
+  if (std::find(name.begin(), name.end(), '-') != name.end()) {
     // A custom element's name: lower case, a letter first, not one of the reserved ones.
     static constexpr std::string_view kReserved[] = {
         "annotation-xml", "color-profile",    "font-face",      "font-face-src",
@@ -40,10 +48,27 @@ bool ShadowTree::MayHost(std::string_view name) {
       return false;
     return std::find(std::begin(kReserved), std::end(kReserved), name) == std::end(kReserved);
   }
-  static constexpr std::string_view kHosts[] = {
-      "article", "aside", "blockquote", "body",   "div",  "footer", "h1", "h2",      "h3",
-      "h4",      "h5",    "h6",         "header", "main", "nav",    "p",  "section", "span"};
-  return std::find(std::begin(kHosts), std::end(kHosts), name) != std::end(kHosts);
+  // By length first: it is asked at every element of a page that the parser does not know.
+  switch (name.size()) {
+    case 1:
+      return name[0] == 'p';
+    case 2:
+      return name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+    case 3:
+      return SameName(name, "div") || SameName(name, "nav");
+    case 4:
+      return SameName(name, "body") || SameName(name, "main") || SameName(name, "span");
+    case 5:
+      return SameName(name, "aside");
+    case 6:
+      return SameName(name, "footer") || SameName(name, "header");
+    case 7:
+      return SameName(name, "article") || SameName(name, "section");
+    case 10:
+      return SameName(name, "blockquote");
+    default:
+      return false;
+  }
 }
 
 ShadowTree::ShadowTree(bool textBefore) {

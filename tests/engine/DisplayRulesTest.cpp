@@ -126,6 +126,25 @@ TEST(DisplayRules, ADeclarativeShadowRootShowsInPlaceOfItsHostsChildren) {
   EXPECT_EQ(cut.text.substr(0, 2), "A1");
 }
 
+// Only the elements a browser lets take a shadow root show one in place of their children.
+TEST(DisplayRules, OnlyElementsThatMayHostAShadowRootShowIt) {
+  const std::pair<const char*, bool> hosts[] = {
+      {"article", true}, {"aside", true},     {"blockquote", true}, {"div", true},
+      {"footer", true},  {"h1", true},        {"h6", true},         {"header", true},
+      {"main", true},    {"nav", true},       {"p", true},          {"section", true},
+      {"span", true},    {"block-row", true}, {"font-face", false}, {"h7", false},
+      {"h0", false},     {"pp", false},       {"dig", false},       {"navs", false},
+      {"spam", false},   {"asides", false},   {"headers", false},   {"sections", false},
+      {"b", false},      {"em", false},       {"font", false},      {"blockquotes", false},
+      {"address", false}};
+  for (const auto& [name, mayHost] : hosts) {
+    const std::string html = std::string("<") + name + "><template shadowrootmode=open>A1" +
+                             "</template>B7</" + name + ">";
+    SCOPED_TRACE(html);
+    EXPECT_EQ(Text(html), mayHost ? "A1" : "B7");
+  }
+}
+
 // Two cells are never one code, inside a row or not.
 TEST(DisplayRules, CellsOutsideAnyRowOrTableStayApart) {
   const Case cases[] = {

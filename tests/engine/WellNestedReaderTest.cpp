@@ -224,12 +224,14 @@ TEST(WellNestedReader, DeepNestingIsLeftToTheNestingCap) {
 }
 
 TEST(WellNestedReader, ReadsTheBenchPagesAsLibxml2Does) {
-  for (const size_t size : {size_t{50'000}, size_t{1'000'000}, size_t{10'000'000}}) {
-    const Outcome outcome = Compare(bh::bench::OutagePage(size));
-    EXPECT_TRUE(outcome.read) << size;
-    EXPECT_TRUE(outcome.same) << size;
-  }
+  for (const size_t size : {size_t{50'000}, size_t{1'000'000}, size_t{10'000'000}})
+    for (const auto page : {&bh::bench::OutagePage, &bh::bench::SectionedOutagePage}) {
+      const Outcome outcome = Compare(page(size));
+      EXPECT_TRUE(outcome.read) << size;
+      EXPECT_TRUE(outcome.same) << size;
+    }
   ExpectTheSameInPieces(bh::bench::OutagePage(50'000));
+  ExpectTheSameInPieces(bh::bench::SectionedOutagePage(20'000));
   for (const std::string& page :
        {bh::bench::NestedCellsPage(300'000), bh::bench::StrayEndTagsPage(300'000),
         bh::bench::ManyAttributesPage(100'000)})
