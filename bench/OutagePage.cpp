@@ -12,6 +12,22 @@ struct Lcg {
   uint32_t next() { return state = state * 1664525u + 1013904223u; }
 };
 
+// One circuit group's line, drawn from the generator.
+struct Group {
+  explicit Group(Lcg& random) {
+    const uint32_t r = random.next();
+    style = std::to_string(r % 120);
+    code = static_cast<char>('A' + (r >> 8) % 18) + std::to_string((r >> 12) % 60);
+    block = std::to_string(r % 900 + 100);
+    start = std::to_string((r >> 4) % 24) + ":00";
+    end = std::to_string((r >> 6) % 24) + ":30";
+    area = "District " + std::to_string((r >> 16) % 300);
+    status = (r & 1) != 0 ? "Scheduled" : "&nbsp;Restored";
+  }
+  std::string style, code, block, start, end, area;
+  const char* status;
+};
+
 }  // namespace
 
 std::string OutagePage(size_t bytes) {
@@ -39,14 +55,10 @@ std::string OutagePage(size_t bytes) {
       "</tbody></table></div>\n<footer><p>&copy; 2001 Halvessa Light &amp; Utility</p>"
       "</footer>\n</body></html>\n";
   while (page.size() + footer.size() < bytes) {
-    const uint32_t r = random.next();
-    const char letter = static_cast<char>('A' + (r >> 8) % 18);
-    page += "<tr class=\"grp" + std::to_string(r % 120) + "\"><td>" + letter +
-            std::to_string((r >> 12) % 60) + "</td><td>" + std::to_string(r % 900 + 100) +
-            "</td><td>" + std::to_string((r >> 4) % 24) + ":00</td><td>" +
-            std::to_string((r >> 6) % 24) + ":30</td><td>District " +
-            std::to_string((r >> 16) % 300) + "</td><td>" +
-            ((r & 1) != 0 ? "Scheduled" : "&nbsp;Restored") + "</td></tr>\n";
+    const Group g(random);
+    page += "<tr class=\"grp" + g.style + "\"><td>" + g.code + "</td><td>" + g.block + "</td><td>" +
+            g.start + "</td><td>" + g.end + "</td><td>" + g.area + "</td><td>" + g.status +
+            "</td></tr>\n";
   }
   return page + footer;
 }
@@ -61,14 +73,10 @@ std::string SectionedOutagePage(size_t bytes) {
       "</main>\n<footer><p>&copy; 2001 Halvessa Light &amp; Utility</p></footer>\n"
       "</body></html>\n";
   while (page.size() + footer.size() < bytes) {
-    const uint32_t r = random.next();
-    const char letter = static_cast<char>('A' + (r >> 8) % 18);
-    page += "<article class=\"grp" + std::to_string(r % 120) + "\"><header>" + letter +
-            std::to_string((r >> 12) % 60) + "</header><section><span>" +
-            std::to_string(r % 900 + 100) + "</span> <time>" + std::to_string((r >> 4) % 24) +
-            ":00</time>-<time>" + std::to_string((r >> 6) % 24) +
-            ":30</time></section><address>District " + std::to_string((r >> 16) % 300) +
-            "</address><mark>" + ((r & 1) != 0 ? "Scheduled" : "&nbsp;Restored") +
+    const Group g(random);
+    page += "<article class=\"grp" + g.style + "\"><header>" + g.code + "</header><section><span>" +
+            g.block + "</span> <time>" + g.start + "</time>-<time>" + g.end +
+            "</time></section><address>" + g.area + "</address><mark>" + g.status +
             "</mark></article>\n";
   }
   return page + footer;
