@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace bh::html {
 
@@ -31,6 +32,14 @@ constexpr uint64_t BytesEqual(uint64_t word, char c) {
 // Where in the word the first flagged byte is; flags not zero.
 inline size_t FirstFlagged(uint64_t flags) {
   return static_cast<size_t>(std::countr_zero(flags)) / 8;
+}
+
+// Tag names are a few bytes: a loop beats a call to memcmp.
+inline bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return false;
+  return true;
 }
 
 }  // namespace bh::html

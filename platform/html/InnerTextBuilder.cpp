@@ -63,14 +63,6 @@ constexpr auto kKindTable = [] {
   return table;
 }();
 
-// Names are a few bytes: a loop beats a call to memcmp.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k)
-    if (a[k] != b[k]) return false;
-  return true;
-}
-
 int KindOf(std::string_view name) {
   if (name.empty()) return 0;
   for (size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {

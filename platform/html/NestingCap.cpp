@@ -1,5 +1,7 @@
 #include "platform/html/NestingCap.h"
 
+#include "platform/html/ByteScan.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -85,14 +87,6 @@ size_t HashOf(std::string_view name) {
   return static_cast<size_t>(h ^ (h >> 29));
 }
 
-// Names are a few bytes: a loop beats a call to memcmp.
-bool Same(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k)
-    if (a[k] != b[k]) return false;
-  return true;
-}
-
 // Element names as small numbers, each with what the rules above say of it, so that a
 // tag costs one hash of its name.
 class Names {
@@ -121,7 +115,7 @@ class Names {
         if (infos_.size() * 2 > slots_.size()) rehash();
         return static_cast<uint32_t>(infos_.size() - 1);
       }
-      if (Same(infos_[id].name, name)) return id;
+      if (SameName(infos_[id].name, name)) return id;
     }
   }
   const Info& operator[](uint32_t id) const { return infos_[id]; }

@@ -1,5 +1,7 @@
 #include "platform/html/ShadowTree.h"
 
+#include "platform/html/ByteScan.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -11,14 +13,6 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
          });
-}
-
-// Names are a few bytes: a loop beats a call to memcmp.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k)
-    if (a[k] != b[k]) return false;
-  return true;
 }
 
 const std::string* Attribute(const std::vector<std::string>& attrs, std::string_view name) {

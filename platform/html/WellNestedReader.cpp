@@ -1,5 +1,6 @@
 #include "platform/html/WellNestedReader.h"
 
+#include "platform/html/ByteScan.h"
 #include "platform/html/MarkupFixups.h"
 
 #include <array>
@@ -201,14 +202,6 @@ constexpr std::string_view kEndedBy[] = {
     "xmp dd dl dt fieldset form li table ul",
 };
 
-// Names are a few bytes: a loop beats a call to memcmp.
-bool Same(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k)
-    if (a[k] != b[k]) return false;
-  return true;
-}
-
 // An open-addressed table of the known names: a tag costs a hash of a few bytes.
 class Elements {
  public:
@@ -244,7 +237,7 @@ class Elements {
       if (id == kUnknown) return id;
       // Most names are whole in their key: one comparison, no walk through the name.
       if (keys_[slot] == key && kElements[id].name.size() == name.size() &&
-          (name.size() <= 8 || Same(kElements[id].name.substr(8), name.substr(8))))
+          (name.size() <= 8 || SameName(kElements[id].name.substr(8), name.substr(8))))
         return id;
     }
   }
@@ -898,7 +891,7 @@ class WellNestedReading::Reader {
     if (!open_.empty() && !open_.back().implied) {
       const std::string_view top = open_.back().name;
       const size_t close = k + top.size();
-      if (close < s_.size() && s_[close] == '>' && Same(s_.substr(k, top.size()), top)) {
+      if (close < s_.size() && s_[close] == '>' && SameName(s_.substr(k, top.size()), top)) {
         i = close + 1;
         pop();
         return true;
