@@ -252,14 +252,9 @@ void InnerTextBuilder::open(const char* const* attrs, Kind kind, uint8_t marks) 
       ++preDepth_;
       preStart_ = true;
       break;
-    case Kind::Cell: {
-      // Cells apart, also those of a table without rows or of no table at all.
-      uint32_t& cells = !rows_.empty()      ? open_[rows_.back()].cells
-                        : open_.size() >= 2 ? open_[open_.size() - 2].cells
-                                            : topCells_;
-      if (cells++ > 0) literal('\t');
+    case Kind::Cell:
+      separateCell();
       break;
-    }
     case Kind::Break:
       literal('\n');
       break;

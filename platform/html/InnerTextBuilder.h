@@ -100,11 +100,7 @@ class InnerTextBuilder final {
     open_.emplace_back(kind, mayHost, 0, starts_, texts_, out_.size());
     if (skipDepth_ > 0) return;
     if (kind == Kind::Cell) {
-      // Cells apart, also those of a table without rows or of no table at all.
-      uint32_t& cells = !rows_.empty()      ? open_[rows_.back()].cells
-                        : open_.size() >= 2 ? open_[open_.size() - 2].cells
-                                            : topCells_;
-      if (cells++ > 0) literal('\t');
+      separateCell();
     } else if (kind != Kind::Inline) {
       requireBreaks(kind == Kind::Paragraph ? 2 : 1);
     }
@@ -115,6 +111,14 @@ class InnerTextBuilder final {
     if (kind == Kind::Row || kind == Kind::Table) rows_.pop_back();
     if (skipDepth_ > 0 || kind == Kind::Inline || kind == Kind::Cell) return;
     requireBreaks(kind == Kind::Paragraph ? 2 : 1);
+  }
+  // A cell just opened: apart from the one before it, also in a table without rows or in
+  // no table at all.
+  void separateCell() {
+    uint32_t& cells = !rows_.empty()      ? open_[rows_.back()].cells
+                      : open_.size() >= 2 ? open_[open_.size() - 2].cells
+                                          : topCells_;
+    if (cells++ > 0) literal('\t');
   }
   void startAny(std::string_view name, const char* const* attrs, Kind kind, uint8_t marks);
   void endAny();

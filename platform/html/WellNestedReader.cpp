@@ -703,6 +703,8 @@ class WellNestedReading::Reader {
         id != known_.head && id != known_.body) {
       if (known_.ends(open_.back().id, id) || open_.size() >= kMaxDepth) return false;
       i = k + 1;
+      // push() without its head and body cases, which cannot be this one: called, it cost
+      // a twentieth of the reading.
       open_.emplace_back(n, id, false);
       builder_.startElement(n, nullptr, known_.described(id, n));
       return true;
