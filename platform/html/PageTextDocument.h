@@ -22,6 +22,10 @@ class PageTextDocument final : public HtmlDocument, public Selection {
   const Text& text() const;
   // The page would run script in a browser, so its text may differ there.
   bool runsScripts() const { return runsScripts_; }
+  // The page has style sheets, style attributes, classes or hidden marks: a browser may
+  // hide text that this reading shows.
+  bool stylesMayHide() const { return stylesMayHide_; }
+  void setStylesMayHide(bool may) { stylesMayHide_ = may; }
 
  private:
   PageTextDocument(std::shared_ptr<const std::string> utf8, bool runsScripts);
@@ -30,6 +34,7 @@ class PageTextDocument final : public HtmlDocument, public Selection {
   mutable std::shared_ptr<const Text> text_;  // the search keeps it too
   std::shared_ptr<const std::string> utf8_;   // or this, for a parsed page
   bool runsScripts_;
+  bool stylesMayHide_ = false;
   std::shared_ptr<const CaseFoldedText> folded_;
 };
 
