@@ -12,7 +12,7 @@ opens the page.")
 # Every install rule of the project has the default component: installing it by name
 # keeps cpack off install_manifest.txt, which belongs to the user's own install.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
-# The menu entry names the configured prefix.
+# The prefix the package installs to, which its menu entry names.
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

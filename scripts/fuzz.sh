@@ -14,11 +14,15 @@ targets=(page_text well_nested search settings restore)
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 declare -A max_len=([page_text]=100000 [well_nested]=100000 [search]=4096 [settings]=8192 [restore]=8192)
+# libFuzzer grows its inputs slowly from the seeds' lengths; pages are large, so the page
+# readers try every length up to max_len from the start.
+declare -A len_control=([page_text]=0 [well_nested]=0 [search]=100 [settings]=100 [restore]=100)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="${max_len[$t]}" \
+      -len_control="${len_control[$t]}" \
       -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$t-" \
       "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" > "build-fuzz/fuzz_$t.log" 2>&1 &
   pids+=($!)

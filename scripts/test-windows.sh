@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=${BROWNHORN_WINDOWS_BUILD:-$root/build-windows}
 linux_driver=${BROWNHORN_LINUX_DRIVER:-$root/build/app/scenario/brownhorn-scenario}
-BROWNHORN_WINDOWS_BUILD=$build scripts/build-windows.sh -DBROWNHORN_LINUX_SCENARIO_DRIVER="$linux_driver"
+BROWNHORN_WINDOWS_BUILD=$build scripts/build-windows.sh -DBROWNHORN_LINUX_SCENARIO_DRIVER="$linux_driver" \
+  -DBROWNHORN_WERROR=ON
 # The fixture ends the wine session; this ends one that an interrupted ctest left.
 trap 'tests/win32/wine_session.sh "$build/wine" stop' EXIT
 ctest --test-dir "$build" --output-on-failure -j "${CTEST_JOBS:-4}" --timeout 900 "$@"

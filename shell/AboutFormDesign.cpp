@@ -1,5 +1,6 @@
 #include "shell/AboutFormDesign.h"
 
+#include "platform/AppInfo.h"
 #include "shell/BuildSettings.h"
 #include "shell/MainFormDesign.h"
 
@@ -67,9 +68,10 @@ FormDesign Build() {
       Colored(Item("Label7", K::Label, 1785, 2490, 2775, 225,
                    Text(u"Concept: ") + build::kConceptNames, 7),
               kPale),
-      Colored(Item("Label6", K::Label, 60, 2715, 4500, 225,
-                   u"Programming: " + author + u" - Halvessa edition, version 1.0", 6),
-              kPale),
+      Colored(
+          Item("Label6", K::Label, 60, 2715, 4500, 225,
+               u"Programming: " + author + u" - Halvessa edition, version " + app::kVersion16, 6),
+          kPale),
       Item("Label5", K::Label, 60, 1725, 1770, 225, author + u"'s web site:", 5),
       Link("lblQuarn", 1860, 1725, 2955, AuthorWebSite(), 4),
       Colored(Item("Label3", K::Label, 60, 2490, 1740, 225, u"Created June 6th, 2001", 3), kPale),

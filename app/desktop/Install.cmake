@@ -3,21 +3,13 @@
 # entry, the icons and the AppStream metainfo. Every file is installed with install()
 # so that the manifest lists it and the uninstall target removes it.
 #
-# The menu entry names the program's path, so the prefix is fixed when configuring:
-#   cmake -S . -B build -DCMAKE_INSTALL_PREFIX="$HOME/.local" && cmake --install build
+# The menu entry names the program's path: it is written when installing, from the prefix
+# installed to, so that `cmake --install build --prefix OTHER` and DESTDIR staging work.
 include(${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake)
 
 set(BROWNHORN_PROGRAM_DIR "lib/brownhorn" CACHE STRING
     "Folder under the install prefix for the program and its settings files")
 set(BROWNHORN_APPSTREAM_ID "example.quarn.brownhorn" CACHE STRING "AppStream component id")
-set(program_folder "${CMAKE_INSTALL_PREFIX}/${BROWNHORN_PROGRAM_DIR}")
-
-install(CODE "
-  if(NOT CMAKE_INSTALL_PREFIX STREQUAL \"${CMAKE_INSTALL_PREFIX}\")
-    message(FATAL_ERROR \"brownhorn was configured for the prefix ${CMAKE_INSTALL_PREFIX}, which its menu \"
-      \"entry names; configure again with -DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX} instead of \"
-      \"--prefix at install time.\")
-  endif()")
 
 # A program of the folder, with a link in bin made here and installed as a link, so
 # that the manifest lists it.
@@ -30,15 +22,19 @@ function(bh_install_program target)
 endfunction()
 bh_install_program(brownhorn)
 
-bh_desktop_exec(EXEC "${program_folder}/brownhorn")
-bh_desktop_string(FOLDER "${program_folder}")
-configure_file(brownhorn.desktop.in ${CMAKE_CURRENT_BINARY_DIR}/brownhorn.desktop @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/brownhorn.desktop DESTINATION share/applications)
+set(entry ${CMAKE_CURRENT_BINARY_DIR}/install-time/brownhorn.desktop)
+install(CODE "
+  include([==[${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake]==])
+  set(folder \"\${CMAKE_INSTALL_PREFIX}/${BROWNHORN_PROGRAM_DIR}\")
+  bh_desktop_exec(EXEC \"\${folder}/brownhorn\")
+  bh_desktop_string(FOLDER \"\${folder}\")
+  configure_file([==[${CMAKE_CURRENT_SOURCE_DIR}/brownhorn.desktop.in]==] [==[${entry}]==] @ONLY)")
+install(FILES ${entry} DESTINATION share/applications)
 
 set(APPSTREAM_ID ${BROWNHORN_APPSTREAM_ID})
 set(AUTHOR ${BROWNHORN_AUTHOR_NAME})
 set(HOMEPAGE ${BROWNHORN_AUTHOR_WEB_SITE})
-set(VERSION ${PROJECT_VERSION})
+set(RELEASES "${BROWNHORN_RELEASES}")
 configure_file(brownhorn.metainfo.xml.in ${CMAKE_CURRENT_BINARY_DIR}/${BROWNHORN_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${BROWNHORN_APPSTREAM_ID}.metainfo.xml DESTINATION share/metainfo)
 

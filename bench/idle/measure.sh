@@ -59,7 +59,27 @@ settings() {  # settings CODE...: the settings file the program reads at start
     >"$work/app/Settings.ini"
 }
 rss_kib() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
-switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n}'; }
+# Context switches of every thread of PID over SECONDS. Threads come and go (a check's
+# network and render threads): each is counted from when it was first seen (from 0 when
+# it was started within the window) to its last sample, so an ended thread takes away
+# nothing already counted and the sum never goes down.
+switches_over() {
+  local pid=$1 seconds=$2 tid n i
+  declare -A first=() last=()
+  for ((i = 0; i <= seconds; i++)); do
+    for task in /proc/"$pid"/task/*; do
+      tid=${task##*/}
+      n=$(awk '/ctxt_switches/ {n += $2} END {print n + 0}' "$task/status" 2>/dev/null) || continue
+      [ -n "$n" ] || continue
+      if [ -z "${first[$tid]+x}" ]; then first[$tid]=$((i == 0 ? n : 0)); fi
+      last[$tid]=$n
+    done
+    [ "$i" -lt "$seconds" ] && sleep 1
+  done
+  n=0
+  for tid in "${!last[@]}"; do n=$((n + last[$tid] - first[$tid])); done
+  echo "$n"
+}
 launch() {  # launch [ENV=VALUE...]: starts the program, sets $app
   env "$@" ASAN_OPTIONS=detect_leaks=0 "$work/app/brownhorn" >/dev/null 2>&1 &
   app=$!
@@ -80,11 +100,7 @@ stop_app
 
 wakeups_per_minute() {  # over $seconds, after a settling pause
   sleep 5
-  local a b
-  a=$(switches "$app")
-  sleep "$seconds"
-  b=$(switches "$app")
-  echo $(((b - a) * 60 / seconds))
+  echo $(($(switches_over "$app" "$seconds") * 60 / seconds))
 }
 
 # Idle: the window shown, no watch.
@@ -104,11 +120,9 @@ poll 40 checks_reach $((before + 1))
 poll 40 checks_reach $(($(checks) + 1))
 sleep 3
 quiet_checks=$(checks)
-a=$(switches "$app")
-sleep 24
-b=$(switches "$app")
+n=$(switches_over "$app" 24)
 [ "$(checks)" -eq "$quiet_checks" ] || { echo "a check fell between the samples" >&2; exit 1; }
-between=$(((b - a) * 60 / 24))
+between=$((n * 60 / 24))
 stop_app
 
 echo "resident memory after start:      $((rss_start / 1024)) MiB ($rss_start KiB)"

@@ -21,15 +21,21 @@ fs::path Html5libFolder() {
   return BROWNHORN_HTML5LIB_TESTS;
 }
 
-std::vector<Html5libDocument> TreeConstructionDocuments() {
+std::vector<fs::path> TreeConstructionFiles() {
   const fs::path folder = Html5libFolder() / "tree-construction";
-  std::vector<Html5libDocument> documents;
-  if (!fs::is_directory(folder)) return documents;
   std::vector<fs::path> files;
+  if (!fs::is_directory(folder)) return files;
   for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().extension() == ".dat") files.push_back(entry.path());
+    if (entry.path().extension() == ".dat" &&
+        entry.path().filename().string().rfind("pending", 0) != 0)
+      files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
+  return files;
+}
+
+std::vector<Html5libDocument> TreeConstructionDocuments() {
+  std::vector<Html5libDocument> documents;
+  for (const fs::path& file : TreeConstructionFiles()) {
     const std::string text = Slurp(file);
     for (size_t at = text.find("#data\n"); at != std::string::npos;
          at = text.find("\n#data\n", at + 1)) {

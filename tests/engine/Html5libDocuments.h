@@ -17,8 +17,11 @@ struct Html5libDocument {
   std::string data;  // one #data section
 };
 
-// Every #data section of tree-construction/*.dat, files in name order; none when the
-// folder is absent.
+// The tree-construction/*.dat files in name order, none when the folder is absent. Files
+// named pending* hold proposed changes to the parsing rules, not adopted ones: left out.
+std::vector<std::filesystem::path> TreeConstructionFiles();
+
+// Every #data section of those files.
 std::vector<Html5libDocument> TreeConstructionDocuments();
 
 }  // namespace bh::test

@@ -130,10 +130,7 @@ const fs::path kRecord = fs::path(BROWNHORN_SOURCE_DIR) / "tests/engine/html5lib
 TEST(Html5libTrees, EveryCaseThatPassedStillGivesTheTextOfItsExpectedTree) {
   const fs::path folder = bh::test::Html5libFolder() / "tree-construction";
   if (!fs::is_directory(folder)) GTEST_SKIP() << "no html5lib test data at " << folder;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().extension() == ".dat") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = bh::test::TreeConstructionFiles();
 
   std::set<std::string> recorded;
   {

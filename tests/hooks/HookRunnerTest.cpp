@@ -25,24 +25,28 @@ TEST(HookRunner, TheLimitIsFifteenSecondsUnlessTold) {
 }
 
 TEST(HookRunner, EveryOutcomeIsDescribedAlike) {
+  // Plain fields, no strings: GCC 12 at -O3 takes a table of aggregates holding strings
+  // for maybe uninitialized (a false positive).
   struct Case {
-    HookOutcome outcome;
-    std::string text;
+    Kind kind;
+    int number;
+    const char* detail;
+    const char* text;
   };
-  for (const auto& c : std::vector<Case>{
-           {{Kind::Sent, 0, {}}, "sent"},
-           {{Kind::HttpStatus, 500, {}}, "not sent (HTTP status 500)"},
-           {{Kind::ExitStatus, 3, {}}, "not sent (exit status 3)"},
-           {{Kind::Signal, 9, {}}, "not sent (killed by signal 9)"},
-           {{Kind::TimedOut, 0, {}}, "not sent (timed out after 0.25 s)"},
-           {{Kind::Refused, 0, {}}, "not sent (connection refused)"},
-           {{Kind::HostNotFound, 0, {}}, "not sent (host not found)"},
-           {{Kind::SecureFailure, 0, {}}, "not sent (no secure connection)"},
-           {{Kind::NotStarted, 0, "not found on PATH"},
-            "not sent (not started: not found on PATH)"},
-           {{Kind::Failed, 0, "network down"}, "not sent (network down)"},
-       })
-    EXPECT_EQ(DescribeOutcome(c.outcome, 250ms), c.text);
+  const Case cases[] = {
+      {Kind::Sent, 0, "", "sent"},
+      {Kind::HttpStatus, 500, "", "not sent (HTTP status 500)"},
+      {Kind::ExitStatus, 3, "", "not sent (exit status 3)"},
+      {Kind::Signal, 9, "", "not sent (killed by signal 9)"},
+      {Kind::TimedOut, 0, "", "not sent (timed out after 0.25 s)"},
+      {Kind::Refused, 0, "", "not sent (connection refused)"},
+      {Kind::HostNotFound, 0, "", "not sent (host not found)"},
+      {Kind::SecureFailure, 0, "", "not sent (no secure connection)"},
+      {Kind::NotStarted, 0, "not found on PATH", "not sent (not started: not found on PATH)"},
+      {Kind::Failed, 0, "network down", "not sent (network down)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DescribeOutcome({c.kind, c.number, c.detail}, 250ms), c.text);
 }
 
 TEST(HookRunner, AllHooksRunAtOnceAndAHangingOneIsCutAtTheLimit) {

@@ -95,17 +95,28 @@ def autostart(args):
 
 
 def menu_entry_and_metainfo(args):
-    desktop = f"{args.build}/app/desktop/brownhorn.desktop"
-    validate_desktop(desktop)
-    fields = entry(desktop)
-    assert fields["Icon"] == "brownhorn" and fields["X-GNOME-UsesNotifications"] == "true", fields
-    assert exec_path(fields["Exec"]).endswith("/lib/brownhorn/brownhorn"), fields["Exec"]
-    metainfo = [f for f in os.listdir(f"{args.build}/app/desktop") if f.endswith(".metainfo.xml")]
-    assert len(metainfo) == 1, metainfo
-    done = run(["appstreamcli", "validate", "--no-net", f"{args.build}/app/desktop/{metainfo[0]}"])
-    assert done.returncode == 0, done.stdout + done.stderr
-    assert "<launchable type=\"desktop-id\">brownhorn.desktop</launchable>" in open(
-        f"{args.build}/app/desktop/{metainfo[0]}").read()
+    """Installed with --prefix into a folder with a space in its name: the menu entry runs
+    the program there; the metainfo validates."""
+    with tempfile.TemporaryDirectory() as work:
+        prefix = os.path.join(work, "a prefix")
+        # By component, so that the user's own install_manifest.txt is left alone.
+        done = run(["cmake", "--install", args.build, "--prefix", prefix, "--component", "Unspecified"])
+        assert done.returncode == 0, done.stdout + done.stderr
+        desktop = os.path.join(prefix, "share/applications/brownhorn.desktop")
+        validate_desktop(desktop)
+        fields = entry(desktop)
+        assert fields["Icon"] == "brownhorn" and fields["X-GNOME-UsesNotifications"] == "true", fields
+        program = os.path.join(prefix, "lib/brownhorn/brownhorn")
+        assert exec_path(fields["Exec"]) == program, fields["Exec"]
+        assert fields["Path"] == os.path.dirname(program), fields["Path"]
+        assert os.access(program, os.X_OK), program
+        metainfo = os.listdir(os.path.join(prefix, "share/metainfo"))
+        assert len(metainfo) == 1, metainfo
+        path = os.path.join(prefix, "share/metainfo", metainfo[0])
+        done = run(["appstreamcli", "validate", "--no-net", path])
+        assert done.returncode == 0, done.stdout + done.stderr
+        text = open(path).read()
+        assert "<launchable type=\"desktop-id\">brownhorn.desktop</launchable>" in text
 
 
 def files_under(root):
@@ -160,6 +171,10 @@ def debian_package(args):
             assert any(want in f for f in contents), f"{want} not in the package: {contents}"
         checks = [f for f in contents if f.endswith("bin/brownhorn-check")]
         assert len(checks) == 1, contents
+        menu = [f for f in contents if f.endswith("share/applications/brownhorn.desktop")][0]
+        program = "/" + os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(menu))),
+                                     "lib/brownhorn/brownhorn")
+        assert exec_path(entry(os.path.join(root, menu))["Exec"]) == program, (menu, program)
         done = run([os.path.join(root, checks[0]), "--help"])
         assert done.returncode == 0 and done.stdout.startswith("usage: brownhorn-check"), \
             (done.returncode, done.stdout, done.stderr)
