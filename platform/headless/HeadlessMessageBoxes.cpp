@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessMessageBoxes.h"
 
+#include "platform/AppInfo.h"
+
 namespace bh {
 
 MsgAnswer HeadlessAnswer(MsgButtons buttons) {
@@ -7,7 +9,7 @@ MsgAnswer HeadlessAnswer(MsgButtons buttons) {
 }
 
 Text HeadlessBoxLine(const Text& text, const std::optional<Text>& title, MsgAnswer answer) {
-  Text line = u"[" + title.value_or(u"Brownhorn") + u"] ";
+  Text line = u"[" + title.value_or(app::kTitle) + u"] ";
   // A log line holds no line break: CR LF, CR or LF alone become one " / ".
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
