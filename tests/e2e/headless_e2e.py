@@ -31,10 +31,13 @@ def wait_until(what, condition, timeout=30):
 
 
 class Headless:
-    def __init__(self, program, work):
+    def __init__(self, program, work, wine=None):
         self.folder = os.path.join(work, "box")
         os.makedirs(self.folder)
-        self.exe = os.path.join(self.folder, "brownhorn")
+        self.wine = [wine] if wine else []
+        # A name of its own, so that taskkill reaches no other copy in the prefix.
+        self.name = f"brownhorn-headless-{os.getpid()}.exe" if wine else "brownhorn"
+        self.exe = os.path.join(self.folder, self.name)
         shutil.copy2(program, self.exe)
         runtime = os.path.join(work, "runtime")
         os.makedirs(runtime, mode=0o700)
@@ -47,12 +50,12 @@ class Headless:
         self.proc = None
 
     def run(self, *args):
-        done = subprocess.run([self.exe, *args], env=self.env, capture_output=True, text=True,
+        done = subprocess.run([*self.wine, self.exe, *args], env=self.env, capture_output=True, text=True,
                               timeout=60)
         return done.returncode, done.stdout, done.stderr
 
     def start(self, *args):
-        self.proc = subprocess.Popen([self.exe, "--headless", *args], env=self.env,
+        self.proc = subprocess.Popen([*self.wine, self.exe, "--headless", *args], env=self.env,
                                      stdout=open(self.out, "w"), stderr=subprocess.STDOUT)
 
     def lines(self):
@@ -67,6 +70,15 @@ class Headless:
                    lambda: self.messages().count(text) >= count
                    or self.proc.poll() is not None)
         assert self.proc.poll() is None, f"ended with {self.proc.returncode}: {self.lines()}"
+
+    def end(self):
+        """SIGTERM on Linux; on Windows a request to close its windows, as taskkill makes."""
+        if not self.wine:
+            self.proc.send_signal(signal.SIGTERM)
+            return
+        done = subprocess.run([*self.wine, "taskkill.exe", "/im", self.name], env=self.env,
+                              capture_output=True, text=True, timeout=60)
+        assert done.returncode == 0, done.stdout + done.stderr
 
     def settings(self):
         with open(os.path.join(self.folder, "Settings.ini"), "rb") as f:
@@ -85,11 +97,12 @@ def in_order(got, expected):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
+    parser.add_argument("--wine")
     args = parser.parse_args()
     site, hooks = OutageSite(), HookSite()
     site.list_circuits("none")
     work = tempfile.mkdtemp(prefix="brownhorn-headless-")
-    box = Headless(args.program, work)
+    box = Headless(args.program, work, args.wine)
     try:
         # Nothing saved yet: it says so and ends with 2, lines without a time on request.
         status, out, _ = box.run("--headless", "--no-time")
@@ -129,7 +142,9 @@ def main():
         box.wait_line("Group B7 alert!")
         site.list_circuits("B7")
         box.wait_line("Group K12 no longer listed")
-        box.proc.send_signal(signal.SIGTERM)
+        # Gone while it runs: only the end's save, as Exit's, brings it back.
+        os.remove(os.path.join(box.folder, "Settings.ini"))
+        box.end()
         assert box.proc.wait(timeout=30) == 0, box.lines()
 
         wait_until("both alerts through the hook", lambda: len(hooks.got()[0]) >= 2)
@@ -149,7 +164,7 @@ def main():
         assert got.count("Group K12 alert!") == 1 and got.count("Group B7 alert!") == 1, got
         assert "Stopped Checking..." not in got[got.index("Started Checking..."):], got
         assert box.settings() == configured, box.settings()
-        print("headless: configured, watched, alerted once per new code, ended on SIGTERM")
+        print("headless: configured, watched, alerted once per new code, ended as asked")
     finally:
         if box.proc is not None and box.proc.poll() is None:
             box.proc.kill()
