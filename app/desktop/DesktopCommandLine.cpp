@@ -53,12 +53,10 @@ std::vector<Option> OptionTable(const std::string& exe, std::ostream& out) {
          Autostart(value, exe, out, o);
        }},
       {"--configure", "URL CODE...",
-       "save the page's URL and up to fourteen circuit codes, and print what was saved; "
-       "also --interval \"5 minutes\" and --net-send on|off after the codes",
+       "save the page and up to 14 codes (then --interval TEXT, --net-send on|off) and end",
        [](const std::string&, DesktopOptions&) {}},
       {"--headless", nullptr,
-       "watch without a display: each status line on standard output, every alert "
-       "through the hooks, and the watch goes on",
+       "watch with no display, each line on standard output, on after an alert",
        [](const std::string&, DesktopOptions& o) { o.headless = true; }},
       {"--help", nullptr, "show this help and end",
        [&out](const std::string&, DesktopOptions& o) {
