@@ -53,7 +53,6 @@ class OutageMonitor final {
   // A watch nobody attends: an alert does not stop it, a code alerts again only after it
   // has left the page, and a failure box does not end it.
   void setUnattended(bool unattended) { unattended_ = unattended; }
-  bool unattended() const { return unattended_; }
   // Each status line as it is logged, for a log that outlives the window's.
   std::function<void(const Text& message)> StatusLogged;
 
