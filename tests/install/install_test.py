@@ -64,6 +64,12 @@ def command_line(args):
     env = dict(NO_DISPLAY, QT_QPA_PLATFORM="offscreen")
     done = run([programs["brownhorn"], "--no-such-option"], env=env)
     assert done.returncode == 2 and "--no-such-option" in done.stderr, (done.returncode, done.stderr)
+    # The ways to run without a window go one at a time, before any folder is touched.
+    for argv, why in ((["--headless", "--show-settings"], "go alone"),
+                      (["--show-settings", "--configure", "http://x", "K12"], "go alone"),
+                      (["--no-time"], "goes with --headless")):
+        done = run([programs["brownhorn"], *argv])
+        assert done.returncode == 2 and why in done.stderr, (argv, done.returncode, done.stderr)
 
 
 def autostart(args):
