@@ -30,6 +30,8 @@ else()
   add_subdirectory(platform/posix)
 endif()
 add_subdirectory(platform/sim)
+add_subdirectory(platform/headless)
+add_subdirectory(app/headless)
 
 # What both desktops share: the desktop rules, the load policy and the render core.
 if(BROWNHORN_WITH_PAGE_ENGINES)

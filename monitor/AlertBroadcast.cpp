@@ -38,7 +38,7 @@ void OutageMonitor::RaiseAlert(int16_t index) {
   const Text typed = ui_.txtURL.text();
   const Text address = AlertAddress(typed);
   SendAlertHooks(code, address.empty() ? typed : address);
-  txtURL_Change();
+  if (!unattended_) txtURL_Change();
   ReachUser(code, address.empty() ? typed : address);
   alertBoxOpen_ = true;
   const MsgAnswer answer = platform_.messageBoxes.MsgBox(

@@ -20,6 +20,7 @@ void OutageMonitor::cmdStart_Click() {
     state_.blnChecking = false;
     ui_.Timer1.setEnabled(false);
     ShowFailureBox(platform_.messageBoxes, u"--Start Click--", failure);
+    KeepWatchingAfterFailure();
   }
 }
 
@@ -71,7 +72,15 @@ void OutageMonitor::Timer1_Timer() {
     state_.blnChecking = false;
     ui_.Timer1.setEnabled(false);
     ShowFailureBox(platform_.messageBoxes, u"--Timer Event--", failure);
+    KeepWatchingAfterFailure();
   }
+}
+
+void OutageMonitor::KeepWatchingAfterFailure() {
+  // As the user would press Start again: the next due check tries anew.
+  if (!unattended_ || ui_.cmdStart.caption() != kStopCaption) return;
+  state_.blnChecking = true;
+  ui_.Timer1.setEnabled(true);
 }
 
 void OutageMonitor::mnuInt_Click(int16_t index) {

@@ -2,6 +2,9 @@
 // The watch: the status log, the check cycle, the circuit code list, the verdict on
 // each loaded page, and the alert with its broadcast. Handlers keep the window's names.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "monitor/MainWindowControls.h"
 #include "monitor/MonitorState.h"
@@ -47,11 +50,20 @@ class OutageMonitor final {
   // The user has seen the window again, or started a new watch.
   void ClearAlertSigns();
 
+  // A watch nobody attends: an alert does not stop it, a code alerts again only after it
+  // has left the page, and a failure box does not end it.
+  void setUnattended(bool unattended) { unattended_ = unattended; }
+  // Each status line as it is logged, for a log that outlives the window's.
+  std::function<void(const Text& message)> StatusLogged;
+
  private:
   void StartBranch();
   void StopBranch();
   bool AnyCodeMarked();
   void LogNoAlert();
+  void JudgeUnattended(const std::vector<std::optional<Text>>& codes);
+  // A failure box ended a step of a running watch: unattended, the watch keeps its timer.
+  void KeepWatchingAfterFailure();
 
   MainWindowControls& ui_;
   MonitorState& state_;
@@ -59,6 +71,9 @@ class OutageMonitor final {
   SettingsSaver& saver_;
   Text alertAddress_;
   bool alertBoxOpen_ = false;
+  bool unattended_ = false;
+  // Unattended: the codes the last outage page listed, in box order.
+  std::vector<Text> listed_;
 };
 
 }  // namespace bh

@@ -1,6 +1,8 @@
 #include "monitor/PageVerdict.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "monitor/GeneralDate.h"
 #include "monitor/OutageMonitor.h"
@@ -44,6 +46,20 @@ Verdict JudgePage(PageEngine& engine, const std::vector<std::optional<Text>>& co
   return {VerdictOutcome::NoAlert};
 }
 
+std::vector<int16_t> ListedBoxes(PageEngine& engine,
+                                 const std::vector<std::optional<Text>>& codes) {
+  std::vector<int16_t> boxes;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (!codes[i]) continue;
+    // A found code moves the range: each code starts again from the heading.
+    const auto range = PageTextRange(engine);
+    if (Find(range.get(), u"Rotating Outages Information") == Search::Found &&
+        Find(range.get(), *codes[i]) == Search::Found)
+      boxes.push_back(static_cast<int16_t>(i));
+  }
+  return boxes;
+}
+
 bool ShowsCode(PageEngine& engine, const std::vector<std::optional<Text>>& codes) {
   return JudgePage(engine, codes).outcome == VerdictOutcome::CircuitAlert;
 }
@@ -79,6 +95,10 @@ const std::vector<Text>& ErrorOutcomeLines(VerdictOutcome outcome) {
 
 Text CircuitAlertLine(const Text& code) { return u"Group " + code + u" alert!"; }
 
+Text StillListedLine(const Text& code) { return u"Group " + code + u" still listed"; }
+
+Text NoLongerListedLine(const Text& code) { return u"Group " + code + u" no longer listed"; }
+
 Text NoAlertsText(const Text& generalDate) { return u"No Alerts " + generalDate; }
 
 std::vector<Text> NoAlertLines(const Text& noAlertsText, const Text& interval) {
@@ -89,6 +109,11 @@ void OutageMonitor::WebBrowser1_DownloadComplete() {
   if (!state_.blnChecking) return;
   const std::vector<std::optional<Text>> codes = MarkedCodes(ui_);
   const Verdict verdict = JudgePage(platform_.pageEngine, codes);
+  if (unattended_ && (verdict.outcome == VerdictOutcome::CircuitAlert ||
+                      verdict.outcome == VerdictOutcome::NoAlert)) {
+    JudgeUnattended(codes);
+    return;
+  }
   switch (verdict.outcome) {
     case VerdictOutcome::CircuitAlert:
       AddStatus(CircuitAlertLine(*codes[static_cast<size_t>(verdict.box)]), false);
@@ -100,6 +125,37 @@ void OutageMonitor::WebBrowser1_DownloadComplete() {
     default:
       for (const Text& line : ErrorOutcomeLines(verdict.outcome)) AddStatus(line, false);
       return;
+  }
+}
+
+void OutageMonitor::JudgeUnattended(const std::vector<std::optional<Text>>& codes) {
+  std::vector<int16_t> boxes;
+  SkipOnFailure([&] { boxes = ListedBoxes(platform_.pageEngine, codes); });
+  // The same code in two boxes is one code on the page.
+  std::vector<Text> listed;
+  std::vector<int16_t> fresh;
+  const auto has = [](const std::vector<Text>& list, const Text& code) {
+    return std::find(list.begin(), list.end(), code) != list.end();
+  };
+  for (const int16_t box : boxes) {
+    const Text& code = *codes[static_cast<size_t>(box)];
+    if (has(listed, code)) continue;
+    listed.push_back(code);
+    if (!has(listed_, code)) fresh.push_back(box);
+  }
+  const std::vector<Text> before = std::exchange(listed_, listed);
+  for (const Text& code : before)
+    if (!has(listed, code)) AddStatus(NoLongerListedLine(code), false);
+  if (listed.empty()) {
+    if (!before.empty()) ClearAlertSigns();
+    LogNoAlert();
+    return;
+  }
+  for (const Text& code : listed)
+    if (has(before, code)) AddStatus(StillListedLine(code), false);
+  for (const int16_t box : fresh) {
+    AddStatus(CircuitAlertLine(*codes[static_cast<size_t>(box)]), false);
+    RaiseAlert(box);
   }
 }
 

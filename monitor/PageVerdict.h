@@ -22,6 +22,9 @@ struct Verdict {
 // codes[i] is the code of box i when that box is marked. A failing step is skipped; a
 // failing test counts as held, so a page without a text range is a server error.
 Verdict JudgePage(PageEngine& engine, const std::vector<std::optional<Text>>& codes);
+// Every box whose code the outage page lists, each searched from the heading on as the
+// verdict searches the first; empty when the page is no outage page.
+std::vector<int16_t> ListedBoxes(PageEngine& engine, const std::vector<std::optional<Text>>& codes);
 // Whether the verdict on the engine's page would raise an alert.
 bool ShowsCode(PageEngine& engine, const std::vector<std::optional<Text>>& codes);
 // The code of each box that is marked, in index order.
@@ -31,6 +34,9 @@ std::vector<std::optional<Text>> MarkedCodes(MainWindowControls& ui);
 const std::vector<Text>& ErrorOutcomeLines(VerdictOutcome outcome);
 
 Text CircuitAlertLine(const Text& code);
+// An unattended watch's lines for a code that stays on the page, and one that left it.
+Text StillListedLine(const Text& code);
+Text NoLongerListedLine(const Text& code);
 Text NoAlertsText(const Text& generalDate);
 // The counted lines of a check without a code.
 std::vector<Text> NoAlertLines(const Text& noAlertsText, const Text& interval);

@@ -10,6 +10,7 @@ void OutageMonitor::AddStatus(const Text& message, bool counted) {
   const Text log = ui_.txtStatus.text();
   ui_.txtStatus.setText(log + u"--" + message + u"\r\n");
   if (counted) state_.intStatusCount = Increment16(state_.intStatusCount);
+  if (StatusLogged) StatusLogged(message);
 }
 
 void OutageMonitor::txtStatus_Change() {

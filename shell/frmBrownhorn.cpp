@@ -4,13 +4,14 @@
 
 namespace bh {
 
-frmBrownhorn::frmBrownhorn(Platform& platform)
+frmBrownhorn::frmBrownhorn(Platform& platform, const std::function<void(frmBrownhorn&)>& beforeLoad)
     : ui(MainFormDesign()),
       persist(ui, state, platform, monitor),
       monitor(ui, state, platform, persist),
       platform_(platform) {
   Wire();
   platform_.toolkit.formCreated(ui.window, MainFormDesign());
+  if (beforeLoad) beforeLoad(*this);
   Form_Load();
   if (!startHidden_) ui.window.setVisible(true);
 }

@@ -18,7 +18,10 @@ class frmBrownhorn final {
  public:
   // Creates the window and its native peers and runs Form_Load; afterwards the window
   // is shown, or stays hidden for an unattended start.
-  explicit frmBrownhorn(Platform& platform);
+  // beforeLoad sets up the watch (an unattended one, a log outside the window) before
+  // Form_Load's first line.
+  explicit frmBrownhorn(Platform& platform,
+                        const std::function<void(frmBrownhorn&)>& beforeLoad = nullptr);
   ~frmBrownhorn();
   frmBrownhorn(const frmBrownhorn&) = delete;
   frmBrownhorn& operator=(const frmBrownhorn&) = delete;

@@ -52,11 +52,21 @@ std::vector<Option> OptionTable(const std::string& exe, std::ostream& out) {
        [&exe, &out](const std::string& value, DesktopOptions& o) {
          Autostart(value, exe, out, o);
        }},
+      {"--configure", "URL CODE...",
+       "save the page and up to 14 codes (then --interval TEXT, --net-send on|off) and end",
+       [](const std::string&, DesktopOptions&) {}},
+      {"--headless", nullptr,
+       "watch with no display, each line on standard output, on after an alert",
+       [](const std::string&, DesktopOptions& o) { o.headless = true; }},
       {"--help", nullptr, "show this help and end",
        [&out](const std::string&, DesktopOptions& o) {
          PrintUsage(out);
          o.exitStatus = 0;
        }},
+      {"--no-time", nullptr, "with --headless: lines without their local time (journald adds it)",
+       [](const std::string&, DesktopOptions& o) { o.noTime = true; }},
+      {"--show-settings", nullptr, "print the saved settings and end",
+       [](const std::string&, DesktopOptions& o) { o.showSettings = true; }},
       {"--test-hooks", nullptr,
        "send a test alert through every hook of Hooks.ini, one line a hook, and end",
        [](const std::string&, DesktopOptions& o) { o.exitStatus = RunTestHooks(); }},
@@ -98,6 +108,11 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args, const s
       value = name.substr(equals + 1);
       name.resize(equals);
     }
+    // Its URL, its codes and its own options are the rest of the line.
+    if (name == "--configure" && equals == std::string::npos) {
+      options.configure.emplace(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
     const Option* option = nullptr;
     for (const Option& o : table)
       if (name == o.name) option = &o;
@@ -116,6 +131,17 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args, const s
       value = args[++i];
     }
     option->apply(value, options);
+  }
+  if (!options.exitStatus) {
+    const int modes =
+        int(options.headless) + int(options.configure.has_value()) + int(options.showSettings);
+    const char* problem = modes > 1 ? "--headless, --configure and --show-settings go alone"
+                          : options.noTime && !options.headless ? "--no-time goes with --headless"
+                                                                : nullptr;
+    if (problem != nullptr) {
+      err << "brownhorn: " << problem << "\nTry 'brownhorn --help'.\n";
+      options.exitStatus = kUsageError;
+    }
   }
   return options;
 }

@@ -14,6 +14,15 @@ struct DesktopOptions {
   std::optional<int> exitStatus;
   // Options that change how the program runs go here, one field each, with a row in
   // the option table of DesktopCommandLine.cpp.
+  // The watch without a display, its lines on standard output.
+  bool headless = false;
+  // Those lines without their time: the journal adds its own.
+  bool noTime = false;
+  // Set up from the command line: what follows --configure.
+  std::optional<std::vector<std::string>> configure;
+  bool showSettings = false;
+  // Whether the program runs without the toolkit's window at all.
+  bool withoutWindow() const { return headless || configure || showSettings; }
 };
 
 inline constexpr int kUsageError = 2;

@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/headless/HeadlessCommands.h"
 #include "platform/linux/ExecutableFolder.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/SystemClock.h"
+#include "platform/qt/LinuxOsCalls.h"
 #include "platform/qt/SessionEnd.h"
 #include "platform/qt/SingleInstance.h"
 #include "shell/frmBrownhorn.h"
@@ -34,8 +38,17 @@ DesktopStart::DesktopStart(int argc, char** argv) {
   instance_ = std::make_unique<SingleInstance>(folder);
   switch (instance_->outcome()) {
     case SingleInstance::Outcome::First:
+      if (options_.configure || options_.showSettings) exitStatus_ = RunWithoutWindow(folder);
       break;
     case SingleInstance::Outcome::HandedOver:
+      if (options_.withoutWindow()) {
+        // Its settings are the running copy's: a change here would be lost at its save.
+        std::cerr << "brownhorn: a copy of the program already runs in " << folder
+                  << "; stop it first (Exit in its window, or systemctl --user stop "
+                     "brownhorn for the service).\n";
+        exitStatus_ = kNoAnswer;
+        break;
+      }
       exitStatus_ = 0;
       break;
     case SingleInstance::Outcome::NoAnswer:
@@ -48,19 +61,33 @@ DesktopStart::DesktopStart(int argc, char** argv) {
 
 DesktopStart::~DesktopStart() = default;
 
+int DesktopStart::RunWithoutWindow(const std::string& folder) {
+  LinuxOsCalls os;
+  PosixFileSystem files;
+  SystemClock clock;
+  SystemRegionalFormat regional;
+  const headless::SystemParts parts{os, files, clock, regional, FromUtf8(folder)};
+  if (options_.showSettings) return headless::RunShowSettings(parts, std::cout, std::cerr);
+  const auto request = headless::ParseConfigure(*options_.configure, std::cerr);
+  if (!request) return kUsageError;
+  return headless::RunConfigure(parts, *request, std::cout, std::cerr);
+}
+
 std::optional<int> DesktopStart::toolkitStarted(int argc, char** argv) {
   if (auto refused = RefuseLeftOver(std::vector<std::string>(argv + 1, argv + argc), std::cerr))
     return refused;
   instance_->ShowRequested = [this] {
-    if (window_ != nullptr) window_->BringWindowToFront();
+    if (showRequested_) showRequested_();
+    else if (window_ != nullptr) window_->BringWindowToFront();
     else showPending_ = true;
   };
   instance_->listen();
   return std::nullopt;
 }
 
-void DesktopStart::attach(frmBrownhorn& window) {
+void DesktopStart::attach(frmBrownhorn& window, std::function<void()> showRequested) {
   window_ = &window;
+  showRequested_ = std::move(showRequested);
   if (showPending_) window.BringWindowToFront();
   sessionEnd_ = std::make_unique<SessionEnd>([&window] {
     if (!window.ui.window.loaded()) {

@@ -1,7 +1,9 @@
 #pragma once
 // How brownhorn takes its place on the desktop: the command line, one running copy per
 // program folder, and the end of the session saving as Exit does.
+#include <functional>
 #include <memory>
+#include <string>
 #include <optional>
 
 #include "app/desktop/DesktopCommandLine.h"
@@ -33,9 +35,13 @@ class DesktopStart final {
   std::optional<int> toolkitStarted(int argc, char** argv);
   // The window exists: a later start brings it to the front; a signal or the session
   // manager's end saves as Exit does and ends the program.
-  void attach(frmBrownhorn& window);
+  // showRequested, when given, answers a later start instead (no window to bring).
+  void attach(frmBrownhorn& window, std::function<void()> showRequested = nullptr);
 
  private:
+  // --configure or --show-settings, once this process holds the folder.
+  int RunWithoutWindow(const std::string& folder);
+
   DesktopOptions options_;
   std::optional<int> exitStatus_;
   std::unique_ptr<SingleInstance> instance_;
@@ -43,6 +49,7 @@ class DesktopStart final {
   frmBrownhorn* window_ = nullptr;
   // A later start came before the window was there (Form_Load's box may be open).
   bool showPending_ = false;
+  std::function<void()> showRequested_;
 };
 
 }  // namespace desktop

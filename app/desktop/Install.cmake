@@ -31,6 +31,18 @@ install(CODE "
   configure_file([==[${CMAKE_CURRENT_SOURCE_DIR}/brownhorn.desktop.in]==] [==[${entry}]==] @ONLY)")
 install(FILES ${entry} DESTINATION share/applications)
 
+# The user unit of the watch without a display: a user's manager reads share/systemd/user
+# under ~/.local, /usr/local and /usr alike.
+set(BROWNHORN_SYSTEMD_USER_UNIT_DIR "share/systemd/user" CACHE STRING
+    "Folder under the install prefix for the systemd user unit")
+# Quoted as a unit file reads it: a backslash and a quote escaped, a percent sign doubled.
+string(REPLACE "\\" "\\\\" exec_start "${program_folder}/brownhorn")
+string(REPLACE "\"" "\\\"" exec_start "${exec_start}")
+string(REPLACE "%" "%%" exec_start "${exec_start}")
+set(EXEC_START "\"${exec_start}\"")
+configure_file(brownhorn.service.in ${CMAKE_CURRENT_BINARY_DIR}/brownhorn.service @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/brownhorn.service DESTINATION ${BROWNHORN_SYSTEMD_USER_UNIT_DIR})
+
 set(APPSTREAM_ID ${BROWNHORN_APPSTREAM_ID})
 set(AUTHOR ${BROWNHORN_AUTHOR_NAME})
 set(HOMEPAGE ${BROWNHORN_AUTHOR_WEB_SITE})

@@ -1,7 +1,16 @@
 // brownhorn: the desktop program. Its settings files live beside this executable.
 #include <QApplication>
+#include <QGuiApplication>
+#include <ctime>
+#include <iostream>
 
 #include "app/desktop/DesktopStart.h"
+#include "app/headless/HeadlessCommands.h"
+#include "platform/headless/HeadlessLog.h"
+#include "platform/headless/HeadlessMessageBoxes.h"
+#include "platform/headless/HeadlessToolkit.h"
+#include "platform/qt/HeadlessAlertSignals.h"
+#include "platform/qt/QtTimerPeer.h"
 
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/qt/CaretBlinkTimeout.h"
@@ -22,9 +31,67 @@
 #include "platform/posix/SystemClock.h"
 #include "shell/frmBrownhorn.h"
 
+namespace {
+
+std::string LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const bh::LocalTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                        local.tm_hour,        local.tm_min,     local.tm_sec};
+  return bh::Iso8601(t, static_cast<int>(local.tm_gmtoff / 60));
+}
+
+// The same watch on a toolkit that shows nothing, and needs no display: the offscreen
+// platform still draws the notification's icon.
+int RunHeadless(bh::desktop::DesktopStart& start, int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (const auto refused = start.toolkitStarted(argc, argv)) return *refused;
+  QGuiApplication::setApplicationName(QStringLiteral("Brownhorn"));
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+
+  bh::HeadlessLog log(std::cout,
+                      start.options().noTime ? std::function<std::string()>() : LocalTimeNow);
+  const auto line = [&log](const bh::Text& text) { log.line(text); };
+  const auto period = bh::TestTimerPeriod();
+  bh::HeadlessToolkit toolkit(bh::ExecutableFolder(), [&app, period](bh::Timer& timer) {
+    return std::make_unique<bh::QtTimerPeer>(timer, &app, period);
+  });
+  bh::HeadlessMessageBoxes boxes(line);
+  bh::QtPageEngine page;
+  bh::linux_render::ThreadedRenderer renderer(bh::RenderSettingsFromEnvironment());
+  bh::AutoPageEngine engine(bh::EngineMode::Auto, page, renderer);
+  bh::LinuxOsCalls os;
+  bh::PosixFileSystem files;
+  bh::SystemClock clock;
+  bh::SystemRegionalFormat regional;
+  bh::HeadlessAlertSignals alerts;
+  bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional, &alerts};
+  bh::QtHookTransport hookTransport;
+  bh::AlertHookSender hooks(bh::ToUtf8(bh::ExecutableFolder()) + "/" + bh::kHookFileName, files,
+                            hookTransport);
+  platform.hooks = &hooks;
+
+  bh::headless::HeadlessWatch watch(platform, line);
+  if (const auto status = watch.load()) return *status;
+  bh::frmBrownhorn& window = watch.window();
+  engine.MarkedCodes = [&window] { return bh::MarkedCodes(window.ui); };
+  engine.ShowsCode = bh::ShowsCode;
+  window.Unloaded = [] { QCoreApplication::quit(); };
+  start.attach(window, [&line] {
+    line(u"Another start in this folder asked for the window; this copy runs without one.");
+  });
+  if (const auto status = watch.start()) return *status;
+  return app.exec();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   bh::desktop::DesktopStart start(argc, argv);
   if (start.exitStatus()) return *start.exitStatus();
+  if (start.options().headless) return RunHeadless(start, argc, argv);
   QApplication app(argc, argv);
   if (const auto refused = start.toolkitStarted(argc, argv)) return *refused;
   QApplication::setStyle(QStringLiteral("Fusion"));

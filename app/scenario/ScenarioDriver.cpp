@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/headless/HeadlessMessageBoxes.h"
 #include "platform/sim/Json.h"
 
 namespace bh::sim {
@@ -91,6 +92,40 @@ ScenarioDriver::~ScenarioDriver() = default;
 
 void ScenarioDriver::print(const std::string& line) { out_ << line << '\n' << std::flush; }
 
+void ScenarioDriver::printLine(const Text& line) {
+  print(R"({"event":"line","text":)" + JsonString(line) + "}");
+}
+
+MsgAnswer ScenarioDriver::HeadlessBoxes::MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon,
+                                                const std::optional<Text>& title) {
+  const MsgAnswer answer = HeadlessAnswer(buttons);
+  if (buttons == MsgButtons::YesNo) driver_.sim_.boxes.queueAnswer(answer);
+  driver_.sim_.boxes.MsgBox(text, buttons, icon, title);
+  driver_.printLine(HeadlessBoxLine(text, title, answer));
+  return answer;
+}
+
+void ScenarioDriver::loadHeadless() {
+  const Platform& p = sim_.platform;
+  headlessPlatform_.reset(new Platform{p.toolkit, headlessBoxes_, p.pageEngine, p.os, p.files,
+                                       p.clock, p.regional, p.alerts, p.hooks});
+  watch_ = std::make_unique<headless::HeadlessWatch>(*headlessPlatform_,
+                                                     [this](const Text& line) { printLine(line); });
+  auto status = watch_->load();
+  if (!status) {
+    watch_->window().Unloaded = [this] {
+      unloaded_ = true;
+      print(R"({"event":"unload"})");
+    };
+    status = watch_->start();
+  }
+  // The program ends here, with this status.
+  if (status) {
+    print(R"({"event":"exit","status":)" + std::to_string(*status) + "}");
+    unloaded_ = true;
+  }
+}
+
 bool ScenarioDriver::runLine(const std::string& line) {
   const auto first = line.find_first_not_of(" \t\r");
   if (first == std::string::npos || line[first] == '#') return true;
@@ -108,8 +143,8 @@ void ScenarioDriver::execute(const json& command) {
   if (!command.is_array() || command.empty() || !command[0].is_string())
     throw DriverError("a command is a JSON array whose first element is its name");
   const std::string name = command[0].get<std::string>();
-  static const std::set<std::string> platformCommands = {"os",   "clock",  "page",   "complete",
-                                                         "fail", "engine", "answer", "fault"};
+  static const std::set<std::string> platformCommands = {
+      "os", "clock", "page", "complete", "fail", "engine", "answer", "fault", "headless"};
   if (platformCommands.count(name) != 0) {
     executePlatform(name, command);
   } else {
@@ -120,7 +155,7 @@ void ScenarioDriver::execute(const json& command) {
 void ScenarioDriver::executePlatform(const std::string& name, const json& command) {
   if (name == "os") {
     ExpectSize(command, 2, 2);
-    if (form_) throw DriverError("os is set before load");
+    if (loaded()) throw DriverError("os is set before load");
     const auto& system = StringArg(command, 1);
     if (system == "nt") sim_.os.setSystem(SimOsCalls::System::Nt);
     else if (system == "other") sim_.os.setSystem(SimOsCalls::System::Other);
@@ -153,8 +188,13 @@ void ScenarioDriver::executePlatform(const std::string& name, const json& comman
         throw DriverError("engine knows only \"stop_raises_complete\": true|false");
       sim_.engine.setStopRaisesComplete(value.get<bool>());
     }
+  } else if (name == "headless") {
+    ExpectSize(command, 1, 1);
+    if (loaded()) throw DriverError("headless is set before load");
+    headless_ = true;
   } else if (name == "answer") {
     ExpectSize(command, 2, 3);
+    if (headless_) throw DriverError("a headless program's boxes answer by themselves");
     const auto& answer = StringArg(command, 1);
     if (answer != "yes" && answer != "no") throw DriverError("answer takes \"yes\" or \"no\"");
     std::vector<std::string> whileOpen;
@@ -176,6 +216,7 @@ void ScenarioDriver::executePlatform(const std::string& name, const json& comman
 }
 
 frmBrownhorn& ScenarioDriver::form() {
+  if (watch_) return watch_->window();
   if (!form_) throw DriverError("the main window is not loaded");
   return *form_;
 }
@@ -183,7 +224,8 @@ frmBrownhorn& ScenarioDriver::form() {
 void ScenarioDriver::executeUser(const std::string& name, const json& command) {
   if (name == "load") {
     ExpectSize(command, 1, 1);
-    if (form_) throw DriverError("the main window is already loaded");
+    if (loaded()) throw DriverError("the main window is already loaded");
+    if (headless_) return loadHeadless();
     form_ = std::make_unique<frmBrownhorn>(sim_.platform);
     form_->Unloaded = [this] {
       unloaded_ = true;

@@ -2,12 +2,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/windows/HeadlessCommand.h"
 #include "app/windows/TestHooksCommand.h"
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/win32/SystemDllsOnly.h"
 #include "platform/win32/Win32AlertSignals.h"
 #include "platform/hooks/AlertHookSender.h"
 #include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32FolderLock.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32HookTransport.h"
 #include "platform/win32/Win32MessageBoxes.h"
@@ -20,6 +22,7 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   bh::LoadDllsFromSystem32Only();
   if (const auto status = bh::RunTestHooksCommand()) return *status;
+  if (const auto status = bh::RunHeadlessCommand()) return *status;
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
@@ -29,6 +32,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Edge or Chrome.
   auto engines = bh::MakeWindowsPageEngine(bh::EngineMode::Auto);
   bh::AutoPageEngine& engine = engines->engine();
+  // A copy without a window, or a change from the command line, sees that this one runs.
+  const bh::Text folder = toolkit.executableFolder();
+  const bh::Win32FolderLock folderLock(std::wstring(folder.begin(), folder.end()));
   bh::Win32OsCalls os;
   bh::Win32FileSystem files;
   bh::Win32Clock clock;

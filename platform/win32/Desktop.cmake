@@ -38,6 +38,8 @@ add_library(brownhorn_win32_ui STATIC
   ${_win32}/Win32LinkPeer.cpp
   ${_win32}/Win32MenuItemPeer.cpp
   ${_win32}/Win32TimerPeer.cpp
+  ${_win32}/Win32ThreadTimer.cpp
+  ${_win32}/Win32FolderLock.cpp
   ${_win32}/Win32TrayPeer.cpp
   ${_win32}/Win32ShellCalls.cpp
   ${_win32}/Win32AlertSignals.cpp

@@ -64,6 +64,12 @@ def command_line(args):
     env = dict(NO_DISPLAY, QT_QPA_PLATFORM="offscreen")
     done = run([programs["brownhorn"], "--no-such-option"], env=env)
     assert done.returncode == 2 and "--no-such-option" in done.stderr, (done.returncode, done.stderr)
+    # The ways to run without a window go one at a time, before any folder is touched.
+    for argv, why in ((["--headless", "--show-settings"], "go alone"),
+                      (["--show-settings", "--configure", "http://x", "K12"], "go alone"),
+                      (["--no-time"], "goes with --headless")):
+        done = run([programs["brownhorn"], *argv])
+        assert done.returncode == 2 and why in done.stderr, (argv, done.returncode, done.stderr)
 
 
 def autostart(args):
@@ -119,6 +125,38 @@ def menu_entry_and_metainfo(args):
         assert "<launchable type=\"desktop-id\">brownhorn.desktop</launchable>" in text
 
 
+def systemd_unit(args):
+    """The user unit runs the installed program without a display and restarts it after a
+    fault only; systemd's own reader finds nothing to say about it."""
+    unit = f"{args.build}/app/desktop/brownhorn.service"
+    text = open(unit).read()
+    fields = dict(line.split("=", 1) for line in text.splitlines() if "=" in line and not line.startswith("#"))
+    program = fields["ExecStart"].split('" ', 1)[0].strip('"')
+    assert program.endswith("/lib/brownhorn/brownhorn"), fields["ExecStart"]
+    assert fields["ExecStart"].endswith(" --headless --no-time"), fields["ExecStart"]
+    assert fields["Restart"] == "on-failure" and fields["RestartPreventExitStatus"] == "2", fields
+    assert fields["WantedBy"] == "default.target", fields
+    analyze = shutil.which("systemd-analyze")
+    if analyze is None:
+        print("skip systemd_unit: no systemd-analyze (apt-get install systemd)")
+        return
+    with tempfile.TemporaryDirectory() as work:
+        # The program it names is not installed here: the build's stands in, in a folder
+        # whose name a unit file must quote.
+        folder = os.path.join(work, "a folder with 100% in it")
+        os.makedirs(folder)
+        shutil.copy2(f"{args.build}/app/desktop/brownhorn", os.path.join(folder, "brownhorn"))
+        quoted = '"' + os.path.join(folder, "brownhorn").replace("\\", "\\\\").replace('"', '\\"') \
+            .replace("%", "%%") + '"'
+        copy = os.path.join(work, "brownhorn.service")
+        with open(copy, "w") as f:
+            f.write(text.replace(f'"{program}"', quoted))
+        runtime = os.path.join(work, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        done = run([analyze, "verify", "--user", copy], env=dict(NO_DISPLAY, XDG_RUNTIME_DIR=runtime))
+        assert done.returncode == 0 and not (done.stdout + done.stderr).strip(), done.stdout + done.stderr
+
+
 def files_under(root):
     return sorted(os.path.relpath(os.path.join(d, f), root) for d, _, fs in os.walk(root) for f in fs)
 
@@ -167,7 +205,8 @@ def debian_package(args):
         root = os.path.join(work, "root")
         assert run(["dpkg-deb", "-x", deb, root]).returncode == 0
         contents = files_under(root)
-        for want in ("share/applications/brownhorn.desktop", "share/metainfo/"):
+        for want in ("share/applications/brownhorn.desktop", "share/metainfo/",
+                     "share/systemd/user/brownhorn.service"):
             assert any(want in f for f in contents), f"{want} not in the package: {contents}"
         checks = [f for f in contents if f.endswith("bin/brownhorn-check")]
         assert len(checks) == 1, contents
@@ -182,7 +221,8 @@ def debian_package(args):
         assert done.returncode == 0 and done.stdout.startswith("brownhorn 1.0"), (done.returncode, done.stderr)
 
 
-CASES = {f.__name__: f for f in (command_line, autostart, menu_entry_and_metainfo, uninstall, debian_package)}
+CASES = {f.__name__: f for f in (command_line, autostart, menu_entry_and_metainfo, systemd_unit, uninstall,
+                                 debian_package)}
 
 
 def main():
