@@ -21,6 +21,15 @@ function(bh_desktop_string OUT TEXT)
   set(${OUT} "${value}" PARENT_SCOPE)
 endfunction()
 
+# OUT: the program at PATH as a systemd unit's ExecStart reads its first word: quoted, a
+# backslash and a quote escaped, a percent sign doubled.
+function(bh_unit_exec OUT PATH)
+  string(REPLACE "\\" "\\\\" quoted "${PATH}")
+  string(REPLACE "\"" "\\\"" quoted "${quoted}")
+  string(REPLACE "%" "%%" quoted "${quoted}")
+  set(${OUT} "\"${quoted}\"" PARENT_SCOPE)
+endfunction()
+
 # The autostart entry of the copy in FOLDER: one per folder, so that copies in two
 # folders can both start at login. The program computes the same name.
 function(bh_autostart_name OUT FOLDER)

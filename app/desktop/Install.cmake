@@ -22,26 +22,24 @@ function(bh_install_program target)
 endfunction()
 bh_install_program(brownhorn)
 
+# The user unit of the watch without a display: a user's manager reads share/systemd/user
+# under ~/.local, /usr/local and /usr alike.
+set(BROWNHORN_SYSTEMD_USER_UNIT_DIR "share/systemd/user" CACHE STRING
+    "Folder under the install prefix for the systemd user unit")
+
+# Both name the program's path, so both are written when installing.
 set(entry ${CMAKE_CURRENT_BINARY_DIR}/install-time/brownhorn.desktop)
+set(unit ${CMAKE_CURRENT_BINARY_DIR}/install-time/brownhorn.service)
 install(CODE "
   include([==[${PROJECT_SOURCE_DIR}/cmake/DesktopEntry.cmake]==])
   set(folder \"\${CMAKE_INSTALL_PREFIX}/${BROWNHORN_PROGRAM_DIR}\")
   bh_desktop_exec(EXEC \"\${folder}/brownhorn\")
   bh_desktop_string(FOLDER \"\${folder}\")
-  configure_file([==[${CMAKE_CURRENT_SOURCE_DIR}/brownhorn.desktop.in]==] [==[${entry}]==] @ONLY)")
+  configure_file([==[${CMAKE_CURRENT_SOURCE_DIR}/brownhorn.desktop.in]==] [==[${entry}]==] @ONLY)
+  bh_unit_exec(EXEC_START \"\${folder}/brownhorn\")
+  configure_file([==[${CMAKE_CURRENT_SOURCE_DIR}/brownhorn.service.in]==] [==[${unit}]==] @ONLY)")
 install(FILES ${entry} DESTINATION share/applications)
-
-# The user unit of the watch without a display: a user's manager reads share/systemd/user
-# under ~/.local, /usr/local and /usr alike.
-set(BROWNHORN_SYSTEMD_USER_UNIT_DIR "share/systemd/user" CACHE STRING
-    "Folder under the install prefix for the systemd user unit")
-# Quoted as a unit file reads it: a backslash and a quote escaped, a percent sign doubled.
-string(REPLACE "\\" "\\\\" exec_start "${program_folder}/brownhorn")
-string(REPLACE "\"" "\\\"" exec_start "${exec_start}")
-string(REPLACE "%" "%%" exec_start "${exec_start}")
-set(EXEC_START "\"${exec_start}\"")
-configure_file(brownhorn.service.in ${CMAKE_CURRENT_BINARY_DIR}/brownhorn.service @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/brownhorn.service DESTINATION ${BROWNHORN_SYSTEMD_USER_UNIT_DIR})
+install(FILES ${unit} DESTINATION ${BROWNHORN_SYSTEMD_USER_UNIT_DIR})
 
 set(APPSTREAM_ID ${BROWNHORN_APPSTREAM_ID})
 set(AUTHOR ${BROWNHORN_AUTHOR_NAME})

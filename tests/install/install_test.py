@@ -128,11 +128,14 @@ def menu_entry_and_metainfo(args):
 def systemd_unit(args):
     """The user unit runs the installed program without a display and restarts it after a
     fault only; systemd's own reader finds nothing to say about it."""
-    unit = f"{args.build}/app/desktop/brownhorn.service"
-    text = open(unit).read()
+    with tempfile.TemporaryDirectory() as work:
+        prefix = os.path.join(work, "a prefix")
+        done = run(["cmake", "--install", args.build, "--prefix", prefix, "--component", "Unspecified"])
+        assert done.returncode == 0, done.stdout + done.stderr
+        text = open(os.path.join(prefix, "share/systemd/user/brownhorn.service")).read()
     fields = dict(line.split("=", 1) for line in text.splitlines() if "=" in line and not line.startswith("#"))
     program = fields["ExecStart"].split('" ', 1)[0].strip('"')
-    assert program.endswith("/lib/brownhorn/brownhorn"), fields["ExecStart"]
+    assert program == os.path.join(prefix, "lib/brownhorn/brownhorn"), fields["ExecStart"]
     assert fields["ExecStart"].endswith(" --headless --no-time"), fields["ExecStart"]
     assert fields["Restart"] == "on-failure" and fields["RestartPreventExitStatus"] == "2", fields
     assert fields["WantedBy"] == "default.target", fields
