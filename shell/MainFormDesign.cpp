@@ -47,9 +47,9 @@ FormDesign Build() {
   f.controls.push_back(Make("Frame4", K::Frame, "", 45, 1665, 4965, 1050,
                             u"Net Send Message (Windows NT/2000 users only)", 19));
   f.controls.push_back(Make("chkNetSend", K::CheckBox, "Frame4", 210, 720, 4635, 300,
-                            u"Enable Net Send message--Sent to all users current Domain.", 25, 8));
+                            u"Enable Net Send message--Sent to all users current Domain.", 24, 8));
   auto netSend =
-      Make("txtNetSend", K::TextBox, "Frame4", 75, 225, 4800, 465, kInitialBroadcast, 20, 7);
+      Make("txtNetSend", K::TextBox, "Frame4", 75, 225, 4800, 465, kInitialBroadcast, 23, 7);
   netSend.multiLine = true;
   netSend.foreColor = kRed;
   f.controls.push_back(netSend);
@@ -62,9 +62,9 @@ FormDesign Build() {
     uint32_t color;
     int32_t tab, help;
   };
-  for (const ButtonRow& r : {ButtonRow{"cmdExit", 5550, u"E&xit", kRed, 18, 6},
-                             ButtonRow{"cmdHide", 2805, u"&Hide", kYellow, 17, 5},
-                             ButtonRow{"cmdStart", 60, u"&Start", kGreen, 16, 4}}) {
+  for (const ButtonRow& r : {ButtonRow{"cmdExit", 5550, u"E&xit", kRed, 22, 6},
+                             ButtonRow{"cmdHide", 2805, u"&Hide", kYellow, 21, 5},
+                             ButtonRow{"cmdStart", 60, u"&Start", kGreen, 20, 4}}) {
     auto b = Make(r.name, K::CommandButton, "", r.left, 2775, 2670, 375, r.caption, r.tab, r.help);
     const auto color = r.color;
     b.backColor = color;
@@ -73,11 +73,14 @@ FormDesign Build() {
   }
   f.controls.push_back(
       Make("Frame3", K::Frame, "", 45, 660, 4965, 975, u"Rotating Outage Circuits to check", 5));
+  // Tab runs as the window reads: the URL, the codes in order, the buttons, then the
+  // broadcast and the log.
   for (int i = 0; i < 14; ++i) {
     const int row = i / 7, column = i % 7;
     auto g = Make("txtGroup(" + std::to_string(i) + ")", K::TextBox, "Frame3", 90 + 690 * column,
-                  row == 0 ? 255 : 585, 645, 285, u"", i < 10 ? 6 + i : 21 + (i - 10), 3);
+                  row == 0 ? 255 : 585, 645, 285, u"", 6 + i, 3);
     g.tag = u"0";
+    g.enterClicks = "cmdStart";
     g.foreColor = kPurple;
     f.controls.push_back(g);
   }
@@ -89,7 +92,7 @@ FormDesign Build() {
   f.controls.push_back(url);
   f.controls.push_back(
       Make("Frame2", K::Frame, "", 5070, 45, 3165, 2685, u"Connection and Check status", 3));
-  auto status = Make("txtStatus", K::TextBox, "Frame2", 90, 225, 3000, 2385, u"", 4, 2);
+  auto status = Make("txtStatus", K::TextBox, "Frame2", 90, 225, 3000, 2385, u"", 25, 2);
   status.multiLine = true;
   status.verticalScrollBar = true;
   status.foreColor = kBlue;

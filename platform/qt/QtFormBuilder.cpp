@@ -14,6 +14,7 @@
 #include "platform/controls/CommandButton.h"
 #include "platform/qt/DesignColours.h"
 #include "platform/qt/DesignFonts.h"
+#include "platform/desktop/AccessibleNames.h"
 #include "platform/desktop/DesignLayout.h"
 #include "platform/desktop/HelpTopics.h"
 #include "platform/controls/Label.h"
@@ -115,6 +116,7 @@ void QtFormBuilder::build() {
   }
   QtMenuBuilder(window_, form_, design_).build();
   orderTabs();
+  connectEnterKeys();
   QtContextHelp::Install(window_);
 }
 
@@ -202,12 +204,35 @@ void QtFormBuilder::decorate(QWidget* w, const ControlDesign& c) {
       c.kind != ControlKind::CommandButton)
     w->setAutoFillBackground(true);
   w->setFocusPolicy(DesignLayout::TakesFocus(c.kind) ? Qt::StrongFocus : Qt::NoFocus);
+  if (const auto accessible = AccessibleFor(c)) {
+    if (!accessible->name.empty()) w->setAccessibleName(ToQString(accessible->name));
+    if (!accessible->description.empty())
+      w->setAccessibleDescription(ToQString(accessible->description));
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(w);
+        edit != nullptr && accessible->role == AccessibleRole::ReadOnlyText) {
+      // Read by the keyboard too: a screen reader's user walks the log with the caret.
+      edit->setReadOnly(true);
+      edit->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    }
+  }
   if (c.helpTopic != 0) {
     w->setWhatsThis(ToQString(HelpTopicText(c.helpTopic)));
     w->setProperty(QtContextHelp::kTopicProperty, c.helpTopic);
   }
   if (!c.enabled && DesignLayout::TakesFocus(c.kind) && form_.find(c.name) == nullptr)
     w->setEnabled(false);
+}
+
+void QtFormBuilder::connectEnterKeys() {
+  for (const auto& c : design_.controls) {
+    if (c.enterClicks.empty()) continue;
+    auto* edit = qobject_cast<QLineEdit*>(widgets_[c.name]);
+    auto* button = qobject_cast<QPushButton*>(widgets_[c.enterClicks]);
+    if (edit == nullptr || button == nullptr) continue;
+    QObject::connect(edit, &QLineEdit::returnPressed, button, [button] {
+      if (button->isEnabled()) button->click();
+    });
+  }
 }
 
 void QtFormBuilder::orderTabs() {

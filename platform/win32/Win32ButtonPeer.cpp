@@ -22,7 +22,7 @@ void Win32ButtonPeer::refresh() {
   const auto* button = model<CommandButton>();
   if (button == nullptr) return;
   if (WindowText(window_) != button->caption()) SetWindowTextW(window_, Wide(button->caption()));
-  EnableWindow(window_, button->enabled());
+  enable(button->enabled());
   if (ownerDrawn_ && button->backColor() != shownColor_) {
     shownColor_ = button->backColor();
     if (face_ != nullptr) DeleteObject(face_);

@@ -12,7 +12,9 @@
 #include "platform/controls/Timer.h"
 #include "platform/controls/TrayIcon.h"
 #include "platform/desktop/AccessKeys.h"
+#include "platform/desktop/AccessibleNames.h"
 #include "platform/desktop/DesignLayout.h"
+#include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32ButtonPeer.h"
 #include "platform/win32/Win32CheckBoxPeer.h"
 #include "platform/win32/Win32EditPeer.h"
@@ -42,6 +44,34 @@ LRESULT CALLBACK TabMovesOn(HWND edit, UINT message, WPARAM wParam, LPARAM lPara
     if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB)
       code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
     return code;
+  }
+  return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+// Enter in a code box does what the design's button does, while it can.
+LRESULT CALLBACK EnterClicks(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR button) {
+  const auto target = reinterpret_cast<HWND>(button);
+  switch (message) {
+    case WM_GETDLGCODE: {
+      const auto* msg = reinterpret_cast<const MSG*>(lParam);
+      LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
+      if (msg != nullptr && msg->wParam == VK_RETURN &&
+          (msg->message == WM_KEYDOWN || msg->message == WM_CHAR))
+        code |= DLGC_WANTALLKEYS;
+      return code;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN) {
+        if (IsWindowEnabled(target)) SendMessageW(target, BM_CLICK, 0, 0);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wParam == u'\r') return 0;
+      break;
+    default:
+      break;
   }
   return DefSubclassProc(edit, message, wParam, lParam);
 }
@@ -95,6 +125,12 @@ void Win32FormBuilder::build() {
   }
   menus();
   orderTabs();
+  for (const auto& c : design_.controls) {
+    if (c.enterClicks.empty() || !made_.contains(c.name) || !made_.contains(c.enterClicks))
+      continue;
+    SetWindowSubclass(made_[c.name], &EnterClicks, 2,
+                      reinterpret_cast<DWORD_PTR>(made_[c.enterClicks]));
+  }
 }
 
 HWND Win32FormBuilder::child(const ControlDesign& c, const wchar_t* cls, DWORD style, DWORD exStyle,
@@ -118,6 +154,8 @@ HWND Win32FormBuilder::child(const ControlDesign& c, const wchar_t* cls, DWORD s
       c.foreColor, c.kind == ControlKind::CommandButton ? std::nullopt : c.backColor};
   if (colours.fore || colours.back) window_.setColours(w, colours);
   if (c.helpTopic != 0) window_.setHelpTopic(w, c.helpTopic);
+  if (const auto accessible = AccessibleFor(c); accessible && !accessible->name.empty())
+    SetAccessibleName(w, accessible->name);
   if (!c.enabled && DesignLayout::TakesFocus(c.kind) && form_.find(c.name) == nullptr)
     EnableWindow(w, FALSE);
   return w;
@@ -140,6 +178,9 @@ HWND Win32FormBuilder::make(const ControlDesign& c) {
     case ControlKind::TextBox: {
       DWORD style = c.multiLine ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN : ES_AUTOHSCROLL;
       if (c.multiLine && c.verticalScrollBar) style |= WS_VSCROLL;
+      if (const auto accessible = AccessibleFor(c);
+          accessible && accessible->role == AccessibleRole::ReadOnlyText)
+        style |= ES_READONLY;
       HWND w = child(c, L"EDIT", style, WS_EX_CLIENTEDGE, id);
       if (c.multiLine) SetWindowSubclass(w, &TabMovesOn, 1, 0);
       if (auto* model = Model<TextBox>(form_, c.name))

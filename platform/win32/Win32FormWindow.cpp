@@ -349,7 +349,10 @@ LRESULT Win32FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Win32FormWindow::colour(HDC dc, HWND control, UINT message) {
-  const bool edit = message == WM_CTLCOLOREDIT;
+  // A read-only edit asks as a static would; its ground stays a box's all the same.
+  wchar_t cls[8] = {};
+  const bool edit = message == WM_CTLCOLOREDIT ||
+                    (GetClassNameW(control, cls, 8) > 0 && lstrcmpiW(cls, L"Edit") == 0);
   const auto it = colours_.find(control);
   const Colours c = it != colours_.end() ? it->second : Colours{};
   if (c.fore) SetTextColor(dc, static_cast<COLORREF>(*c.fore));
