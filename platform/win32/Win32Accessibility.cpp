@@ -9,6 +9,9 @@ namespace bh {
 
 namespace {
 
+// EVENT_OBJECT_LIVEREGIONCHANGED, of Windows 8 on; older screen readers take the value change.
+constexpr DWORD kLiveRegionChanged = 0x8019;
+
 // ole32 is loaded from System32 at the first name: no import of it, so nothing planted
 // beside the exe is loaded in its place.
 IAccPropServices* Service() {
@@ -43,7 +46,7 @@ bool SetAccessibleName(HWND control, const Text& name) {
 }
 
 void AnnounceChange(HWND control) {
-  NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, control, OBJID_CLIENT, CHILDID_SELF);
+  NotifyWinEvent(kLiveRegionChanged, control, OBJID_CLIENT, CHILDID_SELF);
   NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
