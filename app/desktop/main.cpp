@@ -1,8 +1,11 @@
 // brownhorn: the desktop program. Its settings files live beside this executable.
 #include <QApplication>
 
+#include <cstdlib>
+
 #include "app/desktop/DesktopStart.h"
 
+#include "platform/Catalogue.h"
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/qt/CaretBlinkTimeout.h"
 #include "platform/qt/DesignFonts.h"
@@ -23,6 +26,8 @@
 #include "shell/frmBrownhorn.h"
 
 int main(int argc, char** argv) {
+  bh::SetLanguage(bh::LanguageFromEnvironment(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                              std::getenv("LANG")));
   bh::desktop::DesktopStart start(argc, argv);
   if (start.exitStatus()) return *start.exitStatus();
   QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/Catalogue.h"
 #include "platform/desktop/AccessKeys.h"
 #include "platform/desktop/HelpTopics.h"
 
@@ -18,10 +19,10 @@ struct NamedBox {
 };
 
 constexpr NamedBox kBoxes[] = {
-    {"txtURL", u"URL of HLU blackout information web page", AccessibleRole::Text},
-    {"txtGroup", u"Circuit code ", AccessibleRole::Text},
-    {"txtStatus", u"Connection and Check status", AccessibleRole::ReadOnlyText},
-    {"txtNetSend", u"Net Send message", AccessibleRole::Text},
+    {"txtURL", ForTranslation(u"URL of HLU blackout information web page"), AccessibleRole::Text},
+    {"txtGroup", ForTranslation(u"Circuit code "), AccessibleRole::Text},
+    {"txtStatus", ForTranslation(u"Connection and Check status"), AccessibleRole::ReadOnlyText},
+    {"txtNetSend", ForTranslation(u"Net Send message"), AccessibleRole::Text},
 };
 
 std::optional<AccessibleControl> Box(const ControlDesign& control) {
@@ -30,7 +31,7 @@ std::optional<AccessibleControl> Box(const ControlDesign& control) {
   const std::string_view base = name.substr(0, open);
   for (const auto& row : kBoxes) {
     if (row.control != base) continue;
-    Text text = row.name;
+    Text text = Tr(row.name);
     if (open != std::string_view::npos) {
       const int index = std::stoi(std::string(name.substr(open + 1)));
       for (char c : std::to_string(index + 1)) text += static_cast<char16_t>(c);

@@ -29,8 +29,7 @@ struct AccessibleControl {
   Text description;
 };
 
-// The English texts; the toolkit shows them through the catalogue. Nothing for a control
-// that has no place in the window.
+// In the chosen language. Nothing for a control that has no place in the window.
 std::optional<AccessibleControl> AccessibleFor(const ControlDesign& control);
 // The name a caption gives: without its access-key mark.
 Text AccessibleCaption(const Text& caption);

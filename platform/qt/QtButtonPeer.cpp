@@ -1,5 +1,7 @@
 #include "platform/qt/QtButtonPeer.h"
 
+#include "platform/Catalogue.h"
+
 #include <QPushButton>
 
 #include "platform/qt/DesignColours.h"
@@ -18,7 +20,7 @@ QtButtonPeer::QtButtonPeer(CommandButton& button, QPushButton* widget, bool hasF
 void QtButtonPeer::refresh() {
   const auto* button = model<CommandButton>();
   if (button == nullptr) return;
-  const QString caption = ToQString(button->caption());
+  const QString caption = ToQString(Tr(button->caption()));
   if (widget_->text() != caption) widget_->setText(caption);
   widget_->setEnabled(button->enabled());
   if (hasFaceColor_ && button->backColor() != shownColor_) {

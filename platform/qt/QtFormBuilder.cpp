@@ -1,5 +1,7 @@
 #include "platform/qt/QtFormBuilder.h"
 
+#include "platform/Catalogue.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -69,7 +71,7 @@ QLabel* MakeLabel(const ControlDesign& c, QWidget* parent) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setText(ToQString(c.text));
+  label->setText(ToQString(Tr(c.text)));
   return label;
 }
 
@@ -131,7 +133,7 @@ QWidget* QtFormBuilder::make(const ControlDesign& c, QWidget* parent) {
   QWidget* w = nullptr;
   switch (c.kind) {
     case ControlKind::Frame:
-      w = new QGroupBox(ToQString(c.text), parent);
+      w = new QGroupBox(ToQString(Tr(c.text)), parent);
       break;
     case ControlKind::Label:
     case ControlKind::LinkLabel: {
@@ -150,7 +152,7 @@ QWidget* QtFormBuilder::make(const ControlDesign& c, QWidget* parent) {
       }
       break;
     case ControlKind::CommandButton: {
-      auto* button = new QPushButton(ToQString(c.text), parent);
+      auto* button = new QPushButton(ToQString(Tr(c.text)), parent);
       button->setAutoDefault(false);
       if (auto* model = Model<CommandButton>(form_, c.name))
         window_.adopt(std::make_unique<QtButtonPeer>(*model, button, c.backColor.has_value()));
@@ -158,7 +160,7 @@ QWidget* QtFormBuilder::make(const ControlDesign& c, QWidget* parent) {
       break;
     }
     case ControlKind::CheckBox: {
-      auto* box = new QCheckBox(ToQString(c.text), parent);
+      auto* box = new QCheckBox(ToQString(Tr(c.text)), parent);
       box->setChecked(c.checked);
       FitCaption(*box, DesignLayout::ToPixels(c.width), c.font.has_value());
       if (auto* model = Model<CheckBox>(form_, c.name))

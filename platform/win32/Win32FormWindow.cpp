@@ -387,7 +387,7 @@ void Win32FormWindow::showHelp(HWND control) {
     if (it == helpTopics_.end()) continue;
     const Text text = HelpTopicText(it->second);
     if (!text.empty())
-      MessageBoxW(window_, Wide(text), L"Brownhorn Help", MB_OK | MB_ICONINFORMATION);
+      MessageBoxW(window_, Wide(text), Wide(Tr(u"Brownhorn Help")), MB_OK | MB_ICONINFORMATION);
     return;
   }
 }
