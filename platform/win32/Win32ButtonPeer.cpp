@@ -1,5 +1,6 @@
 #include "platform/win32/Win32ButtonPeer.h"
 
+#include "platform/Catalogue.h"
 #include "platform/win32/Win32Text.h"
 
 namespace bh {
@@ -21,7 +22,8 @@ void Win32ButtonPeer::command(WORD code) {
 void Win32ButtonPeer::refresh() {
   const auto* button = model<CommandButton>();
   if (button == nullptr) return;
-  if (WindowText(window_) != button->caption()) SetWindowTextW(window_, Wide(button->caption()));
+  if (const Text shown = Tr(button->caption()); WindowText(window_) != shown)
+    SetWindowTextW(window_, Wide(shown));
   enable(button->enabled());
   if (ownerDrawn_ && button->backColor() != shownColor_) {
     shownColor_ = button->backColor();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/Catalogue.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/CommandButton.h"
 #include "platform/controls/Label.h"
@@ -137,8 +138,10 @@ HWND Win32FormBuilder::child(const ControlDesign& c, const wchar_t* cls, DWORD s
                              UINT id) {
   // Frames here are siblings of what they hold, so every place is in the client area.
   const PixelRect r = DesignLayout(design_).clearOfLinks(c.name);
+  // A box's text is the user's; every other text is the program's, in the user's language.
+  const Text shown = c.kind == ControlKind::TextBox ? c.text : Tr(c.text);
   HWND w = CreateWindowExW(
-      exStyle, cls, Wide(c.text), WS_CHILD | WS_VISIBLE | style, window_.scale(r.x),
+      exStyle, cls, Wide(shown), WS_CHILD | WS_VISIBLE | style, window_.scale(r.x),
       window_.scale(r.y), window_.scale(r.width), window_.scale(r.height), window_.window(),
       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   Win32FormWindow::FontKey font{kDialogFont, kDialogPoints, false};
@@ -241,9 +244,10 @@ void Win32FormBuilder::menus() {
     if (m.parent.empty()) {
       HMENU popup = CreatePopupMenu();
       popups[m.name] = popup;
-      const auto key = AccessKey(m.caption);
+      const Text translated = Tr(m.caption);
+      const auto key = AccessKey(translated);
       const bool keepKey = !key || !buttonKeys.contains(*key);
-      const Text caption = keepKey ? m.caption : WithoutAccessKey(m.caption);
+      const Text caption = keepKey ? translated : WithoutAccessKey(translated);
       AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), Wide(caption));
       const UINT position = counts[bar]++;
       if (model != nullptr)
@@ -259,7 +263,7 @@ void Win32FormBuilder::menus() {
       continue;
     }
     const UINT id = window_.reserveId();
-    AppendMenuW(parent->second, MF_STRING | (m.checked ? MF_CHECKED : 0), id, Wide(m.caption));
+    AppendMenuW(parent->second, MF_STRING | (m.checked ? MF_CHECKED : 0), id, Wide(Tr(m.caption)));
     const UINT position = counts[parent->second]++;
     if (model != nullptr)
       window_.addCommand(id, std::make_unique<Win32MenuItemPeer>(*model, window_.window(),

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/Catalogue.h"
 #include "platform/controls/Timer.h"
 #include "platform/controls/TrayIcon.h"
 #include "platform/desktop/HelpTopics.h"
@@ -86,7 +87,7 @@ bool Win32FormWindow::DialogMessage(MSG& msg) {
 Win32FormWindow::Win32FormWindow(Form& form, const FormDesign& design,
                                  std::optional<int> testTimerPeriodMs)
     : form_(&form),
-      title_(design.caption.begin(), design.caption.end()),
+      title_(Wide(Tr(design.caption))),
       clientWidth_(MulDiv(design.clientWidth, 96, 1440)),
       clientHeight_(MulDiv(design.clientHeight, 96, 1440)),
       testTimerPeriodMs_(testTimerPeriodMs),
