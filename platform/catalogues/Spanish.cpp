@@ -51,7 +51,7 @@ std::span<const CatalogueEntry> SpanishCatalogue() {
        u"is available as soon as one box holds a code.",
        u"Códigos de circuito: hasta catorce códigos de circuito de corte que le afecten, uno por "
        u"casilla. Iniciar se habilita en cuanto una casilla tiene un código."},
-      {u"Connection and Check status", u"Estado de conexión y comprobación"},
+      {u"Connection and Check status", u"Conexión y comprobación"},
       {u"Connection and check status: one line for every step of the check, newest at the bottom. "
        u"It is emptied after 100 lines.",
        u"Estado de conexión y comprobación: una línea por cada paso de la comprobación, la más "
@@ -98,7 +98,7 @@ std::span<const CatalogueEntry> SpanishCatalogue() {
       {u"Successful...", u"Correcto..."},
       {u"The HLU URL is incorrect!", u"¡La URL de HLU es incorrecta!"},
       {u"URL of HLU blackout information web page",
-       u"URL de la página web de HLU con información de cortes"},
+       u"URL de la página de HLU con información de cortes"},
       {u"Web page cannot be found!", u"¡No se encuentra la página web!"},
   };
   return kEntries;

@@ -58,7 +58,7 @@ std::span<const CatalogueEntry> UkrainianCatalogue() {
       {u"Created June 6th, 2001", u"Створено 6 червня 2001 р."},
       {u"E&xit", u"&Вихід"},
       {u"Enable Net Send message--Sent to all users current Domain.",
-       u"Увімкнути розсилку — усім користувачам поточного домену."},
+       u"Увімкнути розсилку — усім у поточному домені."},
       {u"Enable the broadcast: when one of your circuits is listed, the message above is sent to "
        u"every user logged in to this computer.",
        u"Увімкнути розсилку: коли один з ваших ланцюгів є в списку, повідомлення вище надсилається "
@@ -96,7 +96,7 @@ std::span<const CatalogueEntry> UkrainianCatalogue() {
       {u"Successful...", u"Успішно..."},
       {u"The HLU URL is incorrect!", u"Неправильна URL-адреса HLU!"},
       {u"URL of HLU blackout information web page",
-       u"URL вебсторінки HLU з інформацією про відключення"},
+       u"URL сторінки HLU з інформацією про відключення"},
       {u"Web page cannot be found!", u"Вебсторінку не знайдено!"},
   };
   return kEntries;
