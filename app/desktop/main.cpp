@@ -8,7 +8,9 @@
 #include "platform/Catalogue.h"
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/qt/CaretBlinkTimeout.h"
+#include "platform/qt/DesignColours.h"
 #include "platform/qt/DesignFonts.h"
+#include "platform/qt/HighContrast.h"
 #include "platform/qt/LinuxOsCalls.h"
 #include "platform/qt/QtAlertSignals.h"
 #include "platform/hooks/AlertHookSender.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Brownhorn"));
   QApplication::setWindowIcon(bh::ProgramIcon());
   QApplication::setFont(bh::DefaultDialogFont());
+  bh::UseDesktopColours(bh::DesktopAsksHighContrast());
   // Closing the window only hides it; the program ends through Exit alone.
   app.setQuitOnLastWindowClosed(false);
   bh::CaretBlinkTimeout caret;

@@ -23,7 +23,7 @@ void QtButtonPeer::refresh() {
   const QString caption = ToQString(Tr(button->caption()));
   if (widget_->text() != caption) widget_->setText(caption);
   widget_->setEnabled(button->enabled());
-  if (hasFaceColor_ && button->backColor() != shownColor_) {
+  if (hasFaceColor_ && !DesktopColours() && button->backColor() != shownColor_) {
     // A style sheet, since a style may ignore the palette's button colour.
     shownColor_ = button->backColor();
     const QString face = FromBgr(shownColor_).name();
