@@ -5,6 +5,8 @@
 
 #include "platform/win32/Win32Text.h"
 
+#include <cstdlib>
+
 namespace bh {
 
 namespace {
@@ -43,6 +45,19 @@ bool SetAccessibleName(HWND control, const Text& name) {
   return service != nullptr &&
          SUCCEEDED(service->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                            PROPID_ACC_NAME, Wide(name)));
+}
+
+bool SystemHighContrast() {
+  // For the tests: wine keeps high contrast off whatever it is told.
+  static const bool forced = [] {
+    const char* value = std::getenv("BROWNHORN_TEST_HIGH_CONTRAST");
+    return value != nullptr && value[0] == '1';
+  }();
+  if (forced) return true;
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof(contrast);
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) != 0 &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
 void AnnounceChange(HWND control) {

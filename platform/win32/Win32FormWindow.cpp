@@ -6,6 +6,7 @@
 #include "platform/controls/Timer.h"
 #include "platform/controls/TrayIcon.h"
 #include "platform/desktop/HelpTopics.h"
+#include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32FormBuilder.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32TimerPeer.h"
@@ -329,6 +330,12 @@ LRESULT Win32FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(window_, nullptr, TRUE);
       return 0;
     }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+      // High contrast switched on or off: every control draws again in its new colours.
+      RedrawWindow(window_, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+      break;
     case kEnsureReachable:
       if (form_ != nullptr && form_->loaded() && !form_->visible() && hidesToTray_ &&
           (tray_ == nullptr || !tray_->present())) {
@@ -355,8 +362,10 @@ LRESULT Win32FormWindow::colour(HDC dc, HWND control, UINT message) {
   const bool edit = message == WM_CTLCOLOREDIT ||
                     (GetClassNameW(control, cls, 8) > 0 && lstrcmpiW(cls, L"Edit") == 0);
   const auto it = colours_.find(control);
-  const Colours c = it != colours_.end() ? it->second : Colours{};
+  const Colours c = it != colours_.end() && !SystemHighContrast() ? it->second : Colours{};
   if (c.fore) SetTextColor(dc, static_cast<COLORREF>(*c.fore));
+  else if (SystemHighContrast())
+    SetTextColor(dc, GetSysColor(edit ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
   if (c.back) {
     SetBkColor(dc, static_cast<COLORREF>(*c.back));
     HBRUSH& brush = brushes_[static_cast<COLORREF>(*c.back)];
