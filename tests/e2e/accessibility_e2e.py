@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The window as a screen reader walks it, over the accessibility bus (AT-SPI): every
 control that takes the focus has a name of its own and the right role, the log is
-read-only, Tab runs through the URL, the codes in order and the buttons, and Enter in a
-code box starts the watch with the focus kept.
+read-only, Tab runs through the URL, the codes in order and the buttons, Enter in a
+code box starts the watch with the focus kept, and the alert box is an alert a screen
+reader reads, naming the circuit.
 
 Usage: accessibility_e2e.py --program BROWNHORN
 Runs itself again inside a session bus of its own (dbus-run-session).
@@ -99,6 +100,7 @@ def walk(args, work):
             check_names_and_roles(tree, pyatspi)
             check_tab_order(session, tree)
             check_enter_starts(session, tree, site)
+            check_alert_heard(session, tree, pyatspi, site)
             session.key("alt+x")
             assert program.wait_exit() == 0
         finally:
@@ -147,6 +149,27 @@ def check_enter_starts(session, tree, site):
     log = [n for n in tree.focusable() if n.name == "Connection and Check status"][0]
     wait_until("the check logged", lambda: "No Alerts" in log.queryText().getText(0, -1), timeout=10)
     assert tree.focused() == "Circuit code 1", f"the focus moved to {tree.focused()!r}"
+
+
+def alerts(pyatspi):
+    """Every alert on the bus: a message box of the critical kind is one."""
+    found = []
+    for app in pyatspi.Registry.getDesktop(0):
+        for child in app or []:
+            if child is not None and child.getRoleName() == "alert":
+                found.append(child)
+    return found
+
+
+def check_alert_heard(session, tree, pyatspi, site):
+    site.circuits = "A01, Z99"
+    box = wait_until("the alert box on the accessibility bus", lambda: alerts(pyatspi), timeout=20)[0]
+    said = " ".join(filter(None, [box.name] + [n.name for n in Tree(pyatspi).nodes(box)]))
+    assert "Z99" in said, f"the alert box says {said!r}"
+    log = [n for n in tree.focusable() if n.name == "Connection and Check status"][0]
+    assert "Group Z99 alert!" in log.queryText().getText(0, -1)
+    session.key("Escape")  # No: the page is not opened
+    wait_until("the alert box gone", lambda: not alerts(pyatspi), timeout=10)
 
 
 def main():
