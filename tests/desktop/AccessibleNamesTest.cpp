@@ -3,7 +3,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/Catalogue.h"
 #include "platform/desktop/AccessKeys.h"
 #include "platform/desktop/AccessibleNames.h"
 #include "platform/desktop/DesignLayout.h"
@@ -13,23 +15,29 @@
 namespace bh {
 namespace {
 
-// The name a toolkit ends up with: the table's, else the caption without its mark.
+// The name a toolkit ends up with: the table's, else the caption as shown without its mark.
 Text ShownName(const ControlDesign& c) {
   const auto accessible = AccessibleFor(c);
-  return accessible->name.empty() ? AccessibleCaption(c.text) : accessible->name;
+  return accessible->name.empty() ? AccessibleCaption(Tr(c.text)) : accessible->name;
 }
 
-TEST(AccessibleNames, EveryFocusableControlHasItsOwnNonEmptyName) {
-  for (const FormDesign* design : {&MainFormDesign(), &AboutFormDesign()}) {
-    std::set<Text> seen;
-    for (const auto& name : DesignLayout(*design).tabOrder()) {
-      const ControlDesign* c = design->find(name);
-      ASSERT_TRUE(AccessibleFor(*c).has_value()) << name;
-      const Text shown = ShownName(*c);
-      EXPECT_FALSE(shown.empty()) << name;
-      EXPECT_TRUE(seen.insert(shown).second) << name << " shares its name";
+TEST(AccessibleNames, EveryFocusableControlHasItsOwnNonEmptyNameInEveryLanguage) {
+  std::vector<std::string> languages = {"en"};
+  for (const auto& catalogue : Catalogues()) languages.emplace_back(catalogue.language);
+  for (const auto& language : languages) {
+    SetLanguage(language);
+    for (const FormDesign* design : {&MainFormDesign(), &AboutFormDesign()}) {
+      std::set<Text> seen;
+      for (const auto& name : DesignLayout(*design).tabOrder()) {
+        const ControlDesign* c = design->find(name);
+        ASSERT_TRUE(AccessibleFor(*c).has_value()) << name;
+        const Text shown = ShownName(*c);
+        EXPECT_FALSE(shown.empty()) << language << " " << name;
+        EXPECT_TRUE(seen.insert(shown).second) << language << " " << name << " shares its name";
+      }
     }
   }
+  SetLanguage("en");
 }
 
 TEST(AccessibleNames, BoxesAreNamedForWhatTheyHoldAndTheLogIsReadOnly) {
