@@ -1,5 +1,7 @@
 #include "monitor/AlertBroadcast.h"
 
+#include "platform/Catalogue.h"
+
 #include "monitor/AlertAddress.h"
 #include "monitor/OutageMonitor.h"
 
@@ -42,10 +44,10 @@ void OutageMonitor::RaiseAlert(int16_t index) {
   ReachUser(code, address.empty() ? typed : address);
   alertBoxOpen_ = true;
   const MsgAnswer answer = platform_.messageBoxes.MsgBox(
-      u"Attention! Attention!\r\nCircuit " + code +
-          u" may soon have power curtailed!\r\nTo automatically access the HLU website, click "
-          u"the Yes button.",
-      MsgButtons::YesNo, MsgIcon::Critical, Text(u"Brownhorn Alert!"));
+      Tr(u"Attention! Attention!\r\nCircuit ") + code +
+          Tr(u" may soon have power curtailed!\r\nTo automatically access the HLU website, "
+             u"click the Yes button."),
+      MsgButtons::YesNo, MsgIcon::Critical, Tr(u"Brownhorn Alert!"));
   alertBoxOpen_ = false;
   const Text& message = ui_.txtNetSend.text();
   if (state_.strNetSend == u"on" && message.size() <= kMaxBroadcastChars)

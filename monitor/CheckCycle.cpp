@@ -1,4 +1,5 @@
 #include "monitor/FailureBox.h"
+#include "platform/Catalogue.h"
 #include "monitor/IntervalTable.h"
 #include "monitor/OutageMonitor.h"
 
@@ -7,8 +8,9 @@ namespace bh {
 namespace {
 constexpr uint32_t kWatchingColor = 255;  // red
 constexpr uint32_t kIdleColor = 65280;    // green
-constexpr char16_t kStartCaption[] = u"&Start";
-constexpr char16_t kStopCaption[] = u"&Stop";
+// Compared as the watch state: shown through the catalogue, kept English here.
+const char16_t* const kStartCaption = ForTranslation(u"&Start");
+const char16_t* const kStopCaption = ForTranslation(u"&Stop");
 }  // namespace
 
 void OutageMonitor::cmdStart_Click() {
@@ -31,8 +33,8 @@ void OutageMonitor::StartBranch() {
   ui_.cmdStart.setBackColor(kWatchingColor);
   state_.intStatusCount = 0;
   ui_.txtStatus.setText(Text());
-  AddStatus(u"Started Checking...", true);
-  AddStatus(u"Accessing HLU Website...", true);
+  AddStatus(Tr(u"Started Checking..."), true);
+  AddStatus(Tr(u"Accessing HLU Website..."), true);
   // A download that ends during Stop or Navigate belongs to no watch yet.
   state_.blnChecking = false;
   platform_.pageEngine.Stop();
@@ -47,7 +49,7 @@ void OutageMonitor::StopBranch() {
   ui_.cmdStart.setCaption(kStartCaption);
   ui_.cmdStart.setBackColor(kIdleColor);
   ui_.Timer1.setEnabled(false);
-  AddStatus(u"Stopped Checking...", true);
+  AddStatus(Tr(u"Stopped Checking..."), true);
 }
 
 void OutageMonitor::Timer1_Timer() {
@@ -63,10 +65,10 @@ void OutageMonitor::Timer1_Timer() {
     state_.intTicks = 0;
     ApplyClearingRule();
     if (platform_.pageEngine.Busy()) {
-      AddStatus(u"Still trying...", true);
+      AddStatus(Tr(u"Still trying..."), true);
     } else {
       platform_.pageEngine.Navigate(ui_.txtURL.text(), PageEngine::kNavNoHistory);
-      AddStatus(u"Accessing HLU Website...", true);
+      AddStatus(Tr(u"Accessing HLU Website..."), true);
     }
   } catch (const Failure& failure) {
     state_.blnChecking = false;
@@ -88,7 +90,7 @@ void OutageMonitor::mnuInt_Click(int16_t index) {
   state_.strInterval = ui_.mnuInt(index).caption();
   ui_.mnuInt(index).setChecked(true);
   state_.intTicks = 0;
-  AddStatus(u"Check interval now " + state_.strInterval, true);
+  AddStatus(Tr(u"Check interval now ") + Tr(state_.strInterval), true);
 }
 
 void OutageMonitor::txtURL_Change() {

@@ -1,4 +1,5 @@
 #include "monitor/PageVerdict.h"
+#include "platform/Catalogue.h"
 
 #include <algorithm>
 #include <memory>
@@ -74,12 +75,15 @@ std::vector<std::optional<Text>> MarkedCodes(MainWindowControls& ui) {
 }
 
 const std::vector<Text>& ErrorOutcomeLines(VerdictOutcome outcome) {
-  static const std::vector<Text> server = {u"Server not found, or DNS", u"   error! Check your HLU",
-                                           u"   URL for accuracy.", u"   Trying again..."};
-  static const std::vector<Text> missing = {u"Web page cannot be found!", u"   Check your HLU URL",
-                                            u"   for accuracy.", u"   Trying again..."};
-  static const std::vector<Text> wrong = {u"The HLU URL is incorrect!", u"   Check your HLU URL",
-                                          u"   for accuracy.", u"   Trying again..."};
+  static const std::vector<Text> server = {
+      ForTranslation(u"Server not found, or DNS"), ForTranslation(u"   error! Check your HLU"),
+      ForTranslation(u"   URL for accuracy."), ForTranslation(u"   Trying again...")};
+  static const std::vector<Text> missing = {
+      ForTranslation(u"Web page cannot be found!"), ForTranslation(u"   Check your HLU URL"),
+      ForTranslation(u"   for accuracy."), ForTranslation(u"   Trying again...")};
+  static const std::vector<Text> wrong = {
+      ForTranslation(u"The HLU URL is incorrect!"), ForTranslation(u"   Check your HLU URL"),
+      ForTranslation(u"   for accuracy."), ForTranslation(u"   Trying again...")};
   static const std::vector<Text> none;
   switch (outcome) {
     case VerdictOutcome::ServerError:
@@ -93,16 +97,28 @@ const std::vector<Text>& ErrorOutcomeLines(VerdictOutcome outcome) {
   }
 }
 
-Text CircuitAlertLine(const Text& code) { return u"Group " + code + u" alert!"; }
+Text CircuitAlertLine(const Text& code) { return Tr(u"Group ") + code + Tr(u" alert!"); }
 
-Text StillListedLine(const Text& code) { return u"Group " + code + u" still listed"; }
+namespace {
 
-Text NoLongerListedLine(const Text& code) { return u"Group " + code + u" no longer listed"; }
+// A translated line with the code in its {} place: a language may put the code anywhere.
+Text WithCode(const Text& line, const Text& code) {
+  const size_t at = line.find(u"{}");
+  return at == Text::npos ? line : line.substr(0, at) + code + line.substr(at + 2);
+}
 
-Text NoAlertsText(const Text& generalDate) { return u"No Alerts " + generalDate; }
+}  // namespace
+
+Text StillListedLine(const Text& code) { return WithCode(Tr(u"Group {} still listed"), code); }
+
+Text NoLongerListedLine(const Text& code) {
+  return WithCode(Tr(u"Group {} no longer listed"), code);
+}
+
+Text NoAlertsText(const Text& generalDate) { return Tr(u"No Alerts ") + generalDate; }
 
 std::vector<Text> NoAlertLines(const Text& noAlertsText, const Text& interval) {
-  return {u"Successful...", noAlertsText, u"Next Check in " + interval};
+  return {Tr(u"Successful..."), noAlertsText, Tr(u"Next Check in ") + Tr(interval)};
 }
 
 void OutageMonitor::WebBrowser1_DownloadComplete() {
@@ -123,7 +139,7 @@ void OutageMonitor::WebBrowser1_DownloadComplete() {
       LogNoAlert();
       return;
     default:
-      for (const Text& line : ErrorOutcomeLines(verdict.outcome)) AddStatus(line, false);
+      for (const Text& line : ErrorOutcomeLines(verdict.outcome)) AddStatus(Tr(line), false);
       return;
   }
 }
@@ -165,7 +181,8 @@ void OutageMonitor::LogNoAlert() {
     for (const Text& line : NoAlertLines(noAlerts, state_.strInterval)) AddStatus(line, true);
     state_.strLastNoAlert = noAlerts;
   }
-  ui_.cSysTray1.setTip(u"Last checked " + GeneralDate(platform_.clock.now(), platform_.regional));
+  ui_.cSysTray1.setTip(Tr(u"Last checked ") +
+                       GeneralDate(platform_.clock.now(), platform_.regional));
 }
 
 }  // namespace bh

@@ -1,4 +1,5 @@
 #include "monitor/OutageMonitor.h"
+#include "platform/Catalogue.h"
 
 namespace bh {
 
@@ -21,7 +22,7 @@ void OutageMonitor::ApplyClearingRule() {
   if (state_.intStatusCount < 100) return;
   ui_.txtStatus.setText(Text());
   state_.intStatusCount = 0;
-  AddStatus(u"Status messages cleared...", true);
+  AddStatus(Tr(u"Status messages cleared..."), true);
 }
 
 }  // namespace bh

@@ -30,7 +30,8 @@ fi
 # policy, the desktop rules, the page text and the hooks include no toolkit or system
 # header, and the interfaces choose no platform.
 shared=()
-for dir in platform/controls platform/desktop platform/headless platform/html platform/hooks; do
+for dir in platform/controls platform/catalogues platform/desktop platform/headless platform/html \
+           platform/hooks; do
   [ -d "$src/$dir" ] && shared+=("$src/$dir")
 done
 while IFS= read -r file; do

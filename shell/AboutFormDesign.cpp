@@ -1,6 +1,7 @@
 #include "shell/AboutFormDesign.h"
 
 #include "platform/AppInfo.h"
+#include "platform/Catalogue.h"
 #include "shell/BuildSettings.h"
 #include "shell/MainFormDesign.h"
 
@@ -54,16 +55,16 @@ FormDesign Build() {
   const Text author = build::kAuthorName;
   FormDesign f;
   f.name = "frmAbout";
-  f.caption = u"About Brownhorn (Halvessa)";
+  f.caption = ForTranslation(u"About Brownhorn (Halvessa)");
   f.clientWidth = 5850;
   f.clientHeight = 3555;
   f.controls = {
-      Item("cmdOkay", K::CommandButton, 4635, 2325, 1170, 555, u"OK", 1),
+      Item("cmdOkay", K::CommandButton, 4635, 2325, 1170, 555, ForTranslation(u"OK"), 1),
       Link("lblNRV", 1200, 1965, 4605, DefaultOutageUrl(), 11),
-      Item("Label4", K::Label, 60, 1965, 1155, 225, u"NRV's Outages:", 10),
+      Item("Label4", K::Label, 60, 1965, 1155, 225, ForTranslation(u"NRV's Outages:"), 10),
       Line("Line1(3)", 90, 1680, 5775, 1680, kGrey),
       Line("Line1(2)", 75, 1665, 5775, 1665, kWhite),
-      Item("Label11", K::Label, 60, 2190, 1215, 225, u"Bugs/Comments:", 9),
+      Item("Label11", K::Label, 60, 2190, 1215, 225, ForTranslation(u"Bugs/Comments:"), 9),
       Link("lblQuarnEmail", 1320, 2190, 2760, AuthorMailLink(), 8),
       Colored(Item("Label7", K::Label, 1785, 2490, 2775, 225,
                    Text(u"Concept: ") + build::kConceptNames, 7),
@@ -74,12 +75,14 @@ FormDesign Build() {
           kPale),
       Item("Label5", K::Label, 60, 1725, 1770, 225, author + u"'s web site:", 5),
       Link("lblQuarn", 1860, 1725, 2955, AuthorWebSite(), 4),
-      Colored(Item("Label3", K::Label, 60, 2490, 1740, 225, u"Created June 6th, 2001", 3), kPale),
+      Colored(Item("Label3", K::Label, 60, 2490, 1740, 225,
+                   ForTranslation(u"Created June 6th, 2001"), 3),
+              kPale),
       Line("Line1(1)", 90, 2985, 5775, 2985, kWhite),
       Line("Line1(0)", 90, 3000, 5760, 3000, kGrey),
       Colored(Item("Label2", K::Label, 60, 3060, 5715, 450,
-                   u"Brownhorn is freeware: share it freely with anyone, but only as the "
-                   u"complete set of its installation files.",
+                   ForTranslation(u"Brownhorn is freeware: share it freely with anyone, but only "
+                                  u"as the complete set of its installation files."),
                    2),
               kCyan),
       Colored(Item("Label1", K::Label, 1425, 45, 4365, 1575,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "shell/BuildSettings.h"
 
 namespace bh {
@@ -40,16 +41,17 @@ FormDesign Build() {
   using K = ControlKind;
   FormDesign f;
   f.name = "frmBrownhorn";
-  f.caption = u"Brownhorn (Halvessa) version 1.0 ";
+  f.caption = ForTranslation(u"Brownhorn (Halvessa) version 1.0 ");
   f.clientWidth = 8280;
   f.clientHeight = 3180;
 
   f.controls.push_back(Make("Frame4", K::Frame, "", 45, 1665, 4965, 1050,
-                            u"Net Send Message (Windows NT/2000 users only)", 19));
-  f.controls.push_back(Make("chkNetSend", K::CheckBox, "Frame4", 210, 720, 4635, 300,
-                            u"Enable Net Send message--Sent to all users current Domain.", 25, 8));
+                            ForTranslation(u"Net Send Message (Windows NT/2000 users only)"), 19));
+  f.controls.push_back(
+      Make("chkNetSend", K::CheckBox, "Frame4", 210, 720, 4635, 300,
+           ForTranslation(u"Enable Net Send message--Sent to all users current Domain."), 24, 8));
   auto netSend =
-      Make("txtNetSend", K::TextBox, "Frame4", 75, 225, 4800, 465, kInitialBroadcast, 20, 7);
+      Make("txtNetSend", K::TextBox, "Frame4", 75, 225, 4800, 465, kInitialBroadcast, 23, 7);
   netSend.multiLine = true;
   netSend.foreColor = kRed;
   f.controls.push_back(netSend);
@@ -62,34 +64,37 @@ FormDesign Build() {
     uint32_t color;
     int32_t tab, help;
   };
-  for (const ButtonRow& r : {ButtonRow{"cmdExit", 5550, u"E&xit", kRed, 18, 6},
-                             ButtonRow{"cmdHide", 2805, u"&Hide", kYellow, 17, 5},
-                             ButtonRow{"cmdStart", 60, u"&Start", kGreen, 16, 4}}) {
+  for (const ButtonRow& r : {ButtonRow{"cmdExit", 5550, ForTranslation(u"E&xit"), kRed, 22, 6},
+                             ButtonRow{"cmdHide", 2805, ForTranslation(u"&Hide"), kYellow, 21, 5},
+                             ButtonRow{"cmdStart", 60, ForTranslation(u"&Start"), kGreen, 20, 4}}) {
     auto b = Make(r.name, K::CommandButton, "", r.left, 2775, 2670, 375, r.caption, r.tab, r.help);
     const auto color = r.color;
     b.backColor = color;
     b.font = kButtonFont;
     f.controls.push_back(b);
   }
-  f.controls.push_back(
-      Make("Frame3", K::Frame, "", 45, 660, 4965, 975, u"Rotating Outage Circuits to check", 5));
+  f.controls.push_back(Make("Frame3", K::Frame, "", 45, 660, 4965, 975,
+                            ForTranslation(u"Rotating Outage Circuits to check"), 5));
+  // Tab runs as the window reads: the URL, the codes in order, the buttons, then the
+  // broadcast and the log.
   for (int i = 0; i < 14; ++i) {
     const int row = i / 7, column = i % 7;
     auto g = Make("txtGroup(" + std::to_string(i) + ")", K::TextBox, "Frame3", 90 + 690 * column,
-                  row == 0 ? 255 : 585, 645, 285, u"", i < 10 ? 6 + i : 21 + (i - 10), 3);
+                  row == 0 ? 255 : 585, 645, 285, u"", 6 + i, 3);
     g.tag = u"0";
+    g.enterClicks = "cmdStart";
     g.foreColor = kPurple;
     f.controls.push_back(g);
   }
   f.controls.push_back(Make("Frame1", K::Frame, "", 45, 45, 4965, 600,
-                            u"URL of HLU blackout information web page", 1));
+                            ForTranslation(u"URL of HLU blackout information web page"), 1));
   auto url = Make("txtURL", K::TextBox, "Frame1", 75, 210, 4800, 285, DefaultOutageUrl(), 2, 1);
   url.tag = DefaultOutageUrl();
   url.foreColor = kDarkGreen;
   f.controls.push_back(url);
-  f.controls.push_back(
-      Make("Frame2", K::Frame, "", 5070, 45, 3165, 2685, u"Connection and Check status", 3));
-  auto status = Make("txtStatus", K::TextBox, "Frame2", 90, 225, 3000, 2385, u"", 4, 2);
+  f.controls.push_back(Make("Frame2", K::Frame, "", 5070, 45, 3165, 2685,
+                            ForTranslation(u"Connection and Check status"), 3));
+  auto status = Make("txtStatus", K::TextBox, "Frame2", 90, 225, 3000, 2385, u"", 25, 2);
   status.multiLine = true;
   status.verticalScrollBar = true;
   status.foreColor = kBlue;
@@ -101,18 +106,18 @@ FormDesign Build() {
   f.controls.push_back(Make("WebBrowser1", K::PageEngine, "", -5000, 135, 1155, 990, u"", -1));
 
   f.menus = {
-      {"mnuFile", "", u"&File"},
-      {"mnuShow", "mnuFile", u"&Hide"},
+      {"mnuFile", "", ForTranslation(u"&File")},
+      {"mnuShow", "mnuFile", ForTranslation(u"&Hide")},
       {"mnubrk1", "mnuFile", u"-"},
-      {"mnuExit", "mnuFile", u"E&xit"},
-      {"mnuInterval", "", u"&Interval"},
-      {"mnuInt(0)", "mnuInterval", u"30 seconds", true},
-      {"mnuInt(1)", "mnuInterval", u"1 minute"},
-      {"mnuInt(2)", "mnuInterval", u"5 minutes"},
-      {"mnuInt(3)", "mnuInterval", u"10 minutes"},
-      {"mnuInt(4)", "mnuInterval", u"30 minutes"},
-      {"mnuHelp", "", u"&Help"},
-      {"mnuAbout", "mnuHelp", u"&About"},
+      {"mnuExit", "mnuFile", ForTranslation(u"E&xit")},
+      {"mnuInterval", "", ForTranslation(u"&Interval")},
+      {"mnuInt(0)", "mnuInterval", ForTranslation(u"30 seconds"), true},
+      {"mnuInt(1)", "mnuInterval", ForTranslation(u"1 minute")},
+      {"mnuInt(2)", "mnuInterval", ForTranslation(u"5 minutes")},
+      {"mnuInt(3)", "mnuInterval", ForTranslation(u"10 minutes")},
+      {"mnuInt(4)", "mnuInterval", ForTranslation(u"30 minutes")},
+      {"mnuHelp", "", ForTranslation(u"&Help")},
+      {"mnuAbout", "mnuHelp", ForTranslation(u"&About")},
   };
   return f;
 }

@@ -1,11 +1,12 @@
 #include "shell/frmBrownhorn.h"
+#include "platform/Catalogue.h"
 #include "shell/modBrownhorn.h"
 
 namespace bh {
 
 void frmBrownhorn::mnuShow_Click() {
   ui.window.setVisible(!ui.window.visible());
-  ui.mnuShow.setCaption(ui.window.visible() ? u"&Hide" : u"&Show");
+  ui.mnuShow.setCaption(ui.window.visible() ? ForTranslation(u"&Hide") : ForTranslation(u"&Show"));
   ui.txtStatus.setSelStart(static_cast<int32_t>(ui.txtStatus.text().size()));
   if (ui.window.visible()) monitor.ClearAlertSigns();
 }

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <iostream>
 
+#include <cstdlib>
+
 #include "app/desktop/DesktopStart.h"
 #include "app/headless/HeadlessCommands.h"
 #include "platform/headless/HeadlessLog.h"
@@ -12,9 +14,12 @@
 #include "platform/qt/HeadlessAlertSignals.h"
 #include "platform/qt/QtTimerPeer.h"
 
+#include "platform/Catalogue.h"
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/qt/CaretBlinkTimeout.h"
+#include "platform/qt/DesignColours.h"
 #include "platform/qt/DesignFonts.h"
+#include "platform/qt/HighContrast.h"
 #include "platform/qt/LinuxOsCalls.h"
 #include "platform/qt/QtAlertSignals.h"
 #include "platform/hooks/AlertHookSender.h"
@@ -89,6 +94,8 @@ int RunHeadless(bh::desktop::DesktopStart& start, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bh::SetLanguage(bh::LanguageFromEnvironment(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                              std::getenv("LANG")));
   bh::desktop::DesktopStart start(argc, argv);
   if (start.exitStatus()) return *start.exitStatus();
   if (start.options().headless) return RunHeadless(start, argc, argv);
@@ -98,6 +105,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Brownhorn"));
   QApplication::setWindowIcon(bh::ProgramIcon());
   QApplication::setFont(bh::DefaultDialogFont());
+  bh::UseDesktopColours(bh::DesktopAsksHighContrast());
   // Closing the window only hides it; the program ends through Exit alone.
   app.setQuitOnLastWindowClosed(false);
   bh::CaretBlinkTimeout caret;

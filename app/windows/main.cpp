@@ -4,6 +4,7 @@
 
 #include "app/windows/HeadlessCommand.h"
 #include "app/windows/TestHooksCommand.h"
+#include "platform/Catalogue.h"
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/win32/SystemDllsOnly.h"
 #include "platform/win32/Win32AlertSignals.h"
@@ -19,8 +20,24 @@
 #include "platform/engines/render/win32/WindowsPageEngine.h"
 #include "shell/frmBrownhorn.h"
 
+namespace {
+
+// The language of the user's Windows, as its name ("uk-UA").
+std::string UserUiLanguage() {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name,
+                       LOCALE_NAME_MAX_LENGTH, 0) == 0)
+    return "en";
+  std::string ascii;
+  for (const wchar_t* c = name; *c != 0; ++c) ascii += static_cast<char>(*c < 128 ? *c : '?');
+  return ascii;
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   bh::LoadDllsFromSystem32Only();
+  bh::SetLanguage(bh::LanguageOf(UserUiLanguage()));
   if (const auto status = bh::RunTestHooksCommand()) return *status;
   if (const auto status = bh::RunHeadlessCommand()) return *status;
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};

@@ -49,6 +49,8 @@ struct ControlDesign {
   bool enabled = true;
   bool checked = false;  // check box
   int32_t interval = 0;  // timer, milliseconds
+  // A single-line box: Enter in it clicks this button while the button is enabled.
+  std::string enterClicks;
 };
 
 struct MenuDesign {

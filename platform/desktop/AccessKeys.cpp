@@ -1,5 +1,7 @@
 #include "platform/desktop/AccessKeys.h"
 
+#include "platform/Catalogue.h"
+
 namespace bh {
 
 namespace {
@@ -28,7 +30,7 @@ std::set<char16_t> ControlAccessKeys(const FormDesign& design) {
   std::set<char16_t> keys;
   for (const auto& c : design.controls) {
     if (c.kind != ControlKind::CommandButton && c.kind != ControlKind::CheckBox) continue;
-    if (const auto key = AccessKey(c.text)) keys.insert(*key);
+    if (const auto key = AccessKey(Tr(c.text))) keys.insert(*key);
   }
   return keys;
 }

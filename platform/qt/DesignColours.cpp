@@ -20,8 +20,18 @@ void SetAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& ena
 
 }  // namespace
 
+namespace {
+bool& DesktopColoursChosen() {
+  static bool chosen = false;
+  return chosen;
+}
+}  // namespace
+
+void UseDesktopColours(bool desktop) { DesktopColoursChosen() = desktop; }
+bool DesktopColours() { return DesktopColoursChosen(); }
+
 QPalette DesignPalette(QPalette palette, const ControlDesign& c) {
-  if (!c.foreColor && !c.backColor) return palette;
+  if ((!c.foreColor && !c.backColor) || DesktopColours()) return palette;
   const QPalette light = LightPalette();
   const bool box = c.kind == ControlKind::TextBox;
   const QPalette::ColorRole textRole = box ? QPalette::Text : QPalette::WindowText;

@@ -1,5 +1,7 @@
 #include "platform/qt/QtAlertSignals.h"
 
+#include "platform/Catalogue.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -18,7 +20,7 @@ QtAlertSignals::QtAlertSignals() {
 
 bool QtAlertSignals::notify(const Text& summary, const Text& body) {
   if (!notifications_.available()) return false;
-  notifications_.show(ToQString(summary), ToQString(body), QStringLiteral("Open the page"));
+  notifications_.show(ToQString(summary), ToQString(body), ToQString(Tr(u"Open the page")));
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/qt/QtButtonPeer.h"
 
+#include "platform/Catalogue.h"
+
 #include <QPushButton>
 
 #include "platform/qt/DesignColours.h"
@@ -18,10 +20,10 @@ QtButtonPeer::QtButtonPeer(CommandButton& button, QPushButton* widget, bool hasF
 void QtButtonPeer::refresh() {
   const auto* button = model<CommandButton>();
   if (button == nullptr) return;
-  const QString caption = ToQString(button->caption());
+  const QString caption = ToQString(Tr(button->caption()));
   if (widget_->text() != caption) widget_->setText(caption);
   widget_->setEnabled(button->enabled());
-  if (hasFaceColor_ && button->backColor() != shownColor_) {
+  if (hasFaceColor_ && !DesktopColours() && button->backColor() != shownColor_) {
     // A style sheet, since a style may ignore the palette's button colour.
     shownColor_ = button->backColor();
     const QString face = FromBgr(shownColor_).name();

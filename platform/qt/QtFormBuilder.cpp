@@ -1,5 +1,7 @@
 #include "platform/qt/QtFormBuilder.h"
 
+#include "platform/Catalogue.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "platform/controls/CommandButton.h"
 #include "platform/qt/DesignColours.h"
 #include "platform/qt/DesignFonts.h"
+#include "platform/desktop/AccessibleNames.h"
 #include "platform/desktop/DesignLayout.h"
 #include "platform/desktop/HelpTopics.h"
 #include "platform/controls/Label.h"
@@ -68,7 +71,7 @@ QLabel* MakeLabel(const ControlDesign& c, QWidget* parent) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setText(ToQString(c.text));
+  label->setText(ToQString(Tr(c.text)));
   return label;
 }
 
@@ -115,6 +118,7 @@ void QtFormBuilder::build() {
   }
   QtMenuBuilder(window_, form_, design_).build();
   orderTabs();
+  connectEnterKeys();
   QtContextHelp::Install(window_);
 }
 
@@ -129,7 +133,7 @@ QWidget* QtFormBuilder::make(const ControlDesign& c, QWidget* parent) {
   QWidget* w = nullptr;
   switch (c.kind) {
     case ControlKind::Frame:
-      w = new QGroupBox(ToQString(c.text), parent);
+      w = new QGroupBox(ToQString(Tr(c.text)), parent);
       break;
     case ControlKind::Label:
     case ControlKind::LinkLabel: {
@@ -148,7 +152,7 @@ QWidget* QtFormBuilder::make(const ControlDesign& c, QWidget* parent) {
       }
       break;
     case ControlKind::CommandButton: {
-      auto* button = new QPushButton(ToQString(c.text), parent);
+      auto* button = new QPushButton(ToQString(Tr(c.text)), parent);
       button->setAutoDefault(false);
       if (auto* model = Model<CommandButton>(form_, c.name))
         window_.adopt(std::make_unique<QtButtonPeer>(*model, button, c.backColor.has_value()));
@@ -156,7 +160,7 @@ QWidget* QtFormBuilder::make(const ControlDesign& c, QWidget* parent) {
       break;
     }
     case ControlKind::CheckBox: {
-      auto* box = new QCheckBox(ToQString(c.text), parent);
+      auto* box = new QCheckBox(ToQString(Tr(c.text)), parent);
       box->setChecked(c.checked);
       FitCaption(*box, DesignLayout::ToPixels(c.width), c.font.has_value());
       if (auto* model = Model<CheckBox>(form_, c.name))
@@ -202,12 +206,35 @@ void QtFormBuilder::decorate(QWidget* w, const ControlDesign& c) {
       c.kind != ControlKind::CommandButton)
     w->setAutoFillBackground(true);
   w->setFocusPolicy(DesignLayout::TakesFocus(c.kind) ? Qt::StrongFocus : Qt::NoFocus);
+  if (const auto accessible = AccessibleFor(c)) {
+    if (!accessible->name.empty()) w->setAccessibleName(ToQString(accessible->name));
+    if (!accessible->description.empty())
+      w->setAccessibleDescription(ToQString(accessible->description));
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(w);
+        edit != nullptr && accessible->role == AccessibleRole::ReadOnlyText) {
+      // Read by the keyboard too: a screen reader's user walks the log with the caret.
+      edit->setReadOnly(true);
+      edit->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    }
+  }
   if (c.helpTopic != 0) {
     w->setWhatsThis(ToQString(HelpTopicText(c.helpTopic)));
     w->setProperty(QtContextHelp::kTopicProperty, c.helpTopic);
   }
   if (!c.enabled && DesignLayout::TakesFocus(c.kind) && form_.find(c.name) == nullptr)
     w->setEnabled(false);
+}
+
+void QtFormBuilder::connectEnterKeys() {
+  for (const auto& c : design_.controls) {
+    if (c.enterClicks.empty()) continue;
+    auto* edit = qobject_cast<QLineEdit*>(widgets_[c.name]);
+    auto* button = qobject_cast<QPushButton*>(widgets_[c.enterClicks]);
+    if (edit == nullptr || button == nullptr) continue;
+    QObject::connect(edit, &QLineEdit::returnPressed, button, [button] {
+      if (button->isEnabled()) button->click();
+    });
+  }
 }
 
 void QtFormBuilder::orderTabs() {

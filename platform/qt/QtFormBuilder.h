@@ -24,6 +24,7 @@ class QtFormBuilder final {
   void makeComponent(const ControlDesign& c);
   void decorate(QWidget* widget, const ControlDesign& c);
   void orderTabs();
+  void connectEnterKeys();
 
   QtFormWindow& window_;
   Form& form_;

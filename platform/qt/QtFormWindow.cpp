@@ -1,5 +1,7 @@
 #include "platform/qt/QtFormWindow.h"
 
+#include "platform/Catalogue.h"
+
 #include <QCloseEvent>
 #include <QLayout>
 #include <QScreen>
@@ -39,7 +41,7 @@ QtFormWindow::QtFormWindow(Form& form, const FormDesign& design,
   if (design.minButton) flags |= Qt::WindowMinimizeButtonHint;
   if (design.maxButton && !design.fixedBorder) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);
-  setWindowTitle(ToQString(design.caption));
+  setWindowTitle(ToQString(Tr(design.caption)));
   setWindowIcon(ProgramIcon());
 
   const PixelRect area = DesignLayout(design).clientArea();

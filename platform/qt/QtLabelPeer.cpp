@@ -1,5 +1,7 @@
 #include "platform/qt/QtLabelPeer.h"
 
+#include "platform/Catalogue.h"
+
 #include "platform/qt/QtLinkLabel.h"
 #include "platform/qt/QtText.h"
 
@@ -16,7 +18,7 @@ QtLabelPeer::QtLabelPeer(Label& label, QtLinkLabel* widget)
 void QtLabelPeer::refresh() {
   const auto* label = model<Label>();
   if (label == nullptr) return;
-  widget_->setText(ToQString(label->caption()));
+  widget_->setText(ToQString(Tr(label->caption())));
   widget_->setEnabled(label->enabled());
 }
 

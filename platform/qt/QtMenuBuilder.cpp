@@ -1,5 +1,7 @@
 #include "platform/qt/QtMenuBuilder.h"
 
+#include "platform/Catalogue.h"
+
 #include <QMenu>
 #include <QMenuBar>
 #include <map>
@@ -22,12 +24,12 @@ void QtMenuBuilder::build() {
     QAction* action = nullptr;
     bool keepKey = true;
     if (m.parent.empty()) {
-      QMenu* menu = bar->addMenu(ToQString(m.caption));
+      QMenu* menu = bar->addMenu(ToQString(Tr(m.caption)));
       menus[m.name] = menu;
       action = menu->menuAction();
-      const auto key = AccessKey(m.caption);
+      const auto key = AccessKey(Tr(m.caption));
       keepKey = !key || !buttonKeys.contains(*key);
-      if (!keepKey) menu->setTitle(ToQString(WithoutAccessKey(m.caption)));
+      if (!keepKey) menu->setTitle(ToQString(WithoutAccessKey(Tr(m.caption))));
     } else {
       const auto parent = menus.find(m.parent);
       if (parent == menus.end()) continue;
@@ -35,7 +37,7 @@ void QtMenuBuilder::build() {
         parent->second->addSeparator();
         continue;
       }
-      action = parent->second->addAction(ToQString(m.caption));
+      action = parent->second->addAction(ToQString(Tr(m.caption)));
     }
     if (model != nullptr) window_.adopt(std::make_unique<QtMenuItemPeer>(*model, action, keepKey));
   }

@@ -1,5 +1,7 @@
 #include "platform/qt/QtMenuItemPeer.h"
 
+#include "platform/Catalogue.h"
+
 #include <QAction>
 
 #include "platform/desktop/AccessKeys.h"
@@ -19,7 +21,7 @@ QtMenuItemPeer::QtMenuItemPeer(MenuItem& item, QAction* action, bool keepAccessK
 void QtMenuItemPeer::refresh() {
   const auto* item = model<MenuItem>();
   if (item == nullptr) return;
-  const Text& caption = item->caption();
+  const Text caption = Tr(item->caption());
   const QString text = ToQString(keepAccessKey_ ? caption : WithoutAccessKey(caption));
   if (action_->text() != text) action_->setText(text);
   action_->setCheckable(item->checked());

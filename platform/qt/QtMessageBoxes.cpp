@@ -11,6 +11,7 @@
 #include "platform/AppInfo.h"
 #include "platform/desktop/LineBreaks.h"
 #include "platform/qt/ProgramIcon.h"
+#include "platform/Catalogue.h"
 #include "platform/qt/QtText.h"
 
 namespace bh {
@@ -49,6 +50,13 @@ MsgAnswer QtMessageBoxes::MsgBox(const Text& text, MsgButtons buttons, MsgIcon i
   } else {
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
+  }
+  // The toolkit's own words stay in English: ours say them in the user's language.
+  if (CurrentLanguage() != "en") {
+    for (const auto& [which, caption] : {std::pair{QMessageBox::Yes, ForTranslation(u"&Yes")},
+                                         std::pair{QMessageBox::No, ForTranslation(u"&No")},
+                                         std::pair{QMessageBox::Ok, ForTranslation(u"OK")}})
+      if (QAbstractButton* b = box.button(which)) b->setText(ToQString(Tr(caption)));
   }
   FitTitle(box);
   box.setWindowModality(Qt::ApplicationModal);

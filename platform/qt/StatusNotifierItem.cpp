@@ -1,5 +1,8 @@
 #include "platform/qt/StatusNotifierItem.h"
 
+#include "platform/Catalogue.h"
+#include "platform/qt/QtText.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDBusConnection>
@@ -140,10 +143,10 @@ void StatusNotifierItem::contextMenu(int x, int y) {
   if (menu_ == nullptr) {
     menu_ = new QMenu();
     connect(this, &QObject::destroyed, menu_, &QObject::deleteLater);
-    menu_->addAction(QStringLiteral("&Show"), this, [this] {
+    menu_->addAction(ToQString(Tr(u"&Show")), this, [this] {
       if (MenuShow) MenuShow();
     });
-    menu_->addAction(QStringLiteral("E&xit"), this, [this] {
+    menu_->addAction(ToQString(Tr(u"E&xit")), this, [this] {
       if (MenuExit) MenuExit();
     });
   }

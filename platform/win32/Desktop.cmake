@@ -32,6 +32,7 @@ add_library(brownhorn_win32_ui STATIC
   ${_win32}/Win32Toolkit.cpp
   ${_win32}/Win32FormWindow.cpp
   ${_win32}/Win32FormBuilder.cpp
+  ${_win32}/Win32Accessibility.cpp
   ${_win32}/Win32EditPeer.cpp
   ${_win32}/Win32ButtonPeer.cpp
   ${_win32}/Win32CheckBoxPeer.cpp

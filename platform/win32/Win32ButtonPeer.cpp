@@ -1,5 +1,7 @@
 #include "platform/win32/Win32ButtonPeer.h"
 
+#include "platform/Catalogue.h"
+#include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32Text.h"
 
 namespace bh {
@@ -21,8 +23,9 @@ void Win32ButtonPeer::command(WORD code) {
 void Win32ButtonPeer::refresh() {
   const auto* button = model<CommandButton>();
   if (button == nullptr) return;
-  if (WindowText(window_) != button->caption()) SetWindowTextW(window_, Wide(button->caption()));
-  EnableWindow(window_, button->enabled());
+  if (const Text shown = Tr(button->caption()); WindowText(window_) != shown)
+    SetWindowTextW(window_, Wide(shown));
+  enable(button->enabled());
   if (ownerDrawn_ && button->backColor() != shownColor_) {
     shownColor_ = button->backColor();
     if (face_ != nullptr) DeleteObject(face_);
@@ -35,7 +38,7 @@ bool Win32ButtonPeer::draw(const DRAWITEMSTRUCT& item) {
   if (!ownerDrawn_ || face_ == nullptr) return false;
   RECT r = item.rcItem;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
-  FillRect(item.hDC, &r, face_);
+  FillRect(item.hDC, &r, SystemHighContrast() ? GetSysColorBrush(COLOR_BTNFACE) : face_);
   DrawEdge(item.hDC, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   const Text caption = WindowText(window_);
   SetBkMode(item.hDC, TRANSPARENT);

@@ -35,6 +35,16 @@ class Win32ControlPeer : public ControlPeer {
     return static_cast<T*>(control_);
   }
   virtual void detached() {}
+  // A control disabled while it has the focus would leave the keyboard nowhere: the
+  // focus moves on to the next control first.
+  void enable(bool enabled) {
+    if (!enabled && GetFocus() == window_) {
+      HWND top = GetAncestor(window_, GA_ROOT);
+      if (HWND next = GetNextDlgTabItem(top, window_, FALSE); next != nullptr && next != window_)
+        SetFocus(next);
+    }
+    EnableWindow(window_, enabled);
+  }
 
   HWND window_;
 

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32EditPeer.h"
 
+#include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32Text.h"
 
 namespace bh {
@@ -26,13 +27,15 @@ void Win32EditPeer::refresh() {
     writing_ = true;
     SetWindowTextW(window_, Wide(box->text()));
     writing_ = false;
+    // The log is read-only: a screen reader hears its new lines.
+    if ((GetWindowLongPtrW(window_, GWL_STYLE) & ES_READONLY) != 0) AnnounceChange(window_);
   }
   if (replaced || box->selStart() != shownCaret_) {
     shownCaret_ = box->selStart();
     SendMessageW(window_, EM_SETSEL, static_cast<WPARAM>(shownCaret_), shownCaret_);
     SendMessageW(window_, EM_SCROLLCARET, 0, 0);
   }
-  EnableWindow(window_, box->enabled());
+  enable(box->enabled());
 }
 
 }  // namespace bh

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/Catalogue.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/CommandButton.h"
 #include "platform/controls/Label.h"
@@ -12,7 +13,9 @@
 #include "platform/controls/Timer.h"
 #include "platform/controls/TrayIcon.h"
 #include "platform/desktop/AccessKeys.h"
+#include "platform/desktop/AccessibleNames.h"
 #include "platform/desktop/DesignLayout.h"
+#include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32ButtonPeer.h"
 #include "platform/win32/Win32CheckBoxPeer.h"
 #include "platform/win32/Win32EditPeer.h"
@@ -42,6 +45,34 @@ LRESULT CALLBACK TabMovesOn(HWND edit, UINT message, WPARAM wParam, LPARAM lPara
     if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB)
       code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
     return code;
+  }
+  return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+// Enter in a code box does what the design's button does, while it can.
+LRESULT CALLBACK EnterClicks(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR button) {
+  const auto target = reinterpret_cast<HWND>(button);
+  switch (message) {
+    case WM_GETDLGCODE: {
+      const auto* msg = reinterpret_cast<const MSG*>(lParam);
+      LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
+      if (msg != nullptr && msg->wParam == VK_RETURN &&
+          (msg->message == WM_KEYDOWN || msg->message == WM_CHAR))
+        code |= DLGC_WANTALLKEYS;
+      return code;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN) {
+        if (IsWindowEnabled(target)) SendMessageW(target, BM_CLICK, 0, 0);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wParam == u'\r') return 0;
+      break;
+    default:
+      break;
   }
   return DefSubclassProc(edit, message, wParam, lParam);
 }
@@ -95,14 +126,22 @@ void Win32FormBuilder::build() {
   }
   menus();
   orderTabs();
+  for (const auto& c : design_.controls) {
+    if (c.enterClicks.empty() || !made_.contains(c.name) || !made_.contains(c.enterClicks))
+      continue;
+    SetWindowSubclass(made_[c.name], &EnterClicks, 2,
+                      reinterpret_cast<DWORD_PTR>(made_[c.enterClicks]));
+  }
 }
 
 HWND Win32FormBuilder::child(const ControlDesign& c, const wchar_t* cls, DWORD style, DWORD exStyle,
                              UINT id) {
   // Frames here are siblings of what they hold, so every place is in the client area.
   const PixelRect r = DesignLayout(design_).clearOfLinks(c.name);
+  // A box's text is the user's; every other text is the program's, in the user's language.
+  const Text shown = c.kind == ControlKind::TextBox ? c.text : Tr(c.text);
   HWND w = CreateWindowExW(
-      exStyle, cls, Wide(c.text), WS_CHILD | WS_VISIBLE | style, window_.scale(r.x),
+      exStyle, cls, Wide(shown), WS_CHILD | WS_VISIBLE | style, window_.scale(r.x),
       window_.scale(r.y), window_.scale(r.width), window_.scale(r.height), window_.window(),
       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   Win32FormWindow::FontKey font{kDialogFont, kDialogPoints, false};
@@ -118,6 +157,8 @@ HWND Win32FormBuilder::child(const ControlDesign& c, const wchar_t* cls, DWORD s
       c.foreColor, c.kind == ControlKind::CommandButton ? std::nullopt : c.backColor};
   if (colours.fore || colours.back) window_.setColours(w, colours);
   if (c.helpTopic != 0) window_.setHelpTopic(w, c.helpTopic);
+  if (const auto accessible = AccessibleFor(c); accessible && !accessible->name.empty())
+    SetAccessibleName(w, accessible->name);
   if (!c.enabled && DesignLayout::TakesFocus(c.kind) && form_.find(c.name) == nullptr)
     EnableWindow(w, FALSE);
   return w;
@@ -140,6 +181,9 @@ HWND Win32FormBuilder::make(const ControlDesign& c) {
     case ControlKind::TextBox: {
       DWORD style = c.multiLine ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN : ES_AUTOHSCROLL;
       if (c.multiLine && c.verticalScrollBar) style |= WS_VSCROLL;
+      if (const auto accessible = AccessibleFor(c);
+          accessible && accessible->role == AccessibleRole::ReadOnlyText)
+        style |= ES_READONLY;
       HWND w = child(c, L"EDIT", style, WS_EX_CLIENTEDGE, id);
       if (c.multiLine) SetWindowSubclass(w, &TabMovesOn, 1, 0);
       if (auto* model = Model<TextBox>(form_, c.name))
@@ -200,9 +244,10 @@ void Win32FormBuilder::menus() {
     if (m.parent.empty()) {
       HMENU popup = CreatePopupMenu();
       popups[m.name] = popup;
-      const auto key = AccessKey(m.caption);
+      const Text translated = Tr(m.caption);
+      const auto key = AccessKey(translated);
       const bool keepKey = !key || !buttonKeys.contains(*key);
-      const Text caption = keepKey ? m.caption : WithoutAccessKey(m.caption);
+      const Text caption = keepKey ? translated : WithoutAccessKey(translated);
       AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), Wide(caption));
       const UINT position = counts[bar]++;
       if (model != nullptr)
@@ -218,7 +263,7 @@ void Win32FormBuilder::menus() {
       continue;
     }
     const UINT id = window_.reserveId();
-    AppendMenuW(parent->second, MF_STRING | (m.checked ? MF_CHECKED : 0), id, Wide(m.caption));
+    AppendMenuW(parent->second, MF_STRING | (m.checked ? MF_CHECKED : 0), id, Wide(Tr(m.caption)));
     const UINT position = counts[parent->second]++;
     if (model != nullptr)
       window_.addCommand(id, std::make_unique<Win32MenuItemPeer>(*model, window_.window(),

@@ -2,9 +2,11 @@
 
 #include <set>
 
+#include "platform/Catalogue.h"
 #include "platform/controls/Timer.h"
 #include "platform/controls/TrayIcon.h"
 #include "platform/desktop/HelpTopics.h"
+#include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32FormBuilder.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32TimerPeer.h"
@@ -86,7 +88,7 @@ bool Win32FormWindow::DialogMessage(MSG& msg) {
 Win32FormWindow::Win32FormWindow(Form& form, const FormDesign& design,
                                  std::optional<int> testTimerPeriodMs)
     : form_(&form),
-      title_(design.caption.begin(), design.caption.end()),
+      title_(Wide(Tr(design.caption))),
       clientWidth_(MulDiv(design.clientWidth, 96, 1440)),
       clientHeight_(MulDiv(design.clientHeight, 96, 1440)),
       testTimerPeriodMs_(testTimerPeriodMs),
@@ -328,6 +330,12 @@ LRESULT Win32FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(window_, nullptr, TRUE);
       return 0;
     }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+      // High contrast switched on or off: every control draws again in its new colours.
+      RedrawWindow(window_, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+      break;
     case kEnsureReachable:
       if (form_ != nullptr && form_->loaded() && !form_->visible() && hidesToTray_ &&
           (tray_ == nullptr || !tray_->present())) {
@@ -349,10 +357,15 @@ LRESULT Win32FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Win32FormWindow::colour(HDC dc, HWND control, UINT message) {
-  const bool edit = message == WM_CTLCOLOREDIT;
+  // A read-only edit asks as a static would; its ground stays a box's all the same.
+  wchar_t cls[8] = {};
+  const bool edit = message == WM_CTLCOLOREDIT ||
+                    (GetClassNameW(control, cls, 8) > 0 && lstrcmpiW(cls, L"Edit") == 0);
   const auto it = colours_.find(control);
-  const Colours c = it != colours_.end() ? it->second : Colours{};
+  const Colours c = it != colours_.end() && !SystemHighContrast() ? it->second : Colours{};
   if (c.fore) SetTextColor(dc, static_cast<COLORREF>(*c.fore));
+  else if (SystemHighContrast())
+    SetTextColor(dc, GetSysColor(edit ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
   if (c.back) {
     SetBkColor(dc, static_cast<COLORREF>(*c.back));
     HBRUSH& brush = brushes_[static_cast<COLORREF>(*c.back)];
@@ -384,7 +397,7 @@ void Win32FormWindow::showHelp(HWND control) {
     if (it == helpTopics_.end()) continue;
     const Text text = HelpTopicText(it->second);
     if (!text.empty())
-      MessageBoxW(window_, Wide(text), L"Brownhorn Help", MB_OK | MB_ICONINFORMATION);
+      MessageBoxW(window_, Wide(text), Wide(Tr(u"Brownhorn Help")), MB_OK | MB_ICONINFORMATION);
     return;
   }
 }

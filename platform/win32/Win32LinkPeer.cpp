@@ -1,5 +1,6 @@
 #include "platform/win32/Win32LinkPeer.h"
 
+#include "platform/Catalogue.h"
 #include "platform/win32/Win32Text.h"
 
 namespace bh {
@@ -16,7 +17,8 @@ void Win32LinkPeer::command(WORD code) {
 void Win32LinkPeer::refresh() {
   const auto* label = model<Label>();
   if (label == nullptr) return;
-  if (WindowText(window_) != label->caption()) SetWindowTextW(window_, Wide(label->caption()));
+  if (const Text shown = Tr(label->caption()); WindowText(window_) != shown)
+    SetWindowTextW(window_, Wide(shown));
   EnableWindow(window_, label->enabled());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32MenuItemPeer.h"
 
+#include "platform/Catalogue.h"
 #include "platform/desktop/AccessKeys.h"
 #include "platform/win32/Win32Text.h"
 
@@ -21,7 +22,8 @@ void Win32MenuItemPeer::command(WORD) {
 void Win32MenuItemPeer::refresh() {
   const auto* item = model<MenuItem>();
   if (item == nullptr) return;
-  Text caption = keepAccessKey_ ? item->caption() : WithoutAccessKey(item->caption());
+  const Text shown = Tr(item->caption());
+  Text caption = keepAccessKey_ ? shown : WithoutAccessKey(shown);
   MENUITEMINFOW info{};
   info.cbSize = sizeof(info);
   info.fMask = MIIM_STRING | MIIM_STATE;

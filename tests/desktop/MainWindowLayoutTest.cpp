@@ -82,14 +82,16 @@ TEST(MainWindowLayout, PageEngineIsNeverInView) {
   EXPECT_LE(engine.right(), 0);
 }
 
-TEST(MainWindowLayout, TabOrderRunsAsDesigned) {
-  std::vector<std::string> expected = {"txtURL", "txtStatus"};
-  for (int i = 0; i <= 9; ++i) expected.push_back("txtGroup(" + std::to_string(i) + ")");
-  for (const char* name : {"cmdStart", "cmdHide", "cmdExit", "txtNetSend"})
+TEST(MainWindowLayout, TabRunsThroughTheUrlTheCodesInOrderAndTheButtons) {
+  std::vector<std::string> expected = {"txtURL"};
+  for (int i = 0; i <= 13; ++i) expected.push_back("txtGroup(" + std::to_string(i) + ")");
+  for (const char* name :
+       {"cmdStart", "cmdHide", "cmdExit", "txtNetSend", "chkNetSend", "txtStatus"})
     expected.push_back(name);
-  for (int i = 10; i <= 13; ++i) expected.push_back("txtGroup(" + std::to_string(i) + ")");
-  expected.push_back("chkNetSend");
   EXPECT_EQ(Main().tabOrder(), expected);
+  for (int i = 0; i <= 13; ++i)
+    EXPECT_EQ(MainFormDesign().find("txtGroup(" + std::to_string(i) + ")")->enterClicks,
+              "cmdStart");
 }
 
 TEST(MainWindowLayout, EveryHelpTopicHasItsOwnText) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/Catalogue.h"
 #include "tests/support/SimHarness.h"
 
 namespace bh::test {
@@ -100,6 +103,32 @@ TEST_F(PageVerdictTest, NoAlertLinesOnlyWhenTheSecondChangesButTheTipEveryTime) 
                                 u"No Alerts 6/14/2001 10:00:30 AM", u"Next Check in 30 seconds"}));
   EXPECT_EQ(state().intStatusCount, 8);
   EXPECT_EQ(state().strLastNoAlert, u"No Alerts 6/14/2001 10:00:30 AM");
+}
+
+TEST_F(PageVerdictTest, InTheUsersLanguageTheLogSpeaksItAndTheWatchStillRuns) {
+  struct Ukrainian {
+    Ukrainian() { SetLanguage("uk"); }
+    ~Ukrainian() { SetLanguage("en"); }
+  } inUkrainian;
+  startWatch();
+  clock.set({2001, 6, 14, 10, 0, 0});
+  deliver(std::u16string(kHeading) + u" A1");
+  EXPECT_EQ(logLines(),
+            (std::vector<std::u16string>{u"Перевірку розпочато...", u"Звернення до вебсайту HLU...",
+                                         u"Успішно...", u"Тривог немає 6/14/2001 10:00:00 AM",
+                                         u"Наступна перевірка через 30 секунд"}));
+  EXPECT_EQ(ui().cSysTray1.tip(), u"Остання перевірка 6/14/2001 10:00:00 AM");
+  // The caption the watch state is read from stays the design's; the toolkit shows it
+  // translated. So Stop still stops, and the next start still starts.
+  EXPECT_EQ(ui().cmdStart.caption(), u"&Stop");
+  ui().cmdStart.userClick();
+  EXPECT_FALSE(state().blnChecking);
+  ui().cmdStart.userClick();
+  EXPECT_TRUE(state().blnChecking);
+  deliver(std::u16string(kHeading) + u" B7");
+  const auto lines = logLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), u"Група B7: тривога!"), lines.end());
+  EXPECT_EQ(eventsWith("Ланцюг B7 незабаром").size(), 1u);
 }
 
 TEST_F(PageVerdictTest, MidnightWritesTheDateAlone) {
