@@ -138,9 +138,10 @@ class ProgramJob final : public CuttableHookJob {
       if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
     if (!started) {
       if (error == 0) return {Kind::TimedOut, 0, {}, {}};
-      return {
-          Kind::NotStarted, 0,
-          ToUtf8(Text(path->begin(), path->end())) + ": Windows error " + std::to_string(error)};
+      return {Kind::NotStarted,
+              0,
+              ToUtf8(Text(path->begin(), path->end())) + ": Windows error " + std::to_string(error),
+              {}};
     }
     CloseHandle(process.hThread);
     const HANDLE events[] = {process.hProcess, cut_};

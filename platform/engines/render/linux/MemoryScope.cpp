@@ -36,9 +36,23 @@ std::string Executable(std::initializer_list<const char*> candidates) {
   return {};
 }
 
-bool HasMemoryController() {
-  const std::string controllers = ReadSmall("/sys/fs/cgroup/cgroup.controllers");
-  return (" " + controllers).find(" memory") != std::string::npos;
+bool HasMemoryController(const std::string& group) {
+  const std::string controllers = ReadSmall("/sys/fs/cgroup" + group + "/cgroup.controllers");
+  return (" " + controllers + " ").find(" memory ") != std::string::npos ||
+         (" " + controllers).find(" memory\n") != std::string::npos;
+}
+
+// The cgroup of the user's manager that this process runs under, which the manager may
+// hand the memory controller to; empty when it runs under none.
+std::string UserManagerGroup() {
+  const std::string groups = ReadSmall("/proc/self/cgroup");
+  const size_t unified = groups.find("0::/");
+  if (unified == std::string::npos || (unified != 0 && groups[unified - 1] != '\n')) return {};
+  const std::string path = groups.substr(unified + 3, groups.find('\n', unified) - unified - 3);
+  const std::string manager = "/user@" + std::to_string(getuid()) + ".service";
+  const size_t at = path.find(manager);
+  if (at == std::string::npos) return {};
+  return path.substr(0, at + manager.size());
 }
 
 }  // namespace
@@ -47,10 +61,16 @@ std::string ScopeRunner(bool root) {
   const char* named = std::getenv("BROWNHORN_SCOPE_RUNNER");
   if (named != nullptr && named[0] == '/') return named;
   const std::string runner = Executable({"/usr/bin/systemd-run", "/bin/systemd-run"});
-  if (runner.empty() || !HasMemoryController()) return {};
+  if (runner.empty()) return {};
   struct stat st {};
-  if (root) return stat("/run/systemd/system", &st) == 0 && S_ISDIR(st.st_mode) ? runner : "";
-  // The user's manager, on its own socket in the user's runtime folder.
+  if (root)
+    return stat("/run/systemd/system", &st) == 0 && S_ISDIR(st.st_mode) && HasMemoryController("")
+               ? runner
+               : "";
+  // The user's manager, on its own socket in the user's runtime folder, with the memory
+  // controller handed to it: without, a scope would start with no bound.
+  const std::string manager = UserManagerGroup();
+  if (manager.empty() || !HasMemoryController(manager)) return {};
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime == nullptr || runtime[0] != '/') return {};
   const std::string socket = std::string(runtime) + "/systemd/private";
