@@ -268,17 +268,26 @@ std::uint64_t PipeBrowserLink::memoryBytes() {
 
 void PipeBrowserLink::watchMemory() {
   std::vector<pid_t> processes;
+  // Until the runner has moved itself into its scope, the browser's is ours, which may be a
+  // scope too, with kills of its own.
+  const std::string ours = scoped_ ? ScopeEventsOf(getpid()) : std::string();
   std::string scopeEvents;
+  long long killsBefore = 0;
   std::unique_lock lock(watching_);
   for (int reads = 0; !watchStop_; ++reads) {
     if (reads % kReadsPerListing == 0) {
       processes = BrowserProcesses(pid_);
-      // The runner moves itself into the scope before it starts the browser.
-      if (scoped_ && scopeEvents.empty()) scopeEvents = ScopeEventsOf(pid_);
+      if (scoped_ && scopeEvents.empty()) {
+        const std::string events = ScopeEventsOf(pid_);
+        if (events != ours) {
+          scopeEvents = events;
+          killsBefore = OomKills(events);
+        }
+      }
     }
     memory_ = PrivateMemory(processes);
     // The kernel ended one of its processes at the scope's bound: the page is not rendered.
-    if (memory_ > kRenderMemoryLimit || OomKills(scopeEvents) > 0) {
+    if (memory_ > kRenderMemoryLimit || OomKills(scopeEvents) > killsBefore) {
       overMemory_ = true;
       // Its group at once, and those outside it found anew: a number listed earlier may
       // be another process's by now.
