@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -28,10 +29,13 @@ namespace bh::linux_render {
 namespace {
 
 constexpr int kKillWaitMs = 3000;
-// Pages have been seen to take 7 GB a second from 32 workers: the browser's processes are
-// listed every 50 ms, and their memory read every 5 ms.
-constexpr auto kMemoryRead = std::chrono::milliseconds(5);
-constexpr int kReadsPerListing = 10;
+// Pages have been seen to take 7 GB a second and more from 32 workers: the browser's
+// processes are listed every 50 ms, and their memory read again before the fastest page
+// could pass the bound, every millisecond near it.
+constexpr auto kListingEvery = std::chrono::milliseconds(50);
+constexpr std::uint64_t kFastestPage = std::uint64_t{16} << 30;  // bytes a second
+constexpr auto kReadAtLeast = std::chrono::microseconds(1000);
+constexpr auto kReadAtMost = std::chrono::microseconds(50000);
 
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -274,8 +278,10 @@ void PipeBrowserLink::watchMemory() {
   std::string scopeEvents;
   long long killsBefore = 0;
   std::unique_lock lock(watching_);
-  for (int reads = 0; !watchStop_; ++reads) {
-    if (reads % kReadsPerListing == 0) {
+  auto nextListing = std::chrono::steady_clock::now();
+  while (!watchStop_) {
+    if (std::chrono::steady_clock::now() >= nextListing) {
+      nextListing = std::chrono::steady_clock::now() + kListingEvery;
       processes = BrowserProcesses(pid_);
       if (scoped_ && scopeEvents.empty()) {
         const std::string events = ScopeEventsOf(pid_);
@@ -294,7 +300,9 @@ void PipeBrowserLink::watchMemory() {
       KillBrowser(pid_, profile_, 0);
       return;  // close() kills what is left, and waits
     }
-    watchWake_.wait_for(lock, kMemoryRead);
+    const auto room =
+        std::chrono::microseconds((kRenderMemoryLimit - memory_) * 1000000 / kFastestPage);
+    watchWake_.wait_for(lock, std::clamp(room, kReadAtLeast, kReadAtMost));
   }
 }
 
