@@ -32,6 +32,14 @@ Text TrimSpaces(const Text& text) {
 
 void Line(std::ostream& out, const Text& line) { out << ToUtf8(line) << '\n'; }
 
+// A page's control characters would reach the terminal as its commands (clear the
+// screen, set the clipboard): only line breaks and tabs stay.
+Text Printable(Text text) {
+  for (char16_t& c : text)
+    if ((c < 0x20 && c != u'\n' && c != u'\t') || (c >= 0x7f && c <= 0x9f)) c = u'\ufffd';
+  return text;
+}
+
 // Why the engine holds no page to judge, or empty when it holds one: its own documents
 // for a load that failed carry no address.
 std::string Problem(PageEngine& engine) {
@@ -118,7 +126,8 @@ int Report(const CheckOptions& options, PageEngine& engine, Clock& clock, Region
       err << "brownhorn-check: " << problem << '\n';
       return kError;
     }
-    out << ToUtf8(dynamic_cast<const html::PageTextDocument&>(*engine.Document()).text()) << '\n';
+    out << ToUtf8(Printable(dynamic_cast<const html::PageTextDocument&>(*engine.Document()).text()))
+        << '\n';
     return kNoCode;
   }
   const Verdict verdict = JudgePage(engine, options.codes);

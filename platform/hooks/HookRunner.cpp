@@ -79,7 +79,7 @@ std::vector<HookOutcome> RunHooks(HookTransport& transport, const std::vector<Ho
       });
       ++shared.running;
     } catch (const std::system_error&) {
-      outcomes[i] = {HookOutcome::Kind::NotStarted, 0, "no thread for it"};
+      outcomes[i] = {HookOutcome::Kind::NotStarted, 0, "no thread for it", {}};
       done[i] = true;
     }
   }
@@ -93,7 +93,7 @@ std::vector<HookOutcome> RunHooks(HookTransport& transport, const std::vector<Ho
     if (cut[i]) jobs[i]->cancel();
   for (std::thread& t : threads) t.join();
   for (size_t i = 0; i < jobs.size(); ++i)
-    if (cut[i] && !outcomes[i].sent()) outcomes[i] = {HookOutcome::Kind::TimedOut, 0, {}};
+    if (cut[i] && !outcomes[i].sent()) outcomes[i] = {HookOutcome::Kind::TimedOut, 0, {}, {}};
   return outcomes;
 }
 

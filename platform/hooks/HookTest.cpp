@@ -8,6 +8,31 @@
 
 namespace bh {
 
+namespace {
+
+// A program's output, each of its lines indented under the hook's; its controls shown as
+// U+FFFD, as they would otherwise act on the terminal.
+std::string Indented(const std::string& output) {
+  std::string shown;
+  bool lineStart = true;
+  for (size_t i = 0; i < output.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(output[i]);
+    if (c == '\r' && i + 1 < output.size() && output[i + 1] == '\n') continue;
+    if (lineStart) shown += "    ";
+    lineStart = c == '\n';
+    const bool c1 = c == 0xc2 && i + 1 < output.size() &&
+                    static_cast<unsigned char>(output[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(output[i + 1]) <= 0x9f;
+    if (c1) ++i;
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f || c1) shown += "\xEF\xBF\xBD";
+    else shown += static_cast<char>(c);
+  }
+  if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+  return shown;
+}
+
+}  // namespace
+
 AlertFacts TestAlert(const std::string& url) { return {"TEST", url}; }
 
 HookTestReport TestHooks(FileSystem& files, const std::string& path, HookTransport& transport,
@@ -31,12 +56,21 @@ HookTestReport TestHooks(FileSystem& files, const std::string& path, HookTranspo
   }
   const std::vector<HookOutcome> outcomes = RunHooks(transport, file.hooks, alert, limit);
   std::map<int, std::string> byLine;
-  for (size_t i = 0; i < file.hooks.size(); ++i)
-    byLine[file.hooks[i].line] =
-        HookLabel(file.hooks[i]) + ": " + DescribeOutcome(outcomes[i], limit);
+  for (size_t i = 0; i < file.hooks.size(); ++i) {
+    std::string& text = byLine[file.hooks[i].line];
+    text = HookLabel(file.hooks[i]) + ": " + DescribeOutcome(outcomes[i], limit);
+    if (!outcomes[i].output.empty()) text += "\n" + Indented(outcomes[i].output);
+  }
   for (const HookLineError& error : file.errors) byLine[error.line] = "skipped: " + error.reason;
-  for (const auto& [line, text] : byLine)
-    report.lines.push_back("line " + std::to_string(line) + ": " + text);
+  for (const auto& [line, text] : byLine) {
+    const size_t end = text.find('\n');
+    report.lines.push_back("line " + std::to_string(line) + ": " + text.substr(0, end));
+    for (size_t at = end; at != std::string::npos;) {
+      const size_t next = text.find('\n', at + 1);
+      report.lines.push_back(text.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+      at = next;
+    }
+  }
   const bool allSent =
       std::all_of(outcomes.begin(), outcomes.end(), [](const HookOutcome& o) { return o.sent(); });
   report.status = allSent && file.errors.empty() ? 0 : 1;

@@ -11,7 +11,8 @@ namespace bh {
 
 struct HookTestReport {
   // One for each line of the file that is a hook or is malformed, in the file's order:
-  // "line 2: post https://...: sent", "line 3: skipped: ...".
+  // "line 2: post https://...: sent", "line 3: skipped: ...", each program's line followed
+  // by the first of its output, indented.
   std::vector<std::string> lines;
   // 0 when every hook sent and no line was malformed, 1 otherwise.
   int status = 1;

@@ -25,6 +25,8 @@ struct HookOutcome {
   Kind kind = Kind::Failed;
   int number = 0;
   std::string detail;
+  // A program's first bytes of stdout and stderr (HookOutput::kKept at most).
+  std::string output;
 
   bool sent() const { return kind == Kind::Sent; }
 };

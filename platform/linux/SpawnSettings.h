@@ -5,13 +5,18 @@
 
 namespace bh {
 
-// posix_spawn's settings for a program we start: standard input from in, a session of its
-// own (so it and its children end together), and no signal blocked or ignored as ours may be.
+// posix_spawn's settings for a program we start: standard input from in, standard output
+// and error to out when given, a session of its own (so it and its children end
+// together), and no signal blocked or ignored as ours may be.
 class SpawnSettings {
  public:
-  explicit SpawnSettings(int in) {
+  explicit SpawnSettings(int in, int out = -1) {
     posix_spawn_file_actions_init(&files_);
     posix_spawn_file_actions_adddup2(&files_, in, STDIN_FILENO);
+    if (out >= 0) {
+      posix_spawn_file_actions_adddup2(&files_, out, STDOUT_FILENO);
+      posix_spawn_file_actions_adddup2(&files_, out, STDERR_FILENO);
+    }
     posix_spawnattr_init(&attr_);
     sigset_t none, all;
     sigemptyset(&none);

@@ -26,7 +26,7 @@ class PostJob final : public HookJob {
   HookOutcome run() override {
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(QString::fromStdString(post_.url), QUrl::StrictMode));
-    if (!request.url().isValid()) return {Kind::Failed, 0, "not a valid URL"};
+    if (!request.url().isValid()) return {Kind::Failed, 0, "not a valid URL", {}};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(static_cast<int>(limit_.count()));
@@ -36,7 +36,7 @@ class PostJob final : public HookJob {
     QEventLoop loop;
     {
       std::lock_guard lock(mutex_);
-      if (cancelled_) return {Kind::TimedOut, 0, {}};
+      if (cancelled_) return {Kind::TimedOut, 0, {}, {}};
       loop_ = &loop;
     }
     QNetworkReply* reply = manager.post(request, QByteArray::fromStdString(post_.body));
@@ -49,7 +49,7 @@ class PostJob final : public HookJob {
     if (!reply->isFinished()) {
       reply->abort();
       delete reply;
-      return {Kind::TimedOut, 0, {}};
+      return {Kind::TimedOut, 0, {}, {}};
     }
     const HookOutcome outcome = OutcomeOf(*reply);
     delete reply;
@@ -67,21 +67,21 @@ class PostJob final : public HookJob {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() > 0) {
       const int code = status.toInt();
-      return code >= 200 && code < 300 ? HookOutcome{Kind::Sent, 0, {}}
-                                       : HookOutcome{Kind::HttpStatus, code, {}};
+      return code >= 200 && code < 300 ? HookOutcome{Kind::Sent, 0, {}, {}}
+                                       : HookOutcome{Kind::HttpStatus, code, {}, {}};
     }
     switch (reply.error()) {
       case QNetworkReply::ConnectionRefusedError:
-        return {Kind::Refused, 0, {}};
+        return {Kind::Refused, 0, {}, {}};
       case QNetworkReply::HostNotFoundError:
-        return {Kind::HostNotFound, 0, {}};
+        return {Kind::HostNotFound, 0, {}, {}};
       case QNetworkReply::SslHandshakeFailedError:
-        return {Kind::SecureFailure, 0, {}};
+        return {Kind::SecureFailure, 0, {}, {}};
       case QNetworkReply::TimeoutError:
       case QNetworkReply::OperationCanceledError:
-        return {Kind::TimedOut, 0, {}};
+        return {Kind::TimedOut, 0, {}, {}};
       default:
-        return {Kind::Failed, 0, reply.errorString().toStdString()};
+        return {Kind::Failed, 0, reply.errorString().toStdString(), {}};
     }
   }
 

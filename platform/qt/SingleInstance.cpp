@@ -77,6 +77,10 @@ bool AskToShow(const std::string& path) {
 
 }  // namespace
 
+std::string SingleInstance::LockPath(const std::string& socketPath) {
+  return socketPath.substr(0, socketPath.size() - std::strlen(".sock")) + ".lock";
+}
+
 std::string SingleInstance::SocketPath(const std::string& folder) {
   std::error_code error;
   const auto canonical = std::filesystem::canonical(folder, error);
@@ -97,11 +101,16 @@ std::string SingleInstance::SocketPath(const std::string& folder) {
 }
 
 SingleInstance::SingleInstance(const std::string& folder) : socketPath_(SocketPath(folder)) {
-  // The folder, not a file in it: nothing is left behind, also after a crash, and a
-  // folder the user cannot write is still locked.
-  lockFd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lockFd_ < 0 || flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
-    // A folder that cannot be opened cannot be shared either.
+  // A file of the user's own beside the socket, not the shared folder: another user who
+  // locks a system-wide install's folder must not keep this one from starting.
+  if (socketPath_.empty()) {
+    outcome_ = Outcome::First;  // no private folder: there is nothing to share either
+    return;
+  }
+  lockFd_ = open(LockPath(socketPath_).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  struct stat st {};
+  if (lockFd_ < 0 || fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid() ||
+      flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
     outcome_ = Outcome::First;
     return;
   }

@@ -104,9 +104,9 @@ class ProgramJob final : public CuttableHookJob {
     const std::wstring name = WideFromUtf8(program_.argv.front());
     std::string why;
     const auto path = Resolve(name, why);
-    if (!path) return {Kind::NotStarted, 0, why};
+    if (!path) return {Kind::NotStarted, 0, why, {}};
     if (!EndsWith(*path, L".exe") && !EndsWith(*path, L".com"))
-      return {Kind::NotStarted, 0, "not an .exe program: " + program_.argv.front()};
+      return {Kind::NotStarted, 0, "not an .exe program: " + program_.argv.front(), {}};
     std::wstring line;
     for (const std::string& word : program_.argv) {
       if (!line.empty()) line += L' ';
@@ -137,21 +137,22 @@ class ProgramJob final : public CuttableHookJob {
     for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
       if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
     if (!started) {
-      if (error == 0) return {Kind::TimedOut, 0, {}};
-      return {
-          Kind::NotStarted, 0,
-          ToUtf8(Text(path->begin(), path->end())) + ": Windows error " + std::to_string(error)};
+      if (error == 0) return {Kind::TimedOut, 0, {}, {}};
+      return {Kind::NotStarted,
+              0,
+              ToUtf8(Text(path->begin(), path->end())) + ": Windows error " + std::to_string(error),
+              {}};
     }
     CloseHandle(process.hThread);
     const HANDLE events[] = {process.hProcess, cut_};
     const DWORD waited = WaitForMultipleObjects(cut_ != nullptr ? 2 : 1, events, FALSE,
                                                 static_cast<DWORD>(limit_.count()));
-    HookOutcome outcome{Kind::TimedOut, 0, {}};
+    HookOutcome outcome{Kind::TimedOut, 0, {}, {}};
     if (waited == WAIT_OBJECT_0) {
       DWORD code = 0;
       GetExitCodeProcess(process.hProcess, &code);
-      outcome = code == 0 ? HookOutcome{Kind::Sent, 0, {}}
-                          : HookOutcome{Kind::ExitStatus, static_cast<int>(code), {}};
+      outcome = code == 0 ? HookOutcome{Kind::Sent, 0, {}, {}}
+                          : HookOutcome{Kind::ExitStatus, static_cast<int>(code), {}, {}};
     } else {
       TerminateProcess(process.hProcess, 1);
       WaitForSingleObject(process.hProcess, 5000);

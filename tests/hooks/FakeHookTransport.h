@@ -61,7 +61,7 @@ class FakeHookTransport final : public HookTransport {
       ++shared_.started;
       shared_.changed.notify_all();
       if (hangs_) shared_.changed.wait(lock, [&] { return cut_ || shared_.released; });
-      return cut_ ? HookOutcome{HookOutcome::Kind::Failed, 0, "cut"} : answer_;
+      return cut_ ? HookOutcome{HookOutcome::Kind::Failed, 0, "cut", {}} : answer_;
     }
     void cancel() override {
       std::lock_guard lock(shared_.mutex);
@@ -80,7 +80,7 @@ class FakeHookTransport final : public HookTransport {
   HookOutcome answerFor(const std::string& target) const {
     for (const auto& [name, outcome] : answers)
       if (name == target) return outcome;
-    return {HookOutcome::Kind::Sent, 0, {}};
+    return {HookOutcome::Kind::Sent, 0, {}, {}};
   }
   bool hangs(const std::string& target) const {
     for (const auto& name : hanging)

@@ -55,9 +55,9 @@ TEST(AlertHooks, NothingDescribedChangesWhetherTheHooksAreSentOrFail) {
   failing.folder.write(
       "Hooks.ini", "post https://refused.example/\njson https://broken.example/\nrun /bin/fails\n");
   FakeHookTransport transport;
-  transport.answers = {{"https://refused.example/", {HookOutcome::Kind::Refused, 0, {}}},
-                       {"https://broken.example/", {HookOutcome::Kind::HttpStatus, 500, {}}},
-                       {"/bin/fails", {HookOutcome::Kind::ExitStatus, 1, {}}}};
+  transport.answers = {{"https://refused.example/", {HookOutcome::Kind::Refused, 0, {}, {}}},
+                       {"https://broken.example/", {HookOutcome::Kind::HttpStatus, 500, {}, {}}},
+                       {"/bin/fails", {HookOutcome::Kind::ExitStatus, 1, {}, {}}}};
   AlertHookSender sender(failing.folder.file("Hooks.ini"), *files, transport);
   failing.platform.hooks = &sender;
   Alert(with);

@@ -20,7 +20,7 @@ Hook RunHook(int line, std::string program) { return {line, HookKind::Run, {std:
 
 TEST(HookRunner, TheLimitIsFifteenSecondsUnlessTold) {
   EXPECT_EQ(kHookTimeLimit, 15s);
-  EXPECT_EQ(DescribeOutcome({Kind::TimedOut, 0, {}}, kHookTimeLimit),
+  EXPECT_EQ(DescribeOutcome({Kind::TimedOut, 0, {}, {}}, kHookTimeLimit),
             "not sent (timed out after 15 s)");
 }
 
@@ -46,13 +46,13 @@ TEST(HookRunner, EveryOutcomeIsDescribedAlike) {
       {Kind::Failed, 0, "network down", "not sent (network down)"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(DescribeOutcome({c.kind, c.number, c.detail}, 250ms), c.text);
+    EXPECT_EQ(DescribeOutcome({c.kind, c.number, c.detail, {}}, 250ms), c.text);
 }
 
 TEST(HookRunner, AllHooksRunAtOnceAndAHangingOneIsCutAtTheLimit) {
   FakeHookTransport transport;
   transport.hanging = {"https://slow.example/", "/bin/slow"};
-  transport.answers = {{"https://broken.example/", {Kind::HttpStatus, 500, {}}}};
+  transport.answers = {{"https://broken.example/", {Kind::HttpStatus, 500, {}, {}}}};
   const std::vector<Hook> hooks = {PostHook(1, "https://slow.example/"), RunHook(2, "/bin/slow"),
                                    PostHook(3, "https://broken.example/"),
                                    PostHook(4, "https://ok.example/")};
@@ -98,8 +98,8 @@ TEST_F(HookTestReportTest, OneLinePerHookOrMalformedLineInTheFilesOrder) {
                "run /usr/local/bin/page-me --now\n"
                "\n"
                "post https://slow.example/\n");
-  transport.answers = {{"https://chat.example/hook", {Kind::HttpStatus, 500, {}}},
-                       {"/usr/local/bin/page-me", {Kind::ExitStatus, 2, {}}}};
+  transport.answers = {{"https://chat.example/hook", {Kind::HttpStatus, 500, {}, {}}},
+                       {"/usr/local/bin/page-me", {Kind::ExitStatus, 2, {}, {}}}};
   transport.hanging = {"https://slow.example/"};
   const HookTestReport report = test();
   EXPECT_EQ(report.lines,
@@ -113,6 +113,28 @@ TEST_F(HookTestReportTest, OneLinePerHookOrMalformedLineInTheFilesOrder) {
   EXPECT_EQ(report.status, 1);
   ASSERT_FALSE(transport.posts.empty());
   EXPECT_EQ(transport.posts[0].body, "Group TEST alert!\nhttp://h.example/");
+}
+
+// A program's output under its line, each of its lines its own, none acting on the terminal.
+TEST_F(HookTestReportTest, AProgramsOutputFollowsItsLineIndented) {
+  folder.write("Hooks.ini",
+               "run /usr/local/bin/page-me\n"
+               "run /usr/local/bin/quiet\n"
+               "post https://push.example/k12\n");
+  transport.answers = {{"/usr/local/bin/page-me",
+                        {Kind::ExitStatus,
+                         2,
+                         {},
+                         "queued\r\n\x1b]52;c;eA==\x07\tdone\xc2\x9b"
+                         "2J\n"}},
+                       {"/usr/local/bin/quiet", {Kind::Sent, 0, {}, {}}}};
+  EXPECT_EQ(test().lines, (std::vector<std::string>{
+                              "line 1: run /usr/local/bin/page-me: not sent (exit status 2)",
+                              "    queued",
+                              "    \uFFFD]52;c;eA==\uFFFD\tdone\uFFFD2J",
+                              "line 2: run /usr/local/bin/quiet: sent",
+                              "line 3: post https://push.example/...: sent",
+                          }));
 }
 
 TEST_F(HookTestReportTest, SucceedsOnlyWhenEveryHookSentAndNoLineWasMalformed) {

@@ -12,6 +12,7 @@
 #include <windows.h>
 #endif
 
+#include "platform/hooks/HookOutput.h"
 #include "platform/hooks/HookRunner.h"
 #include "platform/hooks/PlatformHookTransport.h"
 #include "tests/hooks/HookServer.h"
@@ -129,6 +130,28 @@ TEST_F(HookTransportTest, EveryKindOfHookAndEveryWayItFails) {
             "env BROWNHORN_MESSAGE=Group K12 alert!\\nhttp://www.hlu.example/outage\n"
             "stdin 0 bytes\n");
 }
+
+#ifndef _WIN32
+// What a program writes is kept up to a bound and the rest read and dropped: a flood
+// neither reaches the program's own output nor stalls the hook on a full pipe.
+TEST_F(HookTransportTest, AProgramsOutputIsKeptUpToABoundAndTheRestDrained) {
+  const std::vector<Hook> hooks = {
+      {1, HookKind::Run, {"/bin/sh", "-c", "echo out; echo err >&2; exit 4"}},
+      {2, HookKind::Run, {"/bin/sh", "-c", "yes flood | head -c 30000000"}},
+      // Its child lives on, writing: the hook ends with the program all the same.
+      {3, HookKind::Run, {"/bin/sh", "-c", "(yes left &) ; echo gone"}},
+  };
+  const auto outcomes = RunHooks(*transport, hooks, {"K12", "http://www.hlu.example/"}, 10s);
+  ASSERT_EQ(outcomes.size(), 3u);
+  EXPECT_EQ(DescribeOutcome(outcomes[0], 10s), "not sent (exit status 4)");
+  EXPECT_EQ(outcomes[0].output, "out\nerr\n");
+  EXPECT_EQ(DescribeOutcome(outcomes[1], 10s), "sent");
+  EXPECT_EQ(outcomes[1].output.size(), HookOutput::kKept);
+  EXPECT_EQ(outcomes[1].output.substr(0, 12), "flood\nflood\n");
+  EXPECT_EQ(DescribeOutcome(outcomes[2], 10s), "sent");
+  EXPECT_LE(outcomes[2].output.size(), HookOutput::kKept);
+}
+#endif
 
 // The page server's TLS port, whose certificate comes from an authority nobody trusts.
 TEST_F(HookTransportTest, HttpsHooksVerifyTheServersCertificate) {

@@ -31,6 +31,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
 
 
+def flooding_hook(folder, exe, env):
+    """A hook that writes 30 MB: the program's own output stays a few KB, the hook sent."""
+    with open(os.path.join(folder, "Hooks.ini"), "w", encoding="utf-8") as f:
+        f.write('run /bin/sh -c "yes flood | head -c 30000000"\n')
+    done = subprocess.run([exe, "--test-hooks"], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    lines = done.stdout.decode("utf-8").splitlines()
+    size = len(done.stdout) + len(done.stderr)
+    if size > 8192 or lines[:2] != ["line 1: run /bin/sh: sent", "    flood"] or done.returncode != 0:
+        return [f"a flooding hook: {size} bytes of output, status {done.returncode}, "
+                f"began {lines[:2]}"]
+    return []
+
+
 def main():
     args = sys.argv[1:]
     wine = None
@@ -85,6 +99,8 @@ def main():
             got = f.read()
         if "arg one\nenv BROWNHORN_CODE=TEST\n" not in got or "stdin 0 bytes" not in got:
             failures.append("the program recorded:\n" + got)
+        if not wine:
+            failures += flooding_hook(folder, exe, env)
     server.shutdown()
     for failure in failures:
         print(failure)

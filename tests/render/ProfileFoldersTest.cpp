@@ -1,6 +1,7 @@
 // Profile folders that renders of a killed program left: the next render removes them,
 // and nothing else.
 #include "platform/engines/render/linux/ProfileFolders.h"
+#include "platform/engines/render/linux/RenderUser.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -111,6 +112,34 @@ TEST(ProfileFolders, NoLinkIsFollowedAndOnlyOurFoldersGo) {
   if (!foreign.empty()) {
     EXPECT_TRUE(fs::exists(foreign / "Default"));
   }
+}
+
+// Root's renders each run as a uid of the range: the stale folders of any of them go, and
+// only theirs.
+TEST(ProfileFolders, RootsRangeOfRenderUsersBoundsWhatGoes) {
+  if (::geteuid() != 0) GTEST_SKIP() << "folders of other owners are made by root only";
+  using bh::linux_render::kRenderUidCount;
+  using bh::linux_render::kRenderUidFirst;
+  TempFolder temp;
+  const struct {
+    const char* tag;
+    uid_t owner;
+    bool goes;
+  } cases[] = {
+      {"First1", kRenderUidFirst, true},
+      {"Last01", kRenderUidFirst + kRenderUidCount - 1, true},
+      {"Below1", kRenderUidFirst - 1, false},
+      {"Above1", kRenderUidFirst + kRenderUidCount, false},
+      {"Root01", 0, false},
+  };
+  for (const auto& c : cases) {
+    const fs::path folder = MakeProfile(temp, c.tag);
+    ASSERT_EQ(::chown(folder.c_str(), c.owner, c.owner), 0);
+    Age(folder, 7200);
+  }
+  RemoveStaleProfiles(temp.path().string(), kRenderUidFirst, kRenderUidCount);
+  for (const auto& c : cases)
+    EXPECT_EQ(fs::exists(temp.path() / (std::string(kProfilePrefix) + c.tag)), !c.goes) << c.tag;
 }
 
 }  // namespace

@@ -102,6 +102,11 @@ PAGES = {
     # A page that takes memory as fast as it can, and touches it.
     "/memory-bomb": page("", "const kept = []; setInterval(() => { for (let i = 0; i < 8; i++) "
                              "kept.push(new Uint8Array(32 << 20).fill(7)); }, 20);"),
+    # The same from 32 workers at once, each filling 8 MiB arrays as fast as it can.
+    "/memory-workers": page("", "const source = 'const kept = []; for (;;) kept.push(new "
+                                "Float64Array(1 << 20).fill(7));'; const url = "
+                                "URL.createObjectURL(new Blob([source])); for (let i = 0; "
+                                "i < 32; i++) new Worker(url);"),
     # What a page may not do: WebRTC, pop-ups, notifications.
     "/powers": page("<p id='powers'></p>",
                     "addEventListener('DOMContentLoaded', () => { const popup = window.open("

@@ -3,21 +3,24 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
-#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/engines/render/RenderLimits.h"
+#include "platform/engines/render/linux/MemoryScope.h"
 #include "platform/engines/render/linux/ProcessTree.h"
 #include "platform/engines/render/linux/ProfileFolders.h"
+#include "platform/engines/render/linux/RenderUser.h"
 
 extern char** environ;
 
@@ -26,6 +29,13 @@ namespace bh::linux_render {
 namespace {
 
 constexpr int kKillWaitMs = 3000;
+// Pages have been seen to take 7 GB a second and more from 32 workers: the browser's
+// processes are listed every 50 ms, and their memory read again before the fastest page
+// could pass the bound, every millisecond near it.
+constexpr auto kListingEvery = std::chrono::milliseconds(50);
+constexpr std::uint64_t kFastestPage = std::uint64_t{16} << 30;  // bytes a second
+constexpr auto kReadAtLeast = std::chrono::microseconds(1000);
+constexpr auto kReadAtMost = std::chrono::microseconds(50000);
 
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -41,7 +51,7 @@ std::string EnvironmentValue(const char* name, const char* otherwise) {
 struct ChildPlan {
   std::vector<std::string> argv, envp;
   std::vector<char*> argvPointers, envpPointers;
-  bool dropToNobody = false;
+  bool dropUser = false;  // in the child itself, not by the scope's runner
   uid_t uid = 0;
   gid_t gid = 0;
   pid_t parent = 0;
@@ -61,7 +71,7 @@ struct ChildPlan {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   signal(SIGPIPE, SIG_DFL);
-  if (plan.dropToNobody &&
+  if (plan.dropUser &&
       (setgroups(0, nullptr) != 0 || setgid(plan.gid) != 0 || setuid(plan.uid) != 0))
     _exit(126);
   // After the change of user, which clears it; and the parent may be gone already.
@@ -88,16 +98,23 @@ std::unique_ptr<PipeBrowserLink> PipeBrowserLink::Launch(const std::string& prog
   std::unique_ptr<PipeBrowserLink> link(new PipeBrowserLink());
   ChildPlan plan;
   plan.parent = getpid();
-  plan.dropToNobody = geteuid() == 0;
-  if (plan.dropToNobody) {
+  plan.dropUser = geteuid() == 0;
+  if (plan.dropUser) {
     // The sandbox cannot run as root, and the sandbox is never turned off.
-    const passwd* nobody = getpwnam("nobody");
-    plan.uid = nobody != nullptr ? nobody->pw_uid : 65534;
-    plan.gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    const auto user = PickRenderUser();
+    if (!user) {
+      problem = "no unused uid for the browser";
+      return nullptr;
+    }
+    plan.uid = user->uid;
+    plan.gid = user->gid;
   }
-  const std::string temp = plan.dropToNobody ? "/tmp" : EnvironmentValue("TMPDIR", "/tmp");
+  // Root's own temporary folder may be closed to the render's user.
+  const std::string wanted = EnvironmentValue("TMPDIR", "/tmp");
+  const std::string temp = !plan.dropUser || PassableByAll(wanted) ? wanted : "/tmp";
   // Those of renders whose program was killed would stay for ever, tens of MB each.
-  RemoveStaleProfiles(temp, plan.dropToNobody ? plan.uid : geteuid());
+  if (plan.dropUser) RemoveStaleProfiles(temp, kRenderUidFirst, kRenderUidCount);
+  else RemoveStaleProfiles(temp, geteuid());
   std::string pattern = temp + "/" + kProfilePrefix + "XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     problem = "no profile folder could be made in " + temp + ": " + std::strerror(errno);
@@ -109,8 +126,17 @@ std::unique_ptr<PipeBrowserLink> PipeBrowserLink::Launch(const std::string& prog
     problem = "the profile folder could not be locked: " + std::string(std::strerror(errno));
     return nullptr;  // the destructor removes it
   }
-  if (plan.dropToNobody && chown(pattern.c_str(), plan.uid, plan.gid) != 0) {
-    problem = "the profile folder could not be given to nobody";
+  // The browser's own temporary files, its singleton folder among them, go with the
+  // profile: it is killed, and would leave them in the shared folder for ever. Its socket's
+  // path must fit a socket address, else they stay where they were.
+  const std::string ownTemp = link->profile_ + "/t";
+  const bool tempInside =
+      ownTemp.size() + std::strlen("/org.chromium.Chromium.XXXXXX/SingletonSocket") <
+          sizeof(sockaddr_un::sun_path) &&
+      mkdir(ownTemp.c_str(), 0700) == 0;
+  if (plan.dropUser && (chown(pattern.c_str(), plan.uid, plan.gid) != 0 ||
+                        (tempInside && chown(ownTemp.c_str(), plan.uid, plan.gid) != 0))) {
+    problem = "the profile folder could not be given to the browser's user";
     return nullptr;  // the destructor removes it
   }
 
@@ -128,15 +154,28 @@ std::unique_ptr<PipeBrowserLink> PipeBrowserLink::Launch(const std::string& prog
   plan.results = results[1];
   plan.devnull = open("/dev/null", O_RDWR | O_CLOEXEC);
 
-  plan.argv.push_back(program);
-  plan.argv.insert(plan.argv.end(), arguments.begin(), arguments.end());
-  plan.argv.push_back("--remote-debugging-pipe");
-  plan.argv.push_back("--user-data-dir=" + link->profile_);
-  plan.argv.push_back("about:blank");
+  std::vector<std::string> browser = {program};
+  browser.insert(browser.end(), arguments.begin(), arguments.end());
+  browser.push_back("--remote-debugging-pipe");
+  browser.push_back("--user-data-dir=" + link->profile_);
+  browser.push_back("about:blank");
   // Nothing of this program's environment but the search path: no session bus, no display.
   plan.envp = {"PATH=" + EnvironmentValue("PATH", "/usr/bin:/bin"), "HOME=" + link->profile_,
                "XDG_CONFIG_HOME=" + link->profile_ + "/config",
                "XDG_CACHE_HOME=" + link->profile_ + "/cache", "LANG=C.UTF-8"};
+  if (tempInside) plan.envp.push_back("TMPDIR=" + ownTemp);
+  // The kernel's bound where the machine has one to give; the watch below either way.
+  const std::string runner = ScopeRunner(plan.dropUser);
+  if (runner.empty()) {
+    plan.argv = browser;
+  } else {
+    plan.argv = ScopedCommand(
+        runner, browser, plan.envp,
+        plan.dropUser ? std::optional<RenderUser>(RenderUser{plan.uid, plan.gid}) : std::nullopt);
+    plan.envp = RunnerEnvironment(plan.envp);
+    plan.dropUser = false;
+    link->scoped_ = true;
+  }
   plan.seal();
 
   const pid_t pid = fork();
@@ -151,6 +190,7 @@ std::unique_ptr<PipeBrowserLink> PipeBrowserLink::Launch(const std::string& prog
   }
   link->pid_ = pid;
   fcntl(link->toBrowser_, F_SETFL, O_NONBLOCK);
+  link->watcher_ = std::thread([raw = link.get()] { raw->watchMemory(); });
   return link;
 }
 
@@ -226,7 +266,54 @@ bool PipeBrowserLink::alive() {
   return true;
 }
 
-std::uint64_t PipeBrowserLink::memoryBytes() { return closed_ ? 0 : BrowserMemory(pid_); }
+std::uint64_t PipeBrowserLink::memoryBytes() {
+  return overMemory_ ? kRenderMemoryLimit + 1 : closed_ ? 0 : memory_.load();
+}
+
+void PipeBrowserLink::watchMemory() {
+  std::vector<pid_t> processes;
+  // Until the runner has moved itself into its scope, the browser's is ours, which may be a
+  // scope too, with kills of its own.
+  const std::string ours = scoped_ ? ScopeEventsOf(getpid()) : std::string();
+  std::string scopeEvents;
+  long long killsBefore = 0;
+  std::unique_lock lock(watching_);
+  auto nextListing = std::chrono::steady_clock::now();
+  while (!watchStop_) {
+    if (std::chrono::steady_clock::now() >= nextListing) {
+      nextListing = std::chrono::steady_clock::now() + kListingEvery;
+      processes = BrowserProcesses(pid_);
+      if (scoped_ && scopeEvents.empty()) {
+        const std::string events = ScopeEventsOf(pid_);
+        if (events != ours) {
+          scopeEvents = events;
+          killsBefore = OomKills(events);
+        }
+      }
+    }
+    memory_ = PrivateMemory(processes);
+    // The kernel ended one of its processes at the scope's bound: the page is not rendered.
+    if (memory_ > kRenderMemoryLimit || OomKills(scopeEvents) > killsBefore) {
+      overMemory_ = true;
+      // Its group at once, and those outside it found anew: a number listed earlier may
+      // be another process's by now.
+      KillBrowser(pid_, profile_, 0);
+      return;  // close() kills what is left, and waits
+    }
+    const auto room =
+        std::chrono::microseconds((kRenderMemoryLimit - memory_) * 1000000 / kFastestPage);
+    watchWake_.wait_for(lock, std::clamp(room, kReadAtLeast, kReadAtMost));
+  }
+}
+
+void PipeBrowserLink::stopWatching() {
+  {
+    std::lock_guard lock(watching_);
+    watchStop_ = true;
+  }
+  watchWake_.notify_all();
+  if (watcher_.joinable()) watcher_.join();
+}
 
 void PipeBrowserLink::interrupt() {
   interrupted_ = true;
@@ -240,6 +327,7 @@ void PipeBrowserLink::close() {
   std::lock_guard<std::mutex> lock(closing_);
   if (closed_.exchange(true)) return;
   interrupt();
+  stopWatching();
   if (pid_ > 0) {
     KillBrowser(pid_, profile_, kKillWaitMs);
     int status = 0;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cerrno>
 #include <map>
@@ -106,6 +107,25 @@ std::uint64_t BrowserMemory(pid_t browser) {
   std::uint64_t sum = 0;
   for (pid_t pid : BrowserProcesses(browser)) sum += Pss(pid);
   return sum;
+}
+
+std::uint64_t PrivateMemory(const std::vector<pid_t>& processes) {
+  std::uint64_t pages = 0;
+  for (pid_t pid : processes) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    char text[256];
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) continue;
+    text[n] = '\0';
+    unsigned long long size = 0, resident = 0, shared = 0;
+    if (std::sscanf(text, "%llu %llu %llu", &size, &resident, &shared) == 3 && resident > shared)
+      pages += resident - shared;
+  }
+  return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
 bool KillBrowser(pid_t browser, const std::string& marker, int timeoutMs) {

@@ -13,6 +13,9 @@ namespace bh::linux_render {
 std::vector<pid_t> BrowserProcesses(pid_t browser, const std::string& marker = {});
 // Their proportional resident memory, in bytes.
 std::uint64_t BrowserMemory(pid_t browser);
+// The resident memory of these processes that no file backs (statm's resident less shared),
+// in bytes: cheap enough to read every few milliseconds.
+std::uint64_t PrivateMemory(const std::vector<pid_t>& processes);
 // Kills them all, and waits up to timeoutMs for them to be gone; whether they are.
 bool KillBrowser(pid_t browser, const std::string& marker, int timeoutMs);
 

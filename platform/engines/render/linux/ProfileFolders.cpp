@@ -98,7 +98,7 @@ int HoldProfile(const std::string& folder) {
   return fd;
 }
 
-void RemoveStaleProfiles(const std::string& temp, uid_t owner) {
+void RemoveStaleProfiles(const std::string& temp, uid_t owner, uid_t owners) {
   const Fd parent(::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (parent.get() < 0) return;
   for (const std::string& name : NamesIn(parent.get())) {
@@ -107,7 +107,7 @@ void RemoveStaleProfiles(const std::string& temp, uid_t owner) {
         ::openat(parent.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (folder.get() < 0 || ::fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != owner)
+        st.st_uid < owner || st.st_uid - owner >= owners)
       continue;
     int held = -1;
     const bool stale = Unheld(folder.get(), st, held);

@@ -13,9 +13,10 @@ inline constexpr char kProfilePrefix[] = "brownhorn-browser-";
 int HoldProfile(const std::string& folder);
 
 // Removes the profile folders in temp that renders left when their program was killed:
-// of our name, folders themselves and not links, owned by owner, whose lock no render
-// holds. A folder without a lock is taken for stale only when old.
-void RemoveStaleProfiles(const std::string& temp, uid_t owner);
+// of our name, folders themselves and not links, owned by a uid from owner to
+// owner + owners - 1, whose lock no render holds. A folder without a lock is taken for
+// stale only when old.
+void RemoveStaleProfiles(const std::string& temp, uid_t owner, uid_t owners = 1);
 
 // Removes a folder and everything in it through descriptors; links in it are removed,
 // never followed.

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/engines/render/DevToolsRender.h"
+#include "platform/engines/render/RenderLimits.h"
 #include "platform/engines/render/RenderWorkers.h"
 #include "platform/engines/render/linux/BrowserPath.h"
 #include "platform/engines/render/linux/PipeBrowserLink.h"
@@ -78,7 +79,10 @@ void ThreadedRenderer::start(const Text& url, const std::vector<Text>& codes,
           job->profile = link->profile();
         }
         result = RenderPage(*link, request, [job] { return job->stopped.load(); });
-        if (!result.done && result.problem == "the browser ended")
+        if (!result.done && link->overMemory())
+          result.problem = "the page took more than " + std::to_string(kRenderMemoryLimit >> 20) +
+                           " MiB of memory";
+        else if (!result.done && result.problem == "the browser ended")
           result.problem = "the browser " + program + " ended before the render did";
         {
           std::lock_guard<std::mutex> lock(job->mutex);
