@@ -11,7 +11,7 @@ build=(build-essential cmake ninja-build pkg-config
        qt6-wayland chromium)
 test=(xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
       python3-pil bsdutils openssl dbus-daemon dbus-bin notification-daemon
-      appstream desktop-file-utils dpkg-dev weston clang-format)
+      appstream desktop-file-utils dpkg-dev weston clang-format strace iproute2)
 bench=(curl urlwatch chromium hyperfine time valgrind)
 fuzz=(clang libclang-rt-14-dev)
 
