@@ -264,6 +264,9 @@ class Render {
         // the web in any case.
         const std::string url = StringAt(params, "url");
         if (StringAt(params, "frameId") != target_ || !committed_) return;
+        // A pop-up it asks for is refused; the page itself stays.
+        const std::string disposition = StringAt(params, "disposition");
+        if (!disposition.empty() && disposition != "currentTab") return;
         if (!RenderableAddress(url) && url.rfind("about:", 0) != 0) {
           channel_.send("Page.stopLoading", Json::object(), main_);
           leftWeb_ = "the page went to an address that is not http or https";
