@@ -12,7 +12,7 @@ build=(build-essential cmake ninja-build pkg-config
 test=(xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick
       python3-pil bsdutils openssl dbus-daemon dbus-bin notification-daemon
       appstream desktop-file-utils dpkg-dev weston clang-format systemd
-      at-spi2-core python3-pyatspi)
+      at-spi2-core python3-pyatspi strace iproute2)
 bench=(curl urlwatch chromium hyperfine time valgrind)
 fuzz=(clang libclang-rt-14-dev)
 

@@ -21,8 +21,9 @@ constexpr char kUsage[] =
     "Exit status: 0 no code listed, 1 a code listed, 2 the page could not be judged.\n"
     "--text prints the page's displayed text instead.\n"
     "After --, every argument is the URL or a code, also one that begins with -.\n"
-    "--engine auto (the default) runs the page's scripts only when its HTML has no code\n"
-    "but has a script or a frame; static never runs them; script always does.\n";
+    "--engine auto (the default) runs the page's scripts when its HTML has no code but\n"
+    "has a script or a frame, or has a code that its styles could hide; static never runs\n"
+    "them; script always does.\n";
 
 Text TrimSpaces(const Text& text) {
   const auto first = text.find_first_not_of(u' ');

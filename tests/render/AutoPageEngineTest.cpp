@@ -28,8 +28,9 @@ class HeldStaticEngine final : public bh::PageEngine {
   bh::HtmlDocument* Document() override { return document_.get(); }
   Text LocationURL() const override { return url_; }
 
-  void finish(const Text& text, bool runsScripts) {
+  void finish(const Text& text, bool runsScripts, bool stylesMayHide = false) {
     document_ = std::make_unique<bh::html::PageTextDocument>(text, runsScripts);
+    document_->setStylesMayHide(stylesMayHide);
     busy_ = false;
     if (DownloadComplete) DownloadComplete();
   }
@@ -155,6 +156,54 @@ TEST_F(AutoPageEngineTest, TheStaticPassDecidesWhetherToRender) {
       EXPECT_EQ(renderer_.lastUrl, u"http://127.0.0.1/list");
       EXPECT_EQ(renderer_.lastCodes, std::vector<Text>{u"B7"});
     }
+  }
+}
+
+// A code in text that styles may hide is the browser's to confirm; when the browser cannot
+// say, the static alert stands.
+TEST_F(AutoPageEngineTest, ACodeThatStylesMayHideIsConfirmedInTheBrowser) {
+  RenderResult notDone;
+  notDone.problem = "no browser found";
+  const struct Case {
+    const char* name;
+    const char16_t* text;
+    bool runsScripts, stylesMayHide;
+    std::optional<RenderResult> render;  // none: nothing is rendered
+    VerdictOutcome outcome;
+  } cases[] = {
+      {"hidden by a style", u"Rotating Outages Information B7", false, true,
+       Rendered("Rotating Outages Information", 200, "settled"), VerdictOutcome::NoAlert},
+      {"shown", u"Rotating Outages Information B7", false, true,
+       Rendered("Rotating Outages Information B7", 200, "code"), VerdictOutcome::CircuitAlert},
+      {"hidden, on a scripted page", u"Rotating Outages Information B7", true, true,
+       Rendered("Rotating Outages Information A1", 200, "cap"), VerdictOutcome::NoAlert},
+      {"no browser", u"Rotating Outages Information B7", false, true, notDone,
+       VerdictOutcome::CircuitAlert},
+      {"the browser could not load it", u"Rotating Outages Information B7", false, true,
+       Rendered("", 0, "failed"), VerdictOutcome::CircuitAlert},
+      {"the browser got an error page", u"Rotating Outages Information B7", false, true,
+       Rendered("Service Unavailable", 503, "settled"), VerdictOutcome::CircuitAlert},
+      {"no style to hide it", u"Rotating Outages Information B7", true, false, std::nullopt,
+       VerdictOutcome::CircuitAlert},
+      // Styles hide text; they never show a code the markup does not hold.
+      {"no code, nothing to run", u"Rotating Outages Information A1", false, true, std::nullopt,
+       VerdictOutcome::NoAlert},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make(EngineMode::Auto);
+    completions_ = 0;
+    const int starts = renderer_.starts;
+    engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
+    static_.finish(c.text, c.runsScripts, c.stylesMayHide);
+    EXPECT_EQ(renderer_.starts - starts, c.render ? 1 : 0);
+    if (c.render) {
+      EXPECT_EQ(completions_, 0);
+      renderer_.deliver(*c.render);
+    }
+    EXPECT_EQ(completions_, 1);
+    EXPECT_FALSE(engine_->Busy());
+    EXPECT_EQ(verdict(), c.outcome);
   }
 }
 

@@ -34,4 +34,22 @@ TEST(FrameDocumentsTest, ClosedRootsAndFramesAreFoundForEachFrame) {
   EXPECT_TRUE(frames.at("EMPTY").closedRoots.empty());
 }
 
+// An object or embed is a frame while it holds a document, in process or not; one that
+// shows its fallback or an image is an element like any other.
+TEST(FrameDocumentsTest, ObjectsAndEmbedsThatHoldADocumentAreFrames) {
+  const auto root = nlohmann::json::parse(R"({
+    "nodeType": 9, "children": [{"localName": "html", "frameId": "MAIN", "children": [
+      {"localName": "object", "backendNodeId": 21, "contentDocument": {
+        "nodeType": 9, "children": [{"localName": "html", "frameId": "LIST"}]},
+       "children": [{"localName": "iframe", "frameId": "IN-FALLBACK"}]},
+      {"localName": "embed", "backendNodeId": 22, "frameId": "AWAY"},
+      {"localName": "object", "backendNodeId": 23, "children": [{"nodeValue": "Fallback"}]},
+      {"localName": "embed", "backendNodeId": 24}]}]})");
+  std::string main;
+  const auto frames = bh::ReadFrameDocuments(root, main);
+  EXPECT_EQ(frames.at("MAIN").frames, (std::vector<std::string>{"LIST", "IN-FALLBACK", "AWAY"}));
+  EXPECT_EQ(frames.at("MAIN").frameObjects, (std::vector<long long>{21, 22}));
+  EXPECT_TRUE(frames.count("LIST"));
+}
+
 }  // namespace

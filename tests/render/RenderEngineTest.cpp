@@ -211,8 +211,8 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       {"/raf-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
       {"/slow-api", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 2000, 9000},
       {"/slow-api", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 3000, 8000},
-      // A clock changes the text for ever, yet the network falls quiet.
-      {"/clock", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1000, 8000},
+      // A clock changes the text for ever: the text that stands at the cap is judged.
+      {"/clock", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000, 11000},
       {"/long-poll", EngineMode::Auto, u"A1", VerdictOutcome::CircuitAlert, "code", 0, 8000},
       {"/long-poll", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000, 11000},
       {"/unreachable-script", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0,
@@ -314,6 +314,104 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
   }
 }
 
+// The edges of the verdict: no all-clear before the page has shown its list, none on a page
+// that went elsewhere, no wait for what will never come. The cap is raised where the list
+// comes late, so that a render cut at the cap is told from one that waited for it.
+TEST_F(RenderEngineTest, NoAllClearBeforeTheListAndNoWaitForWhatNeverComes) {
+  struct Case {
+    const char* path;
+    EngineMode mode;
+    const char16_t* code;
+    VerdictOutcome outcome;
+    const char* ended;
+    int64_t minMs, maxMs;
+    int capMs;
+  } cases[] = {
+      {"/timer-6s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 6000, 14000,
+       10000},
+      {"/timer-6s", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 6000, 14000,
+       10000},
+      {"/retry-5s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 5000, 14000,
+       10000},
+      // The code is on the third slide, shown at 4 s; without one, the slides turn to the cap
+      // (a turn due after it changes nothing judged, so the cap falls between two turns).
+      {"/carousel", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 4000, 14000,
+       10000},
+      {"/carousel", EngineMode::Script, u"X9", VerdictOutcome::NoAlert, "cap", 10500, 18000, 10500},
+      {"/clock-only", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000, 11000, 5000},
+      // A page that leaves for a host that cannot be reached: a code shown first stands.
+      {"/moves-away", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000,
+       10000},
+      {"/moves-away", EngineMode::Script, u"X9", VerdictOutcome::ServerError, "failed", 1500, 9500,
+       10000},
+      {"/moves-away-early", EngineMode::Auto, u"X9", VerdictOutcome::ServerError, "failed", 0, 9500,
+       10000},
+      {"/dialog-flood", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000,
+       10000},
+      {"/dialog-flood", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1000, 9500,
+       10000},
+      // An object's document and an embed's are read; an object's fallback only where its
+      // document did not load.
+      {"/object-list", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000,
+       5000},
+      {"/object-list", EngineMode::Script, u"D4", VerdictOutcome::CircuitAlert, "code", 0, 8000,
+       5000},
+      {"/object-list", EngineMode::Script, u"Q4", VerdictOutcome::CircuitAlert, "code", 0, 8000,
+       5000},
+      {"/object-list", EngineMode::Script, u"Z8", VerdictOutcome::NoAlert, "settled", 1000, 8000,
+       5000},
+      // Hidden text is no code: by a class, by visibility, by the browser's own styles.
+      {"/css-hidden", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 8000,
+       5000},
+      {"/css-hidden", EngineMode::Script, u"F6", VerdictOutcome::NoAlert, "settled", 1000, 8000,
+       5000},
+      {"/css-hidden", EngineMode::Script, u"A1", VerdictOutcome::CircuitAlert, "code", 0, 8000,
+       5000},
+      // Hosts that never answer, and a frame with no rights, hold no render to its cap.
+      {"/third-party-stall", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000,
+       10000},
+      {"/third-party-stall", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 3000,
+       9500, 10000},
+      {"/sandboxed-frame", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1000, 9500,
+       10000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + bh::ToUtf8(c.code));
+    auto settings = TestSettings();
+    settings.cap = std::chrono::milliseconds(c.capMs);
+    make(c.mode, CodesOf({c.code}), settings);
+    int64_t ms = 0;
+    EXPECT_EQ(judge(c.path, ms), c.outcome);
+    EXPECT_EQ(engine_->renderProblem().empty(), c.outcome != VerdictOutcome::ServerError)
+        << engine_->renderProblem();
+    const auto& render = engine_->lastRender();
+    ASSERT_TRUE(render.has_value());
+    EXPECT_EQ(render->ended, c.ended) << render->error;
+    EXPECT_GE(ms, c.minMs);
+    EXPECT_LE(ms, c.maxMs);
+  }
+}
+
+// A render sends the browser's own user agent, with ours after it, from the page and its
+// requests alike.
+TEST_F(RenderEngineTest, ARenderSendsTheBrowsersUserAgentWithOursAppended) {
+  auto settings = TestSettings();
+  settings.userAgent = "Brownhorn/1.0";
+  make(EngineMode::Script, {}, settings);
+  int64_t ms = 0;
+  judge("/agent", ms);
+  const auto* page = dynamic_cast<const bh::html::PageTextDocument*>(engine_->Document());
+  ASSERT_NE(page, nullptr);
+  const std::string text = bh::ToUtf8(page->text());
+  const std::string agents = text.substr(text.rfind('\n') + 1);
+  const size_t bar = agents.find('|');
+  ASSERT_NE(bar, std::string::npos) << text;
+  EXPECT_EQ(agents.substr(0, bar), agents.substr(bar + 1));
+  EXPECT_EQ(agents.rfind("Mozilla/5.0 (", 0), 0u) << agents;
+  EXPECT_NE(agents.find("Chrome/"), std::string::npos) << agents;
+  EXPECT_EQ(agents.substr(bar - 14, 14), " Brownhorn/1.0") << agents;
+}
+
 // Codes and addresses come from the user: none of them may set the helper's options.
 TEST_F(RenderEngineTest, CodesThatLookLikeOptionsAreOnlyCodes) {
   make(EngineMode::Auto, CodesOf({u"--cap-ms", u"1", u"B7"}));
@@ -341,6 +439,8 @@ TEST_F(RenderEngineTest, RenderedTextIsTheDisplayedTextOfEveryFrameAndShadowTree
       {"/select", "", "Rotating Outages Information\nYour block B7 D4"},
       {"/details", "", "Rotating Outages Information\nBlocks A1\nMore\nC3"},
       {"/lazy-list", "", "Rotating Outages Information\nA1\nB7\nC3\nmore"},
+      {"/object-list", "", "Rotating Outages Information\nA1\nB7\nD4\nFallback Q4"},
+      {"/css-hidden", "", "Rotating Outages Information\n\nA1"},
       {"/powers", "",
        "Rotating Outages Information\n\nwebrtc:undefined popup:refused "
        "notifications:denied"},

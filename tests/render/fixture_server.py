@@ -118,6 +118,54 @@ PAGES = {
     "/goes-local": page("", "addEventListener('DOMContentLoaded', () => draw(['A1'])); "
                             "setTimeout(() => { location.href = "
                             "'file:///etc/passwd'; }, 100);"),
+    # A list a timer writes 6 s after the load; a fetch that fails and is tried again 5 s later.
+    "/timer-6s": page("", "setTimeout(() => draw(['A1', 'B7']), 6000);"),
+    "/retry-5s": page("", "const load = (retry) => fetch('http://127.0.0.1:9/api').then(r => "
+                          "r.json()).then(draw).catch(() => { if (retry) setTimeout(() => "
+                          "draw(['A1', 'B7']), 5000); }); load(true);"),
+    # One slide at a time, every 2 s; the code is on the third.
+    "/carousel": HEAD + "<style>.slide { display: none } .slide.on { display: block }</style>"
+                 "<script>let at = 0; setInterval(() => { const s = document.querySelectorAll("
+                 "'.slide'); s[at].classList.remove('on'); at = (at + 1) % s.length; "
+                 "s[at].classList.add('on'); }, 2000);</script></head><body><h1>Rotating Outages "
+                 "Information</h1><div class='slide on'>A1</div><div class='slide'>C3</div>"
+                 "<div class='slide'>B7</div></body></html>",
+    # A 1 s clock and no code: the text changes for ever.
+    "/clock-only": page("<p id='clock'></p>",
+                        "setInterval(() => { document.getElementById('clock').textContent = "
+                        "new Date().toISOString(); }, 1000);"),
+    # Moves itself away once its list is up: to a host that cannot be reached.
+    "/moves-away": page("", "addEventListener('DOMContentLoaded', () => { draw(['A1', 'B7']); "
+                            "setTimeout(() => { location.href = 'http://127.0.0.1:9/'; }, 1500); "
+                            "});"),
+    "/moves-away-early": page("", "setTimeout(() => { location.href = 'http://127.0.0.1:9/'; "
+                                  "}, 100);"),
+    # Dialogs of every kind, many of them, before the list comes.
+    "/dialog-flood": page("", "addEventListener('DOMContentLoaded', () => { "
+                              "for (let i = 0; i < 70; i++) { alert(i); confirm('sure?'); "
+                              "prompt('name', 'x'); } print(); "
+                              "try { Notification.requestPermission(); } catch (e) {} "
+                              "try { navigator.geolocation.getCurrentPosition(() => 0, () => 0); "
+                              "} catch (e) {} draw(['A1', 'B7']); }); "
+                              "addEventListener('beforeunload', (e) => { e.preventDefault(); "
+                              "e.returnValue = ''; });"),
+    # The list is the document of an object; its fallback shows only when that fails.
+    "/object-list": (HEAD + "</head><body><h1>Rotating Outages Information</h1>"
+                     "<object data='/frame-static' type='text/html'>Fallback Z8</object>"
+                     "<embed src='/frame-static-2' type='text/html'>"
+                     "<object data='http://127.0.0.1:9/gone' type='text/html'>Fallback Q4"
+                     "</object></body></html>"),
+    "/frame-static": "<!DOCTYPE html><html><body><ul><li>A1</li><li>B7</li></ul></body></html>",
+    "/frame-static-2": "<!DOCTYPE html><html><body><p>D4</p></body></html>",
+    # Text that styles hide, the browser's own styles too.
+    "/css-hidden": HEAD + "<style>.gone { display: none }</style><script>void 0;</script>"
+                   "</head><body><h1>Rotating Outages Information</h1><p class='gone'>B7</p>"
+                   "<p style='visibility: hidden'>C3</p><dialog>D4</dialog>"
+                   "<div popover>E5</div><svg><desc>F6</desc><title>G7</title></svg>"
+                   "<section class='old gone'>H8</section><p>A1</p></body></html>",
+    # A frame with no rights at all, beside the page's list.
+    "/sandboxed-frame": page("<iframe sandbox src='/frame-static'></iframe>",
+                             fetch_list(0)),
     "/busy-loop": page("", "addEventListener('DOMContentLoaded', () => { draw(['A1']); "
                            "for (;;) {} });"),
 }
@@ -149,6 +197,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send(200, HEAD + "</head><body><h1>Rotating Outages Information</h1>"
                              f"<iframe src='http://127.0.0.1:{other}/frame-list'></iframe>"
                              "<p>after</p></body></html>")
+        if url.path == "/third-party-stall":
+            # An async script and a font sheet from a host that never answers.
+            other = self.server.other_port
+            return self.send(200, HEAD + f"<script>{LIST_JS}" + fetch_list(0) + "</script>"
+                             f"<script async src='http://127.0.0.1:{other}/api/hold'></script>"
+                             f"<link rel='stylesheet' href='http://127.0.0.1:{other}/api/hold?"
+                             "font'></head><body><h1>Rotating Outages Information</h1><table "
+                             "id='list'></table></body></html>")
+        if url.path == "/agent":
+            return self.send(200, page("<p id='agent'></p>", "fetch('/api/agent').then(r => "
+                                       "r.text()).then(t => { document.getElementById('agent')"
+                                       ".textContent = navigator.userAgent + '|' + t; });"))
+        if url.path == "/api/agent":
+            return self.send(200, self.headers.get("User-Agent", ""), "text/plain")
         if url.path == "/other-host":
             # The list from another address of this machine, which test mode must refuse.
             port = self.server.server_address[1]

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -175,6 +176,48 @@ TEST_F(Win32RenderEngineTest,
   auto staticOnly = MakeWindowsPageEngine(EngineMode::Static, settings_);
   EXPECT_EQ(check(staticOnly->engine(), "/fetch-list", {u"Q9", u"B7"}).outcome,
             VerdictOutcome::NoAlert);
+}
+
+// The edges of the verdict, as the Linux program judges them: no all-clear before the list
+// has shown, none on a page that went elsewhere or hid its code, no wait to the cap for a
+// host that never answers.
+TEST_F(Win32RenderEngineTest, NoAllClearBeforeTheListAndNoWaitForWhatNeverComes) {
+  struct Case {
+    const char* path;
+    EngineMode mode;
+    const char16_t* code;
+    VerdictOutcome outcome;
+    const char* ended;
+    int capMs;
+  } cases[] = {
+      {"/timer-6s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 10000},
+      {"/timer-6s", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 10000},
+      {"/retry-5s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 10000},
+      {"/carousel", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 10000},
+      {"/clock-only", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000},
+      {"/moves-away", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 10000},
+      {"/moves-away", EngineMode::Script, u"X9", VerdictOutcome::ServerError, "failed", 10000},
+      {"/dialog-flood", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 10000},
+      {"/dialog-flood", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 10000},
+      {"/object-list", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 5000},
+      {"/object-list", EngineMode::Script, u"D4", VerdictOutcome::CircuitAlert, "code", 5000},
+      {"/object-list", EngineMode::Script, u"Z8", VerdictOutcome::NoAlert, "settled", 5000},
+      {"/css-hidden", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 5000},
+      {"/css-hidden", EngineMode::Script, u"A1", VerdictOutcome::CircuitAlert, "code", 5000},
+      {"/third-party-stall", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 10000},
+      {"/sandboxed-frame", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 10000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + ToUtf8(c.code));
+    RenderSettings settings = settings_;
+    settings.cap = std::chrono::milliseconds(c.capMs);
+    auto engines = MakeWindowsPageEngine(c.mode, settings);
+    const Verdict verdict = check(engines->engine(), c.path, {Text(c.code)});
+    const auto& render = engines->engine().lastRender();
+    EXPECT_EQ(verdict.outcome, c.outcome) << engines->engine().renderProblem();
+    ASSERT_TRUE(render.has_value());
+    EXPECT_EQ(render->ended, c.ended) << render->error;
+  }
 }
 
 TEST_F(Win32RenderEngineTest, NoBrowserOrOneThatFailsIsUnreachableNeverAnAllClear) {

@@ -37,6 +37,7 @@ void AutoPageEngine::Navigate(const Text& url, int flags) {
   url_ = url;
   renderProblem_.clear();
   lastRender_.reset();
+  confirming_ = false;
   busy_ = true;
   if (mode_ == EngineMode::Script) return render();
   awaitingStatic_ = true;
@@ -62,13 +63,20 @@ void AutoPageEngine::staticEnded() {
   if (!awaitingStatic_) return;
   awaitingStatic_ = false;
   const auto* page = dynamic_cast<const html::PageTextDocument*>(static_.Document());
-  bool stands = mode_ == EngineMode::Static || page == nullptr || !page->runsScripts();
-  if (!stands && ShowsCode) {
+  if (mode_ == EngineMode::Static || page == nullptr) return end(nullptr);
+  if (!page->runsScripts() && !page->stylesMayHide()) return end(nullptr);
+  bool shows = false;
+  if (ShowsCode) {
     judging_ = true;
-    stands = ShowsCode(*this, MarkedCodes ? MarkedCodes() : Codes());
+    shows = ShowsCode(*this, MarkedCodes ? MarkedCodes() : Codes());
     judging_ = false;
   }
-  if (stands) return end(nullptr);
+  // Without a code, a page that runs nothing is as the browser shows it: styles hide, they
+  // never add a code.
+  if (!shows && !page->runsScripts()) return end(nullptr);
+  // A code in text that a style sheet may hide is confirmed in the browser.
+  confirming_ = shows;
+  if (shows && !page->stylesMayHide()) return end(nullptr);
   render();
 }
 
@@ -85,6 +93,18 @@ void AutoPageEngine::render() {
 
 void AutoPageEngine::rendered(RenderResult result) {
   lastRender_ = result;
+  if (confirming_) {
+    // The browser's verdict stands only on a page it showed as the static pass read it;
+    // otherwise the static alert does: when unsure, warn.
+    const bool judged =
+        result.done && result.ended != "failed" && result.status >= 200 && result.status < 300;
+    if (!judged) {
+      renderProblem_ = result.done ? result.error : result.problem;
+      return end(nullptr);
+    }
+    return end(std::make_unique<html::PageTextDocument>(std::move(result.text)),
+               FromUtf8(result.url));
+  }
   if (!result.done) {
     renderProblem_ = result.problem;
     return end(TextDocument(LoadFailureText(LoadFailure::NotRendered)));

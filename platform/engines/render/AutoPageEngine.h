@@ -13,7 +13,9 @@ namespace bh {
 
 // Loads each page as its HTML stands and, where that can hide a list that script writes,
 // renders it with its scripts:
-// - a code found in the HTML's text, or HTML without a script to run or a frame, stands;
+// - a code found in the HTML's text stands, unless styles may hide that text: then the
+//   rendered page's verdict replaces it, when the page could be rendered;
+// - HTML without a code and without a script to run or a frame stands;
 // - otherwise the rendered page's text replaces it;
 // - a render that cannot be done gives the unreachable-server document, never an all-clear.
 // Busy lasts until the render has ended; Stop ends it at once. Both engines are the
@@ -55,6 +57,7 @@ class AutoPageEngine final : public PageEngine {
   bool busy_ = false;
   bool awaitingStatic_ = false;
   bool judging_ = false;                    // while the static page is judged, Document() gives it
+  bool confirming_ = false;                 // the render confirms a code the static pass found
   std::unique_ptr<HtmlDocument> rendered_;  // null: the static engine's document stands
   Text renderedUrl_;
   std::string renderProblem_;

@@ -24,7 +24,7 @@ RenderSettings RenderSettingsFromEnvironment() {
   const long ms = std::strtol(cap.c_str(), &end, 10);
   if (!cap.empty() && *end == '\0' && ms > 0 && ms < kRenderCap.count())
     settings.cap = std::chrono::milliseconds(ms);
-  settings.userAgent = std::string(app::kName) + '/' + app::kVersion + " (" + app::kEdition + ')';
+  settings.userAgent = std::string(app::kName) + '/' + app::kVersion;
   return settings;
 }
 
@@ -56,9 +56,11 @@ std::vector<std::string> BrowserArguments(const RenderSettings& settings) {
       "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
       "--webrtc-ip-handling-policy=disable_non_proxied_udp",
       "--disable-features=WebRtcHideLocalIpsWithMdns,Translate,MediaRouter,OptimizationHints,"
-      "AutofillServerCommunication,InterestFeedContentSuggestions,DialMediaRouteProvider",
+      "AutofillServerCommunication,InterestFeedContentSuggestions,DialMediaRouteProvider,"
+      "NetworkTimeServiceQuerying",
+      // The browser's own services ask nobody: no component updates, no pings.
+      "--component-updater=url-source=http://127.0.0.1:9/",
   };
-  if (!settings.userAgent.empty()) args.push_back("--user-agent=" + settings.userAgent);
   if (settings.testMode) {
     args.push_back("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1");
     // Addresses given as numbers are not resolved: all but 127.0.0.1 go to a proxy

@@ -11,8 +11,8 @@ namespace bh {
 struct RenderSettings {
   std::string browser;  // the browser's program; empty: the platform looks for one
   std::chrono::milliseconds cap = kRenderCap;
-  bool testMode = false;  // nothing but 127.0.0.1 is reached
-  std::string userAgent;
+  bool testMode = false;                    // nothing but 127.0.0.1 is reached
+  std::string userAgent;                    // appended to the browser's own, in each render
   std::vector<std::string> extraArguments;  // for tests: more browser switches
 };
 

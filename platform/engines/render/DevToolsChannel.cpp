@@ -63,7 +63,9 @@ std::optional<DevToolsChannel::Json> DevToolsChannel::receive(Time deadline) {
       continue;
     }
     Json message = Json::parse(*text, nullptr, false);
-    if (message.is_object()) return message;
+    if (!message.is_object()) continue;
+    if (answer_ && !message.contains("id") && answer_(message)) continue;
+    return message;
   }
 }
 

@@ -35,12 +35,16 @@ class DevToolsChannel {
                            Time deadline);
   // The next event, waiting at most until deadline.
   std::optional<Json> next(Time deadline);
+  // Asked of every event as it arrives, even while a call waits: true when it was answered
+  // there and then, and is not kept. A page waiting on it would otherwise stall the call.
+  void answerAtOnce(std::function<bool(const Json&)> answer) { answer_ = std::move(answer); }
 
  private:
   std::optional<Json> receive(Time deadline);
 
   BrowserLink& link_;
   std::function<void()> watch_;
+  std::function<bool(const Json&)> answer_;
   std::deque<Json> events_;
   int lastId_ = 0;
 };

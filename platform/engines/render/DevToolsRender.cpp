@@ -61,6 +61,20 @@ const Json& At(const Json& json, const char* key) {
   return found != json.end() ? *found : kNone;
 }
 
+// The host and port an address names, lower case; empty for one without (data:, blob:).
+std::string HostOf(const std::string& url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return {};
+  const size_t start = scheme + 3;
+  size_t end = url.find_first_of("/?#", start);
+  if (end == std::string::npos) end = url.size();
+  std::string host = url.substr(start, end - start);
+  const size_t user = host.rfind('@');
+  if (user != std::string::npos) host.erase(0, user + 1);
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
 struct Session {
   std::string frame;                // the frame at its root
   std::map<std::string, int> page;  // the page's own world, by frame
@@ -72,6 +86,7 @@ class Render {
   Render(BrowserLink& link, const RenderRequest& request, const std::function<bool()>& stopped)
       : link_(link), request_(request), stopped_(stopped), channel_(link, [this] { watch(); }) {
     for (const Text& code : request.codes) codes_.emplace_back(code);
+    channel_.answerAtOnce([this](const Json& event) { return answerDialog(event); });
   }
 
   // Best effort: a browser that is gone has no page to close.
@@ -101,6 +116,8 @@ class Render {
       while (auto event = channel_.next(until)) handle(*event);
       if (crashed_) return failed("the page's renderer ended");
       if (!mainError_.empty() && status_ == 0) return failed(mainError_);
+      // A code shown before the page left has ended the render already.
+      if (!leftWeb_.empty()) return failed(leftWeb_);
       try {
         poll();
       } catch (const DevToolsChannel::Broken& broken) {
@@ -127,6 +144,16 @@ class Render {
   }
 
  private:
+  // Every kind of dialog is answered as a user pressing OK would, however many come.
+  bool answerDialog(const Json& event) {
+    if (StringAt(event, "method") != "Page.javascriptDialogOpening") return false;
+    const Json& params = At(event, "params");
+    channel_.send("Page.handleJavaScriptDialog",
+                  {{"accept", true}, {"promptText", StringAt(params, "defaultPrompt")}},
+                  StringAt(event, "sessionId"));
+    return true;
+  }
+
   void watch() {
     if (stopped_()) throw DevToolsChannel::Broken{"the render was stopped"};
     const auto now = Clock::now();
@@ -138,6 +165,12 @@ class Render {
   }
 
   void openPage(Clock::time_point deadline) {
+    // The browser's own user agent, so that a site answers as it answers that browser.
+    if (!request_.product.empty()) {
+      const auto version = channel_.call("Browser.getVersion", Json::object(), {}, deadline);
+      const std::string own = version ? StringAt(*version, "userAgent") : std::string();
+      userAgent_ = own.empty() ? request_.product : own + ' ' + request_.product;
+    }
     channel_.send("Browser.setDownloadBehavior", {{"behavior", "deny"}});
     for (const char* name :
          {"geolocation", "notifications", "midi", "midiSysex", "videoCapture", "audioCapture",
@@ -167,6 +200,8 @@ class Render {
   void setUp(const std::string& session) {
     channel_.send("Page.enable", Json::object(), session);
     channel_.send("Network.enable", Json::object(), session);
+    if (!userAgent_.empty())
+      channel_.send("Emulation.setUserAgentOverride", {{"userAgent", userAgent_}}, session);
     channel_.send("Runtime.enable", Json::object(), session);
     channel_.send("Page.addScriptToEvaluateOnNewDocument",
                   {{"source", std::string(render::kPageHooks)}, {"runImmediately", true}}, session);
@@ -210,10 +245,10 @@ class Render {
     } else if (method == "Runtime.executionContextsCleared") {
       s.page.clear();
       s.ours.clear();
-    } else if (method == "Page.javascriptDialogOpening") {
-      channel_.send("Page.handleJavaScriptDialog", {{"accept", false}}, session);
     } else if (session == main_) {
-      if (method == "Page.loadEventFired") {
+      if (method == "Page.domContentEventFired") {
+        if (committed_) settle_->contentLoaded();
+      } else if (method == "Page.loadEventFired") {
         // The blank page the target opened with may report its load late.
         if (!committed_) return;
         settle_->loaded();
@@ -228,16 +263,29 @@ class Render {
         // Chromium keeps web pages from local files already; a render goes nowhere but
         // the web in any case.
         const std::string url = StringAt(params, "url");
-        if (StringAt(params, "frameId") == target_ && committed_ && !RenderableAddress(url) &&
-            url.rfind("about:", 0) != 0) {
+        if (StringAt(params, "frameId") != target_ || !committed_) return;
+        // A pop-up it asks for is refused; the page itself stays.
+        const std::string disposition = StringAt(params, "disposition");
+        if (!disposition.empty() && disposition != "currentTab") return;
+        if (!RenderableAddress(url) && url.rfind("about:", 0) != 0) {
           channel_.send("Page.stopLoading", Json::object(), main_);
           leftWeb_ = "the page went to an address that is not http or https";
+        } else if (RenderableAddress(url) && HostOf(url) != host_) {
+          // What another host shows is not this page's list, nor its all-clear.
+          leftWeb_ = "the page moved to another host: " + HostOf(url);
         }
       } else if (method == "Page.frameNavigated") {
         const Json& frame = At(params, "frame");
         if (StringAt(frame, "id") != target_) return;
+        const bool first = !committed_;
         url_ = StringAt(frame, "url");
         if (loader_.empty() || StringAt(frame, "loaderId") == loader_) committed_ = true;
+        if (!committed_) return;
+        if (first) host_ = HostOf(url_);
+        else if (!StringAt(frame, "unreachableUrl").empty())
+          leftWeb_ = "the page went to an address that could not be reached";
+        else if (HostOf(url_) != host_)
+          leftWeb_ = "the page moved to another host: " + HostOf(url_);
       } else if (method == "Inspector.targetCrashed") {
         crashed_ = true;
       }
@@ -245,9 +293,12 @@ class Render {
   }
 
   void network(const std::string& method, const std::string& session, const Json& params) {
-    const std::string id = session + '/' + StringAt(params, "requestId");
+    // Not by session: a frame in a process of its own may end in its session a request
+    // that its parent's saw start. The browser's ids are unique across its processes.
+    const std::string id = StringAt(params, "requestId");
     if (method == "Network.requestWillBeSent") {
-      settle_->requestStarted(id);
+      const std::string host = HostOf(StringAt(At(params, "request"), "url"));
+      settle_->requestStarted(id, host.empty() || host_.empty() || host == host_);
       if (session == main_ && StringAt(params, "type") == "Document" &&
           StringAt(params, "frameId") == target_)
         mainRequest_ = id;
@@ -256,7 +307,10 @@ class Render {
     } else if (method == "Network.loadingFailed") {
       settle_->requestEnded(id);
       if (id == mainRequest_ && status_ == 0) mainError_ = StringAt(params, "errorText");
+    } else if (method == "Network.dataReceived") {
+      settle_->requestAnswered(id);
     } else if (method == "Network.responseReceived") {
+      settle_->requestAnswered(id);
       if (session == main_ && StringAt(params, "type") == "Document" &&
           StringAt(params, "frameId") == target_) {
         status_ = static_cast<int>(NumberAt(At(params, "response"), "status"));
@@ -275,6 +329,8 @@ class Render {
       setUp(session);
     } else if (type == "worker") {
       channel_.send("Network.enable", Json::object(), session);
+      if (!userAgent_.empty())
+        channel_.send("Network.setUserAgentOverride", {{"userAgent", userAgent_}}, session);
     } else if (type == "page") {
       // Our own page's session is announced too; any other page is a pop-up.
       const std::string id = StringAt(info, "targetId");
@@ -287,21 +343,9 @@ class Render {
   void poll() {
     const auto deadline = std::max(Clock::now(), capEnd_) + kLastWord;
     std::optional<milliseconds> nextTimer;
+    std::vector<SettleRule::Interval> intervals;
+    // Timers first: a run they report has made its change by the time the text is read.
     for (auto& [session, s] : sessions_) {
-      const auto document =
-          channel_.call("DOM.getDocument", {{"depth", -1}, {"pierce", true}}, session, deadline);
-      if (!document) continue;
-      std::string root = s.frame;
-      for (auto& [frame, contents] : ReadFrameDocuments(At(*document, "root"), root)) {
-        frames_[frame] = contents.frames;
-        // A world that went with its document is made anew; failing that, the frame's
-        // last text stands.
-        auto text = frameText(session, s, frame, contents, deadline);
-        if (!text) text = frameText(session, s, frame, contents, deadline);
-        if (text) texts_[frame] = std::move(*text);
-      }
-      channel_.send("Runtime.releaseObjectGroup", {{"objectGroup", kGroup}}, session);
-      channel_.send("DOM.disable", Json::object(), session);
       for (const auto& [frame, context] : s.page) {
         const auto timers = channel_.call("Runtime.evaluate",
                                           {{"expression", std::string(render::kTimerPoll)},
@@ -314,14 +358,49 @@ class Render {
         if (next >= 0 && (!nextTimer || milliseconds(next) < *nextTimer))
           nextTimer = milliseconds(next);
         if (NumberAt(value, "ran") > 0) settle_->pageActive();
+        const Json& live = At(value, "intervals");
+        if (!live.is_array()) continue;
+        for (const Json& entry : live) {
+          if (!entry.is_array() || entry.size() != 3 || !entry[1].is_number() ||
+              !entry[2].is_number())
+            continue;
+          intervals.push_back({frame + '/' + entry[0].dump(),
+                               milliseconds(entry[1].get<long long>()), entry[2].get<int>()});
+        }
       }
     }
-    settle_->timersPolled(nextTimer);
+    settle_->timersPolled(nextTimer, intervals);
+    for (auto& [session, s] : sessions_) {
+      const auto document =
+          channel_.call("DOM.getDocument", {{"depth", -1}, {"pierce", true}}, session, deadline);
+      if (!document) continue;
+      if (session == main_ && committed_) {
+        // The text read is of the document read: one of another host is not this page.
+        const std::string shown = StringAt(At(*document, "root"), "documentURL");
+        if (!shown.empty() && HostOf(shown) != host_) {
+          leftWeb_ = "the page moved to another address: " + shown;
+          return;
+        }
+      }
+      std::string root = s.frame;
+      for (auto& [frame, contents] : ReadFrameDocuments(At(*document, "root"), root)) {
+        frames_[frame] = contents.frames;
+        // A world that went with its document is made anew; failing that, the frame's
+        // last text stands.
+        auto text = frameText(session, s, frame, contents, deadline);
+        if (!text) text = frameText(session, s, frame, contents, deadline);
+        if (text) texts_[frame] = std::move(*text);
+      }
+      channel_.send("Runtime.releaseObjectGroup", {{"objectGroup", kGroup}}, session);
+      channel_.send("DOM.disable", Json::object(), session);
+    }
     std::string text;
     assemble(target_, texts_, text, 0);
     if (text.size() > request_.textLimit * 3) text.resize(request_.textLimit * 3);
-    text_ = FromUtf8(text);
-    if (text_.size() > request_.textLimit) text_.resize(request_.textLimit);
+    Text shown = FromUtf8(text);
+    if (shown.size() > request_.textLimit) shown.resize(request_.textLimit);
+    settle_->textRead(shown != text_);
+    text_ = std::move(shown);
     if (!codes_.empty()) {
       HeldPage page(text_);
       if (ShowsCode(page, codes_)) settle_->codeShown();
@@ -340,16 +419,22 @@ class Render {
       context =
           s.ours.emplace(frame, static_cast<int>(NumberAt(*world, "executionContextId"))).first;
     }
-    Json arguments = Json::array({{{"value", request_.textLimit}}});
-    for (long long root : contents.closedRoots) {
+    Json nodes = Json::array();
+    const auto resolve = [&](long long node) {
       const auto object = channel_.call("DOM.resolveNode",
-                                        {{"backendNodeId", root},
+                                        {{"backendNodeId", node},
                                          {"executionContextId", context->second},
                                          {"objectGroup", kGroup}},
                                         session, deadline);
       const std::string id = object ? StringAt(At(*object, "object"), "objectId") : std::string();
-      if (!id.empty()) arguments.push_back({{"objectId", id}});
-    }
+      if (!id.empty()) nodes.push_back({{"objectId", id}});
+      return !id.empty();
+    };
+    int objects = 0;
+    for (long long node : contents.frameObjects) objects += resolve(node) ? 1 : 0;
+    for (long long root : contents.closedRoots) resolve(root);
+    Json arguments = Json::array({{{"value", request_.textLimit}}, {{"value", objects}}});
+    for (Json& node : nodes) arguments.push_back(std::move(node));
     const auto result = channel_.call("Runtime.callFunctionOn",
                                       {{"functionDeclaration", std::string(render::kDisplayedText)},
                                        {"executionContextId", context->second},
@@ -421,7 +506,9 @@ class Render {
   std::map<std::string, std::vector<std::string>> frames_;  // the frames each frame holds
   std::map<std::string, std::string> texts_;                // the last text of each frame
   std::string target_, main_, mainRequest_, mainError_, url_;
-  std::string loader_;      // the navigation's
+  std::string loader_;  // the navigation's
+  std::string host_;    // its document's host and port
+  std::string userAgent_;
   bool committed_ = false;  // its document has replaced the blank one
   std::optional<Clock::time_point> loadedAt_;
   std::string leftWeb_;  // why the render ends: the page left the web

@@ -19,6 +19,8 @@ struct RenderRequest {
   std::chrono::milliseconds cap = kRenderCap;
   std::uint64_t memoryLimit = kRenderMemoryLimit;
   std::size_t textLimit = kRenderTextLimit;
+  // Appended to the browser's own user agent; empty leaves it as it is.
+  std::string product;
   // For comparisons only: instead of the settle rule, this long after the load, whatever
   // shows meanwhile (ended "waited").
   std::chrono::milliseconds fixedWait{0};

@@ -13,7 +13,10 @@ std::string StringAt(const Json& node, const char* key) {
 
 bool IsFrame(const Json& node) {
   const std::string name = StringAt(node, "localName");
-  return name == "iframe" || name == "frame";
+  if (name == "iframe" || name == "frame") return true;
+  // An object or embed is a frame while it shows a document, not its fallback or an image.
+  return (name == "object" || name == "embed") &&
+         (node.contains("contentDocument") || node.contains("frameId"));
 }
 
 // The frame of a document: its element carries the frame's id.
@@ -39,6 +42,10 @@ class Reader {
       std::string child = content != node.end() ? FrameOf(*content) : std::string();
       if (child.empty()) child = StringAt(node, "frameId");
       frames[frame].frames.push_back(child);
+      const std::string name = StringAt(node, "localName");
+      const auto id = node.find("backendNodeId");
+      if ((name == "object" || name == "embed") && id != node.end() && id->is_number_integer())
+        frames[frame].frameObjects.push_back(id->get<long long>());
       if (content != node.end() && !child.empty()) {
         frames[child];
         walk(*content, child, depth + 1);

@@ -8,11 +8,13 @@
 namespace bh {
 
 // What the text of one frame needs from the protocol's pierced document: the closed
-// shadow roots that script cannot reach, and the frames it holds, in the order in which
-// its displayed text numbers them.
+// shadow roots that script cannot reach, the objects and embeds that hold a document
+// (script cannot tell an embed's), and the frames it holds, those among them, in the order
+// in which its displayed text numbers them.
 struct FrameDocument {
-  std::vector<long long> closedRoots;  // backend node ids
-  std::vector<std::string> frames;     // frame ids
+  std::vector<long long> closedRoots;   // backend node ids
+  std::vector<long long> frameObjects;  // backend node ids
+  std::vector<std::string> frames;      // frame ids
 };
 
 // The frames of one session's document (DOM.getDocument with depth -1 and pierce), by

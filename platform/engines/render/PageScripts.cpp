@@ -6,34 +6,49 @@ const char kPageHooks[] = R"JS(
 (() => {
   if (Object.getOwnPropertyDescriptor(window, '__brownhornTimers')) return;
   const clock = performance.now.bind(performance);
-  const pending = new Map();
+  const pending = new Map();    // timeouts: when each is due
+  const intervals = new Map();  // intervals: when each is next due, and its runs unreported
   let ran = 0;
   const setT = window.setTimeout, clearT = window.clearTimeout;
   const setI = window.setInterval, clearI = window.clearInterval;
   const due = (delay) => clock() + Math.max(0, Number(delay) || 0);
-  // A timeout holds the page until it runs; an interval only until its first run.
-  const wrap = (fn, ids, once) => {
-    if (typeof fn !== 'function') return fn;
-    let first = true;
-    return function () {
-      if (first || once) { first = false; pending.delete(ids.id); ran++; }
+  window.setTimeout = function (fn, delay, ...rest) {
+    if (typeof fn !== 'function') return setT.call(this, fn, delay, ...rest);
+    let id = 0;
+    const run = function () { pending.delete(id); ran++; return fn.apply(this, arguments); };
+    id = setT.call(this, run, delay, ...rest);
+    pending.set(id, due(delay));
+    return id;
+  };
+  // An interval holds the page for as long as its runs change the text, which only the
+  // reader of the text can tell: each run is reported, not counted as activity.
+  window.setInterval = function (fn, delay, ...rest) {
+    if (typeof fn !== 'function') return setI.call(this, fn, delay, ...rest);
+    let id = 0;
+    const run = function () {
+      const entry = intervals.get(id);
+      if (entry) { entry.runs++; entry.due = due(delay); }
       return fn.apply(this, arguments);
     };
+    id = setI.call(this, run, delay, ...rest);
+    intervals.set(id, { due: due(delay), runs: 0 });
+    return id;
   };
-  window.setTimeout = function (fn, delay, ...rest) {
-    const ids = {};
-    ids.id = setT.call(this, wrap(fn, ids, true), delay, ...rest);
-    if (typeof fn === 'function') pending.set(ids.id, due(delay));
-    return ids.id;
+  window.clearTimeout = function (id) {
+    pending.delete(id); intervals.delete(id); return clearT.call(this, id);
   };
-  window.setInterval = function (fn, delay, ...rest) {
-    const ids = {};
-    ids.id = setI.call(this, wrap(fn, ids, false), delay, ...rest);
-    if (typeof fn === 'function') pending.set(ids.id, due(delay));
-    return ids.id;
+  window.clearInterval = function (id) {
+    pending.delete(id); intervals.delete(id); return clearI.call(this, id);
   };
-  window.clearTimeout = function (id) { pending.delete(id); return clearT.call(this, id); };
-  window.clearInterval = function (id) { pending.delete(id); return clearI.call(this, id); };
+  // Dialogs are answered at once, as a user pressing OK would; print does nothing.
+  const ok = {
+    alert: () => undefined,
+    confirm: () => true,
+    prompt: (message, value) => (value === undefined ? '' : String(value)),
+    print: () => undefined,
+  };
+  for (const [name, answer] of Object.entries(ok))
+    try { Object.defineProperty(window, name, { value: answer, writable: true, configurable: true }); } catch (e) {}
   Object.defineProperty(window, '__brownhornTimers', {
     value: () => {
       const now = clock();
@@ -41,7 +56,13 @@ const char kPageHooks[] = R"JS(
       for (const at of pending.values()) next = Math.min(next, at - now);
       const count = ran;
       ran = 0;
-      return { next: next === Infinity ? -1 : Math.max(0, Math.round(next)), ran: count };
+      const live = [];
+      for (const [id, entry] of intervals) {
+        live.push([id, Math.max(0, Math.round(entry.due - now)), entry.runs]);
+        entry.runs = 0;
+      }
+      return { next: next === Infinity ? -1 : Math.max(0, Math.round(next)), ran: count,
+               intervals: live };
     },
   });
   for (const name of ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel',
@@ -52,7 +73,7 @@ const char kPageHooks[] = R"JS(
 )JS";
 
 const char kTimerPoll[] = R"JS(
-(() => { const poll = window.__brownhornTimers; return poll ? poll() : { next: -1, ran: 0 }; })()
+(() => { const poll = window.__brownhornTimers; return poll ? poll() : { next: -1, ran: 0, intervals: [] }; })()
 )JS";
 
 const char kScrollToEnd[] = R"JS(
@@ -64,13 +85,16 @@ const char kScrollToEnd[] = R"JS(
 
 // The text a browser displays, as innerText gives it, but across shadow roots (the closed
 // ones come as arguments: script cannot reach them), with a select's shown option only
-// and nothing of a closed details but its summary.
+// and nothing of a closed details but its summary. The objects and embeds that show a
+// document come first among the arguments: they are frames.
 const char kDisplayedText[] = R"JS(
-function (limit, ...closed) {
+function (limit, objects, ...nodes) {
+  const framed = new Set(nodes.slice(0, objects));
   const roots = new Map();
-  for (const root of closed) if (root && root.host) roots.set(root.host, root);
+  for (const root of nodes.slice(objects)) if (root && root.host) roots.set(root.host, root);
   const shadowOf = (el) => el.shadowRoot || roots.get(el) || null;
-  const isFrame = (el) => el.localName === 'iframe' || el.localName === 'frame';
+  const isFrame = (el) => el.localName === 'iframe' || el.localName === 'frame' ||
+                          framed.has(el);
 
   // Frame elements are numbered in the order the protocol's document lists them: an
   // element's shadow root before its children.
@@ -90,7 +114,7 @@ function (limit, ...closed) {
   number(document);
 
   const SKIP = new Set(['script', 'style', 'template', 'noscript', 'textarea', 'input',
-                        'canvas', 'video', 'audio', 'object', 'embed', 'head', 'title']);
+                        'canvas', 'video', 'audio', 'embed', 'head', 'title']);
   const items = [];
   let size = 0;
   const text = (s) => {
@@ -120,7 +144,10 @@ function (limit, ...closed) {
     if (node.nodeType === 11) return children(node);
     if (node.nodeType !== 1) return;
     const el = node, tag = el.localName;
-    if (SKIP.has(tag)) return;
+    if (SKIP.has(tag) && !framed.has(el)) return;
+    // What the browser's own styles keep from view in a drawing.
+    if (el.namespaceURI === 'http://www.w3.org/2000/svg' &&
+        (tag === 'desc' || tag === 'title' || tag === 'metadata')) return;
     const style = styleOf(el);
     if (!style || style.display === 'none') return;
     if (isFrame(el)) {

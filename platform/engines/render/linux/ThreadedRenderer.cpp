@@ -55,6 +55,7 @@ void ThreadedRenderer::start(const Text& url, const std::vector<Text>& codes,
   request.url = ToUtf8(url);
   request.codes = codes;
   request.cap = settings_.cap;
+  request.product = settings_.userAgent;
   const std::string program = FindBrowser(settings_.browser);
   const std::vector<std::string> arguments = BrowserArguments(settings_);
   RenderWorkers::Start([job, request, program, arguments, named = settings_.browser] {

@@ -38,15 +38,16 @@ Win32Renderer::Launcher Launcher(const RenderSettings& settings) {
 }
 
 Win32Renderer::Render Render(const RenderSettings& settings) {
-  return
-      [cap = settings.cap](BrowserLink& link, const std::string& url,
-                           const std::vector<Text>& codes, const Win32Renderer::Stopped& stopped) {
-        RenderRequest request;
-        request.url = url;
-        request.codes = codes;
-        request.cap = cap;
-        return RenderPage(link, request, stopped);
-      };
+  return [cap = settings.cap, product = settings.userAgent](
+             BrowserLink& link, const std::string& url, const std::vector<Text>& codes,
+             const Win32Renderer::Stopped& stopped) {
+    RenderRequest request;
+    request.url = url;
+    request.codes = codes;
+    request.cap = cap;
+    request.product = product;
+    return RenderPage(link, request, stopped);
+  };
 }
 
 }  // namespace
