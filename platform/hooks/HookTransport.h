@@ -25,6 +25,8 @@ struct HookOutcome {
   Kind kind = Kind::Failed;
   int number = 0;
   std::string detail;
+  // A program's stdout and stderr, their first bytes only (HookOutput::kKept).
+  std::string output{};
 
   bool sent() const { return kind == Kind::Sent; }
 };

@@ -70,9 +70,9 @@ void CALLBACK OnNotification(HINTERNET handle, DWORD_PTR context, DWORD status, 
 HookOutcome OutcomeOfError(DWORD error) {
   switch (error) {
     case ERROR_WINHTTP_CANNOT_CONNECT:
-      return {Kind::Refused, 0, {}};
+      return {Kind::Refused, 0, {}, {}};
     case ERROR_WINHTTP_NAME_NOT_RESOLVED:
-      return {Kind::HostNotFound, 0, {}};
+      return {Kind::HostNotFound, 0, {}, {}};
     case ERROR_WINHTTP_SECURE_FAILURE:
     case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
     case ERROR_WINHTTP_SECURE_INVALID_CA:
@@ -80,11 +80,11 @@ HookOutcome OutcomeOfError(DWORD error) {
     case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
     case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
     case ERROR_WINHTTP_SECURE_CERT_REVOKED:
-      return {Kind::SecureFailure, 0, {}};
+      return {Kind::SecureFailure, 0, {}, {}};
     case ERROR_WINHTTP_TIMEOUT:
-      return {Kind::TimedOut, 0, {}};
+      return {Kind::TimedOut, 0, {}, {}};
     default:
-      return {Kind::Failed, 0, "WinHTTP error " + std::to_string(error)};
+      return {Kind::Failed, 0, "WinHTTP error " + std::to_string(error), {}};
   }
 }
 
@@ -100,7 +100,7 @@ class PostJob final : public CuttableHookJob {
         static_cast<DWORD>(-1);
     if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts) || parts.dwHostNameLength == 0 ||
         (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS))
-      return {Kind::Failed, 0, "not a valid URL"};
+      return {Kind::Failed, 0, "not a valid URL", {}};
     const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
     std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
     path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
@@ -127,7 +127,7 @@ class PostJob final : public CuttableHookJob {
           WinHttpOpenRequest(connection, L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER,
                              WINHTTP_DEFAULT_ACCEPT_TYPES,
                              parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
-    HookOutcome outcome{Kind::TimedOut, 0, {}};
+    HookOutcome outcome{Kind::TimedOut, 0, {}, {}};
     auto* held = new Exchange;
     Exchange& exchange = *held;
     if (request == nullptr || exchange.answered == nullptr || exchange.closed == nullptr) {
@@ -159,8 +159,9 @@ class PostJob final : public CuttableHookJob {
         const DWORD waited = WaitForMultipleObjects(2, events, FALSE, static_cast<DWORD>(timeout));
         if (waited == WAIT_OBJECT_0) {
           if (exchange.error != 0) outcome = OutcomeOfError(exchange.error);
-          else if (exchange.status >= 200 && exchange.status < 300) outcome = {Kind::Sent, 0, {}};
-          else outcome = {Kind::HttpStatus, static_cast<int>(exchange.status), {}};
+          else if (exchange.status >= 200 && exchange.status < 300)
+            outcome = {Kind::Sent, 0, {}, {}};
+          else outcome = {Kind::HttpStatus, static_cast<int>(exchange.status), {}, {}};
         }
       }
       WinHttpCloseHandle(request);
