@@ -53,7 +53,8 @@ TEST(Win32HookProgram, OutputKeptToItsFirstBytesTheRestDrained) {
     SCOPED_TRACE(c.what);
     const HookOutcome outcome = RunHook(c.arguments, c.limit);
     EXPECT_EQ(outcome.kind, c.kind) << outcome.detail;
-    EXPECT_EQ(outcome.output, c.output);
+    EXPECT_EQ(outcome.output.size(), c.output.size());
+    EXPECT_TRUE(outcome.output == c.output) << outcome.output.substr(0, 80);
   }
 }
 
