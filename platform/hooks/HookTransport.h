@@ -25,8 +25,8 @@ struct HookOutcome {
   Kind kind = Kind::Failed;
   int number = 0;
   std::string detail;
-  // A program's first bytes of stdout and stderr (HookOutput::kKept at most).
-  std::string output;
+  // A program's stdout and stderr, their first bytes only (HookOutput::kKept).
+  std::string output{};
 
   bool sent() const { return kind == Kind::Sent; }
 };

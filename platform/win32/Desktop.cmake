@@ -50,7 +50,7 @@ add_library(brownhorn_win32_ui STATIC
 target_compile_definitions(brownhorn_win32_ui PRIVATE ${_win32_defs})
 target_link_libraries(brownhorn_win32_ui
   PUBLIC brownhorn_platform brownhorn_controls brownhorn_desktop_support
-  PRIVATE comctl32 shell32 gdi32 user32 brownhorn_winmm_delayed brownhorn_warnings)
+  PRIVATE brownhorn_win32 comctl32 shell32 gdi32 user32 brownhorn_winmm_delayed brownhorn_warnings)
 
 # Every Windows program takes its DLLs from System32 only: the load configuration for the
 # imports (an object library, so that each exe carries it) and the call for the rest.

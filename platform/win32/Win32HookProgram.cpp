@@ -3,12 +3,16 @@
 // would be run through a command interpreter.
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cwctype>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "platform/hooks/HookOutput.h"
 #include "platform/win32/CuttableHookJob.h"
+#include "platform/win32/InheritOnly.h"
 #include "platform/win32/Win32HookJobs.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/WindowsCommandLine.h"
@@ -82,18 +86,81 @@ std::wstring Environment(const HookProgram& program) {
   return block;
 }
 
-// Inheritable: the child's own copy.
-HANDLE Inheritable(DWORD which, DWORD access) {
-  HANDLE own = GetStdHandle(which);
-  HANDLE copy = nullptr;
-  if (own != nullptr && own != INVALID_HANDLE_VALUE &&
-      DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &copy, 0, TRUE,
-                      DUPLICATE_SAME_ACCESS))
-    return copy;
+HANDLE InheritableNul(DWORD access) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
   return CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
                      nullptr);
 }
+
+// The program's stdout and stderr: a pipe of its own, read here as it writes, so that its
+// output neither reaches this program's nor grows without bound. Named, for the read end
+// to wait beside the process; one instance, local only, made here first or not at all.
+struct OutputPipe {
+  HANDLE read = INVALID_HANDLE_VALUE, write = INVALID_HANDLE_VALUE;
+  OVERLAPPED overlapped{};
+  char buffer[4096];
+  bool pending = false, ended = false;
+
+  OutputPipe() {
+    static std::atomic<unsigned> counter{0};
+    const std::wstring name =
+        L"\\\\.\\pipe\\brownhorn-hook-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+        std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(counter.fetch_add(1));
+    read = CreateNamedPipeW(
+        name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 65536,
+        0, nullptr);
+    if (read == INVALID_HANDLE_VALUE) return;
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    write = CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, 0, nullptr);
+    overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (write == INVALID_HANDLE_VALUE || overlapped.hEvent == nullptr) ended = true;
+  }
+  ~OutputPipe() {
+    stop();
+    for (HANDLE h : {read, write})
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    if (overlapped.hEvent != nullptr) CloseHandle(overlapped.hEvent);
+  }
+  bool usable() const { return read != INVALID_HANDLE_VALUE && !ended; }
+  // Once the child has its copy: the pipe ends when the child and all it started are gone.
+  void closeWriteEnd() {
+    if (write != INVALID_HANDLE_VALUE) CloseHandle(write);
+    write = INVALID_HANDLE_VALUE;
+  }
+  // Starts the next read; false once the pipe has ended.
+  bool next(HookOutput& output) {
+    while (!ended && !pending) {
+      DWORD got = 0;
+      ResetEvent(overlapped.hEvent);
+      if (ReadFile(read, buffer, sizeof buffer, &got, &overlapped)) {
+        output.append(buffer, got);
+      } else if (GetLastError() == ERROR_IO_PENDING) {
+        pending = true;
+      } else {
+        ended = true;
+      }
+    }
+    return !ended;
+  }
+  // The read that was pending has completed.
+  void completed(HookOutput& output) {
+    DWORD got = 0;
+    pending = false;
+    if (GetOverlappedResult(read, &overlapped, &got, FALSE)) output.append(buffer, got);
+    else ended = true;
+  }
+  void stop() {
+    if (!pending) return;
+    CancelIoEx(read, &overlapped);
+    DWORD got = 0;
+    GetOverlappedResult(read, &overlapped, &got, TRUE);
+    pending = false;
+  }
+};
+
+// What a program that started others may still write once it has ended.
+constexpr DWORD kDrainAfterExitMs = 500;
 
 class ProgramJob final : public CuttableHookJob {
  public:
@@ -113,29 +180,28 @@ class ProgramJob final : public CuttableHookJob {
       line += QuoteWindowsArgument(WideFromUtf8(word));
     }
     std::wstring environment = Environment(program_);
+    OutputPipe pipe;
     STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     // Standard input empty: the NUL device.
-    startup.hStdInput = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    &inherit, OPEN_EXISTING, 0, nullptr);
-    startup.hStdOutput = Inheritable(STD_OUTPUT_HANDLE, GENERIC_WRITE);
-    startup.hStdError = Inheritable(STD_ERROR_HANDLE, GENERIC_WRITE);
+    startup.hStdInput = InheritableNul(GENERIC_READ);
+    startup.hStdOutput = startup.hStdError =
+        pipe.usable() ? pipe.write : InheritableNul(GENERIC_WRITE);
     PROCESS_INFORMATION process{};
     BOOL started = FALSE;
     DWORD error = 0;
     {
       std::lock_guard lock(mutex_);
       if (!cancelled_) {
-        started = CreateProcessW(path->c_str(), line.data(), nullptr, nullptr, TRUE,
-                                 CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
-                                 nullptr, &startup, &process);
+        started = CreateProcessInheritingOnly(
+            *path, line, CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(), startup,
+            {startup.hStdInput, startup.hStdOutput}, process);
         error = GetLastError();
       }
     }
-    for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
-      if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    for (HANDLE h : {startup.hStdInput, startup.hStdOutput})
+      if (h != nullptr && h != INVALID_HANDLE_VALUE && h != pipe.write) CloseHandle(h);
+    pipe.closeWriteEnd();
     if (!started) {
       if (error == 0) return {Kind::TimedOut, 0, {}, {}};
       return {Kind::NotStarted,
@@ -144,20 +210,51 @@ class ProgramJob final : public CuttableHookJob {
               {}};
     }
     CloseHandle(process.hThread);
-    const HANDLE events[] = {process.hProcess, cut_};
-    const DWORD waited = WaitForMultipleObjects(cut_ != nullptr ? 2 : 1, events, FALSE,
-                                                static_cast<DWORD>(limit_.count()));
+    HookOutput output;
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(limit_.count());
+    bool exited = false, cut = false;
+    ULONGLONG drainUntil = 0;
+    for (;;) {
+      const bool reading = pipe.next(output);
+      const ULONGLONG now = GetTickCount64();
+      const ULONGLONG until = exited ? std::min(deadline, drainUntil) : deadline;
+      if ((exited && !reading) || now >= until) break;
+      HANDLE events[3];
+      DWORD count = 0;
+      const DWORD processAt = exited ? MAXDWORD : count;
+      if (!exited) events[count++] = process.hProcess;
+      const DWORD cutAt = cut_ != nullptr ? count : MAXDWORD;
+      if (cut_ != nullptr) events[count++] = cut_;
+      const DWORD readAt = reading ? count : MAXDWORD;
+      if (reading) events[count++] = pipe.overlapped.hEvent;
+      const DWORD waited =
+          WaitForMultipleObjects(count, events, FALSE, static_cast<DWORD>(until - now));
+      if (waited == WAIT_TIMEOUT || waited == WAIT_FAILED) break;
+      const DWORD which = waited - WAIT_OBJECT_0;
+      if (which == cutAt) {
+        cut = true;
+        break;
+      }
+      if (which == processAt) {
+        exited = true;
+        drainUntil = GetTickCount64() + kDrainAfterExitMs;
+      }
+      if (which == readAt) pipe.completed(output);
+    }
+    pipe.stop();
     HookOutcome outcome{Kind::TimedOut, 0, {}, {}};
-    if (waited == WAIT_OBJECT_0) {
+    if (exited) {
       DWORD code = 0;
       GetExitCodeProcess(process.hProcess, &code);
       outcome = code == 0 ? HookOutcome{Kind::Sent, 0, {}, {}}
                           : HookOutcome{Kind::ExitStatus, static_cast<int>(code), {}, {}};
     } else {
+      (void)cut;
       TerminateProcess(process.hProcess, 1);
       WaitForSingleObject(process.hProcess, 5000);
     }
     CloseHandle(process.hProcess);
+    outcome.output = output.kept();
     return outcome;
   }
 

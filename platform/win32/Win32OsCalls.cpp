@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/desktop/ShellRequest.h"
+#include "platform/win32/InheritOnly.h"
 #include "platform/win32/Win32Text.h"
 
 namespace bh {
@@ -49,15 +50,13 @@ bool Start(const std::wstring& folder, const Win32OsCalls::Command& command) {
       CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   &inherit, OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
   if (nothing != INVALID_HANDLE_VALUE) {
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = startup.hStdOutput = startup.hStdError = nothing;
   }
   PROCESS_INFORMATION process{};
-  const BOOL started =
-      CreateProcessW(path->c_str(), line.data(), nullptr, nullptr, nothing != INVALID_HANDLE_VALUE,
-                     CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+  const BOOL started = CreateProcessInheritingOnly(*path, line, CREATE_NO_WINDOW, nullptr, startup,
+                                                   {nothing}, process);
   if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
   if (!started) return false;
   CloseHandle(process.hThread);

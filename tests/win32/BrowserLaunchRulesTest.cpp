@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "platform/engines/render/win32/BrowserDiscovery.h"
-#include "platform/engines/render/win32/DevToolsActivePort.h"
 #include "platform/engines/render/win32/ProfileFolders.h"
 #include "platform/engines/render/win32/Win32BrowserLink.h"
 #include "platform/win32/WindowsCommandLine.h"
@@ -62,17 +63,23 @@ TEST(WindowsCommandLine, EachArgumentComesBackWhole) {
   EXPECT_EQ(Parsed(WindowsCommandLine(all)), all);
 }
 
-TEST(BrowserArguments, OnAPortItChoosesInItsOwnProfileWithTheSwitchesAsGiven) {
+TEST(BrowserArguments, OnItsPipeInItsOwnProfileWithTheSwitchesAsGiven) {
   BrowserLaunch launch;
   launch.program = L"C:\\Edge\\msedge.exe";
   launch.switches = {L"--headless=new", L"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
                      L"--user-agent=Brownhorn/1.0 (Halvessa)"};
   const std::wstring profile = L"C:\\Users\\A B\\Temp\\brownhorn-render-1";
-  const std::vector<std::wstring> arguments = BrowserArguments(launch, profile);
-  const std::vector<std::wstring> expected = {
-      launch.program,     L"--remote-debugging-port=0", L"--user-data-dir=" + profile,
-      launch.switches[0], launch.switches[1],           launch.switches[2],
-      L"about:blank"};
+  const std::vector<std::wstring> arguments =
+      BrowserArguments(launch, profile, reinterpret_cast<HANDLE>(std::uintptr_t{0x1a4}),
+                       reinterpret_cast<HANDLE>(std::uintptr_t{0x2b0}));
+  const std::vector<std::wstring> expected = {launch.program,
+                                              L"--remote-debugging-pipe",
+                                              L"--remote-debugging-io-pipes=420,688",
+                                              L"--user-data-dir=" + profile,
+                                              launch.switches[0],
+                                              launch.switches[1],
+                                              launch.switches[2],
+                                              L"about:blank"};
   EXPECT_EQ(arguments, expected);
   EXPECT_EQ(Parsed(WindowsCommandLine(arguments)), expected);
 }
@@ -82,6 +89,8 @@ class FakeView final : public BrowserSearchView {
   std::map<std::pair<Hive, std::wstring>, std::wstring> registry;
   std::map<std::wstring, std::wstring> env;
   std::set<std::wstring> files;
+  bool admin = false;
+  std::vector<std::wstring> machineFolders;
 
   std::optional<std::wstring> registryDefault(Hive hive, const std::wstring& key) const override {
     const auto it = registry.find({hive, key});
@@ -92,6 +101,8 @@ class FakeView final : public BrowserSearchView {
     return it == env.end() ? std::nullopt : std::optional(it->second);
   }
   bool isFile(const std::wstring& path) const override { return files.count(path) > 0; }
+  bool elevated() const override { return admin; }
+  std::vector<std::wstring> programFiles() const override { return machineFolders; }
 };
 
 TEST(BrowserDiscovery, EdgeThenChromeEachFromTheRegistryThenTheirFolders) {
@@ -142,6 +153,44 @@ TEST(BrowserDiscovery, EdgeThenChromeEachFromTheRegistryThenTheirFolders) {
   }
 }
 
+// Elevated, a browser the user planted would run with the administrator's rights.
+TEST(BrowserDiscovery, ElevatedOnlyWhatAdministratorsWrite) {
+  using Hive = BrowserSearchView::Hive;
+  const std::wstring key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+  const std::wstring planted = L"D:\\Planted\\Microsoft\\Edge\\Application\\msedge.exe";
+  const std::wstring local =
+      L"C:\\Users\\u\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe";
+  const std::wstring machineChrome = L"C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe";
+  struct Case {
+    const char* what;
+    std::map<std::pair<Hive, std::wstring>, std::wstring> registry;
+    std::set<std::wstring> files;
+    std::optional<std::wstring> found;
+  } cases[] = {
+      {"the user's entry passed over for the machine's",
+       {{{Hive::CurrentUser, key + L"msedge.exe"}, L"D:\\Mine\\msedge.exe"},
+        {{Hive::LocalMachine, key + L"chrome.exe"}, L"C:\\Chrome\\chrome.exe"}},
+       {L"D:\\Mine\\msedge.exe", L"C:\\Chrome\\chrome.exe"},
+       L"C:\\Chrome\\chrome.exe"},
+      {"Program Files as the system records it, not as the environment says",
+       {},
+       {planted, machineChrome},
+       machineChrome},
+      {"a browser installed for the user alone is not used", {}, {local}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeView view;
+    view.admin = true;
+    view.machineFolders = {L"C:\\Program Files\\", L"C:\\Program Files (x86)"};
+    view.env = {{L"ProgramFiles", L"D:\\Planted"},
+                {L"LOCALAPPDATA", L"C:\\Users\\u\\AppData\\Local"}};
+    view.registry = c.registry;
+    view.files = c.files;
+    EXPECT_EQ(FindBrowser(view), c.found);
+  }
+}
+
 TEST(BrowserDiscovery, TheSystemViewReadsDefaultValuesExpandedAndFiles) {
   const std::wstring key = L"Software\\BrownhornTests\\AppPathsProbe";
   HKEY opened = nullptr;
@@ -161,47 +210,19 @@ TEST(BrowserDiscovery, TheSystemViewReadsDefaultValuesExpandedAndFiles) {
   EXPECT_FALSE(view.registryDefault(BrowserSearchView::Hive::LocalMachine, key));
   EXPECT_FALSE(view.isFile(*root));
   EXPECT_FALSE(view.isFile(*root + L"\\no-such-file.exe"));
-}
-
-TEST(DevToolsActivePort, PortAndBrowserPathOrNothing) {
-  struct Case {
-    const char* content;
-    int port;  // 0: not an endpoint
-    const char* path;
-  } cases[] = {
-      {"9222\n/devtools/browser/0c8e-41a2", 9222, "/devtools/browser/0c8e-41a2"},
-      {"65535\r\n/devtools/browser/ab\r\n", 65535, "/devtools/browser/ab"},
-      {"1\n/devtools/browser/x\nmore\n", 1, "/devtools/browser/x"},
-      // Still being written, or not the browser's.
-      {"", 0, ""},
-      {"9222", 0, ""},
-      {"9222\n", 0, ""},
-      {"9222\n/devtools/browser/", 0, ""},
-      {"9222\n/devtools/page/1", 0, ""},
-      {"0\n/devtools/browser/x", 0, ""},
-      {"65536\n/devtools/browser/x", 0, ""},
-      {"92a2\n/devtools/browser/x", 0, ""},
-      {" 9222\n/devtools/browser/x", 0, ""},
-      {"9222\n/devtools/browser/x y", 0, ""},
-      {"9222\n/devtools/browser/x?y=1", 0, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.content);
-    const auto endpoint = ParseDevToolsActivePort(c.content);
-    if (c.port == 0) {
-      EXPECT_FALSE(endpoint);
-      continue;
-    }
-    ASSERT_TRUE(endpoint);
-    EXPECT_EQ(endpoint->port, c.port);
-    EXPECT_EQ(endpoint->path, c.path);
-  }
+  // A named value of the machine's hive, not the key's default.
+  const auto folders = view.programFiles();
+  ASSERT_FALSE(folders.empty());
+  EXPECT_TRUE(folders.front().size() > 3 && folders.front()[1] == L':') << folders.front().size();
 }
 
 // --- the stand-in browser, started and ended through a job ---------------------------
 
 class StandInBrowserTest : public testing::Test {
  protected:
+  static constexpr const wchar_t* kModes[] = {L"BROWNHORN_STANDIN_PORT", L"BROWNHORN_STANDIN_FLOOD",
+                                              L"BROWNHORN_STANDIN_HANGUP"};
+
   void SetUp() override {
     launch_.program = Here() + L"\\browser\\msedge.exe";
     launch_.switches = {L"--headless=new", L"--user-agent=Brownhorn/1.0 (Halvessa)"};
@@ -218,14 +239,12 @@ class StandInBrowserTest : public testing::Test {
     launch_.startTimeout = std::chrono::milliseconds(3000);
     SetEnvironmentVariableW(L"BROWNHORN_STANDIN_LOG", (base_ + L"\\log").c_str());
     SetEnvironmentVariableW(L"BROWNHORN_STANDIN_EXIT", nullptr);
-    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PORT", nullptr);
-    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PATH", nullptr);
+    for (const wchar_t* name : kModes) SetEnvironmentVariableW(name, nullptr);
   }
   void TearDown() override {
     SetEnvironmentVariableW(L"BROWNHORN_STANDIN_LOG", nullptr);
     SetEnvironmentVariableW(L"BROWNHORN_STANDIN_EXIT", nullptr);
-    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PORT", nullptr);
-    SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PATH", nullptr);
+    for (const wchar_t* name : kModes) SetEnvironmentVariableW(name, nullptr);
     RemoveFolderTree(base_);
   }
 
@@ -262,7 +281,7 @@ class StandInBrowserTest : public testing::Test {
   std::wstring base_;
 };
 
-TEST_F(StandInBrowserTest, ABrowserThatNeverListensIsEndedWithItsChildAndItsProfileRemoved) {
+TEST_F(StandInBrowserTest, ABrowserThatNeverAnswersIsEndedWithItsChildAndItsProfileRemoved) {
   std::string problem;
   const DWORD start = GetTickCount();
   auto link = Win32BrowserLink::Launch(launch_, nullptr, problem);
@@ -273,15 +292,23 @@ TEST_F(StandInBrowserTest, ABrowserThatNeverListensIsEndedWithItsChildAndItsProf
   ASSERT_EQ(pids.size(), 2u) << "the stand-in and its child";
   for (const DWORD pid : pids) EXPECT_FALSE(Running(pid)) << pid;
   EXPECT_TRUE(Entries(launch_.tempFolder).empty());
-  // It was started as the browser is: the arguments arrived as they were given.
+  // It was started as the browser is: the arguments arrived as they were given, and the
+  // pipe's handles were its own to use (the stand-in ends otherwise).
   auto arguments = recordedArguments();
-  ASSERT_FALSE(arguments.empty());
+  ASSERT_GE(arguments.size(), 3u);
   arguments.front() = launch_.program;
   std::wstring profile;
   for (const auto& a : arguments)
     if (a.rfind(L"--user-data-dir=", 0) == 0) profile = a.substr(16);
   EXPECT_EQ(profile.rfind(launch_.tempFolder + L"\\brownhorn-render-", 0), 0u);
-  EXPECT_EQ(arguments, BrowserArguments(launch_, profile));
+  const std::wstring pipes = arguments[2];
+  ASSERT_EQ(pipes.rfind(L"--remote-debugging-io-pipes=", 0), 0u) << pipes.size();
+  wchar_t* end = nullptr;
+  const auto commands =
+      reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(wcstoull(pipes.c_str() + 28, &end, 10)));
+  const auto results =
+      reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(wcstoull(end + 1, nullptr, 10)));
+  EXPECT_EQ(arguments, BrowserArguments(launch_, profile, commands, results));
 }
 
 TEST_F(StandInBrowserTest, ABrowserThatEndsAtOnceIsReportedWithItsExitCode) {
@@ -292,7 +319,7 @@ TEST_F(StandInBrowserTest, ABrowserThatEndsAtOnceIsReportedWithItsExitCode) {
   EXPECT_TRUE(Entries(launch_.tempFolder).empty());
 }
 
-TEST_F(StandInBrowserTest, AMissingProgramOrAPortNobodyListensOnFails) {
+TEST_F(StandInBrowserTest, AMissingProgramOrABrowserThatClosesItsPipeFailsAtOnce) {
   {
     BrowserLaunch missing = launch_;
     missing.program = base_ + L"\\no such\\msedge.exe";
@@ -300,15 +327,49 @@ TEST_F(StandInBrowserTest, AMissingProgramOrAPortNobodyListensOnFails) {
     EXPECT_FALSE(Win32BrowserLink::Launch(missing, nullptr, problem));
     EXPECT_NE(problem.find("starting the browser"), std::string::npos) << problem;
   }
-  // A port file whose port refuses: tried again until the start's time is up.
-  SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PORT", L"1");
-  SetEnvironmentVariableW(L"BROWNHORN_STANDIN_PATH", L"/devtools/browser/none");
+  // Still running, but its pipe is gone: nothing will ever answer.
+  SetEnvironmentVariableW(L"BROWNHORN_STANDIN_HANGUP", L"1");
+  launch_.startTimeout = std::chrono::milliseconds(60000);
   std::string problem;
+  const DWORD start = GetTickCount();
   EXPECT_FALSE(Win32BrowserLink::Launch(launch_, nullptr, problem));
-  EXPECT_FALSE(problem.empty());
+  EXPECT_LT(GetTickCount() - start, 30000u);
+  EXPECT_NE(problem.find("closed its pipe"), std::string::npos) << problem;
   waitForRecords(2);
   for (const DWORD pid : recorded()) EXPECT_FALSE(Running(pid)) << pid;
   EXPECT_TRUE(Entries(launch_.tempFolder).empty());
+}
+
+// A page that floods the console: the browser is made to wait, and nothing is lost.
+TEST_F(StandInBrowserTest, ReadingStopsWhileTheBoundOfUnreadMessagesWaits) {
+  const std::wstring record = base_ + L"\\flooded";
+  SetEnvironmentVariableW(L"BROWNHORN_STANDIN_FLOOD", record.c_str());
+  std::string problem;
+  auto link = Win32BrowserLink::Launch(launch_, nullptr, problem);
+  ASSERT_TRUE(link) << problem;
+  const auto written = [&] { return std::strtoull(ReadAll(record).c_str(), nullptr, 10); };
+  // Until the stand-in is held up: its count stays the same a while.
+  unsigned long long last = 0;
+  for (int still = 0, i = 0; still < 8 && i < 600; ++i) {
+    Sleep(100);
+    const unsigned long long now = written();
+    still = now == last && now > 0 ? still + 1 : 0;
+    last = now;
+  }
+  constexpr unsigned long long kPipes = 2ull << 20;  // the pipe's buffer and one read
+  EXPECT_GE(last, kUnreadLimit);
+  EXPECT_LE(last, kUnreadLimit + kPipes + (256u << 10)) << "read past the bound";
+  // Each message whole and in order, and the browser goes on as they are taken.
+  size_t taken = 0;
+  for (; taken < 2000; ++taken) {
+    const auto message = link->receive(std::chrono::milliseconds(5000));
+    ASSERT_TRUE(message) << taken;
+    ASSERT_EQ(message->size(), 65536u - 1) << taken;
+    ASSERT_EQ(message->rfind("\"}}"), message->size() - 3);
+  }
+  Sleep(500);
+  EXPECT_GT(written(), last);
+  link->close();
 }
 
 TEST_F(StandInBrowserTest, AStopWhileTheBrowserStartsEndsTheWaitAtOnce) {
@@ -323,7 +384,7 @@ TEST_F(StandInBrowserTest, AStopWhileTheBrowserStartsEndsTheWaitAtOnce) {
 }
 
 // Only as the child of the test below: starts the stand-in in the folder it is given and
-// waits for a port that never comes, until it is killed.
+// waits for an answer that never comes, until it is killed.
 TEST(StandInBrowserHolder, DISABLED_StartsABrowserAndWaits) {
   wchar_t temp[MAX_PATH];
   ASSERT_GT(GetEnvironmentVariableW(L"BROWNHORN_HOLDER_TEMP", temp, MAX_PATH), 0u);

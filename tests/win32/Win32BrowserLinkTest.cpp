@@ -1,6 +1,6 @@
 // The Windows browser link against a real browser: the stand-in msedge.exe, started in its
-// job, hands over the DevTools endpoint of the Linux chromium that with_chromium.py started,
-// and the link speaks to it over WinHTTP's WebSocket.
+// job, relays its DevTools pipe to a Linux chromium that with_chromium.py starts on a pipe of
+// its own, so the link speaks the browser's own framing end to end.
 #include "platform/engines/render/win32/Win32BrowserLink.h"
 #include "tests/win32/ProcessProbes.h"
 
@@ -67,7 +67,7 @@ TEST_F(Win32BrowserLinkTest, CommandsGetTheirAnswersLongOnesInOnePiece) {
       call("Target.createTarget", {{"url", "about:blank"}})["result"]["targetId"];
   const std::string session = call(
       "Target.attachToTarget", {{"targetId", target}, {"flatten", true}})["result"]["sessionId"];
-  // Far more than one read of the socket: the pieces make one message.
+  // Far more than one read of the pipe: the pieces make one message.
   const json big =
       call("Runtime.evaluate", {{"expression", "'x'.repeat(3000000) + 'end'"}}, session);
   const std::string value = big["result"]["result"].value("value", "");
@@ -80,7 +80,6 @@ TEST_F(Win32BrowserLinkTest, CloseFromAnotherThreadEndsAWaitingReceiveAndEveryth
   const DWORD pid = link_->processId();
   const std::wstring profile = link_->profile();
   ASSERT_TRUE(Running(pid));
-  ASSERT_TRUE(Exists(profile + L"\\DevToolsActivePort"));
   std::thread closer([&] {
     Sleep(300);
     link_->close();

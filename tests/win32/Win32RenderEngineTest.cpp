@@ -1,7 +1,7 @@
 // The Windows programs' page engine end to end: WinHTTP's static pass, then a render in
-// the stand-in msedge.exe registered in this prefix's App Paths, which hands over the Linux
-// chromium that with_chromium.py started. The stand-in is gone after each render, and so
-// is its profile; with no browser registered, or one that fails, a page that needs a
+// the stand-in msedge.exe registered in this prefix's App Paths, which relays its DevTools
+// pipe to a Linux chromium that with_chromium.py starts for it. The stand-in is gone after each
+// render, and so is its profile; with no browser registered, or one that fails, a page that needs a
 // render is unreachable.
 #include "platform/engines/render/win32/WindowsPageEngine.h"
 
@@ -28,19 +28,28 @@ using probes::Running;
 
 const wchar_t kAppPath[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe";
 
+// In the user's hive and the machine's: elevated, as wine's user is, the search reads only
+// the machine's.
 void Register(const std::wstring& program) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kAppPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  // Quoted, as installers often write it.
-  const std::wstring value = L"\"" + program + L"\"";
-  RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-  RegCloseKey(key);
+  for (const HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(hive, kAppPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
+      EXPECT_EQ(hive, HKEY_LOCAL_MACHINE) << "the user's own hive is always writable";
+      continue;
+    }
+    // Quoted, as installers often write it.
+    const std::wstring value = L"\"" + program + L"\"";
+    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+  }
 }
 
-void Unregister() { RegDeleteKeyW(HKEY_CURRENT_USER, kAppPath); }
+void Unregister() {
+  RegDeleteKeyW(HKEY_CURRENT_USER, kAppPath);
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, kAppPath);
+}
 
 class Win32RenderEngineTest : public testing::Test {
  protected:
@@ -162,16 +171,18 @@ TEST_F(Win32RenderEngineTest,
       EXPECT_FALSE(Exists(browser.profile));
     }
   }
-  // Started as every render's browser is: headless, on a port it chose, bounded, and in
-  // tests reaching nothing but 127.0.0.1.
+  // Started as every render's browser is: headless, on its pipe and on no port, bounded,
+  // without WebGL, and in tests reaching nothing but 127.0.0.1.
   const auto browsers = started();
   ASSERT_FALSE(browsers.empty());
   const std::string args = ReadAll(log_ + L"\\" + std::to_wstring(browsers.front().pid) + L".args");
-  for (const char* wanted : {"\n--headless=new\n", "\n--remote-debugging-port=0\n",
+  for (const char* wanted : {"\n--headless=new\n", "\n--remote-debugging-pipe\n",
+                             "\n--remote-debugging-io-pipes=", "\n--disable-3d-apis\n",
                              "\n--disable-background-networking\n", "\n--js-flags=--jitless\n",
                              "\n--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1\n"})
     EXPECT_NE(args.find(wanted), std::string::npos) << wanted << " in " << args;
   EXPECT_EQ(args.find("--no-sandbox"), std::string::npos);
+  EXPECT_EQ(args.find("--remote-debugging-port"), std::string::npos);
   // Without the render, the same page reads as an all-clear: the alert came from it.
   auto staticOnly = MakeWindowsPageEngine(EngineMode::Static, settings_);
   EXPECT_EQ(check(staticOnly->engine(), "/fetch-list", {u"Q9", u"B7"}).outcome,

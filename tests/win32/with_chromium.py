@@ -1,18 +1,21 @@
 """Runs a Windows test program under wine beside the render fixtures' page server and a
-Linux chromium listening for DevTools on 127.0.0.1, which the stand-in msedge.exe hands to
-the program as its own browser.
+relay on 127.0.0.1 that the stand-in msedge.exe connects to: for each connection, a Linux
+chromium of its own, speaking DevTools on its pipe (fds 3 and 4), the bytes passed through
+unchanged both ways. So the program's pipe reaches a real browser, and no browser listens.
 
-The program learns the server's port and chromium's endpoint from the environment. Its
-report must show tests that ran, none failed and none skipped, so a run that could not
-start the program cannot pass.
+The program learns the server's port and the relay's from the environment. Its report must
+show tests that ran, none failed and none skipped, so a run that could not start the
+program cannot pass.
 Usage: with_chromium.py FIXTURE_SERVER REPORT.xml WINE PROGRAM [ARGUMENT...]"""
 import os
 import pwd
 import shutil
+import signal
+import socket
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 import xml.etree.ElementTree as ET
 
 
@@ -24,8 +27,8 @@ def chromium_program():
     sys.exit("with_chromium: no chromium on PATH (scripts/install-deps.sh)")
 
 
-def start_chromium(profile):
-    args = [chromium_program(), "--headless=new", "--remote-debugging-port=0",
+def start_chromium(profile, commands, results, log):
+    args = [chromium_program(), "--headless=new", "--remote-debugging-pipe",
             f"--user-data-dir={profile}", "--no-first-run", "--disable-background-networking",
             "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
             "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
@@ -34,9 +37,9 @@ def start_chromium(profile):
             # window, and numeric addresses other than 127.0.0.1 sent to a proxy that is not there.
             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
             "--disable-backgrounding-occluded-windows", "--window-size=1366,1024", "--disable-gpu",
-            "--mute-audio", "--block-new-web-contents", "--deny-permission-prompts",
-            "--proxy-server=http://127.0.0.1:9", "--proxy-bypass-list=<-loopback>;127.0.0.1",
-            "about:blank"]
+            "--disable-3d-apis", "--mute-audio", "--block-new-web-contents",
+            "--deny-permission-prompts", "--proxy-server=http://127.0.0.1:9",
+            "--proxy-bypass-list=<-loopback>;127.0.0.1", "about:blank"]
     env = {k: v for k, v in os.environ.items() if not k.lower().endswith("_proxy")}
     env["HOME"] = profile
     user = {}
@@ -45,22 +48,79 @@ def start_chromium(profile):
         nobody = pwd.getpwnam("nobody")
         os.chown(profile, nobody.pw_uid, nobody.pw_gid)
         user = dict(user=nobody.pw_uid, group=nobody.pw_gid, extra_groups=[])
-    log = open(os.path.join(os.path.dirname(profile), "chromium.log"), "wb")
-    browser = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                               start_new_session=True, **user)
-    port_file = os.path.join(profile, "DevToolsActivePort")
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline and browser.poll() is None:
-        try:
-            with open(port_file) as f:
-                lines = f.read().split("\n")
-            if len(lines) >= 2 and lines[0].isdigit() and lines[1].startswith("/devtools/browser/"):
-                return browser, lines[0], lines[1]
-        except OSError:
-            pass
-        time.sleep(0.05)
-    browser.kill()
-    sys.exit("with_chromium: chromium did not open its DevTools port")
+
+    # Python puts the pipe at fds 3 and 4, then becomes chromium; the system's, which nobody
+    # may run too.
+    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+    helper = [python, "-c", PIPES_AT_3_AND_4, str(commands), str(results)]
+    browser = subprocess.Popen(helper + args, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                               stderr=log, start_new_session=True, pass_fds=(commands, results),
+                               **user)
+    browsers.append(browser)
+    return browser
+
+
+PIPES_AT_3_AND_4 = """
+import fcntl, os, sys
+commands, results = (fcntl.fcntl(int(fd), fcntl.F_DUPFD, 10) for fd in sys.argv[1:3])
+os.dup2(commands, 3)
+os.dup2(results, 4)
+os.execv(sys.argv[3], sys.argv[3:])
+"""
+browsers = []
+
+
+def pump(read, write):
+    try:
+        while True:
+            data = read(65536)
+            if not data:
+                break
+            write(data)
+    except OSError:
+        pass
+
+
+def serve(connection, work, number, log):
+    """One stand-in's pipe, relayed to a chromium started for it, until either side ends."""
+    profile = os.path.join(work, f"profile-{number}")
+    os.mkdir(profile)
+    commands_read, commands_write = os.pipe()
+    results_read, results_write = os.pipe()
+    browser = start_chromium(profile, commands_read, results_write, log)
+    os.close(commands_read)
+    os.close(results_write)
+    to_browser = threading.Thread(
+        target=pump, args=(connection.recv, lambda d: os.write(commands_write, d)), daemon=True)
+    to_browser.start()
+    pump(lambda n: os.read(results_read, n), connection.sendall)
+    connection.close()
+    os.killpg(browser.pid, signal.SIGKILL)
+    browser.wait()
+    to_browser.join(5)
+    os.close(commands_write)
+    os.close(results_read)
+    shutil.rmtree(profile, ignore_errors=True)
+
+
+def start_relay(work):
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+    log = open(os.path.join(work, "chromium.log"), "wb")
+
+    def accept():
+        number = 0
+        while True:
+            try:
+                connection, _ = listener.accept()
+            except OSError:
+                return
+            number += 1
+            threading.Thread(target=serve, args=(connection, work, number, log), daemon=True).start()
+
+    threading.Thread(target=accept, daemon=True).start()
+    return listener
 
 
 def checked(report, status):
@@ -79,17 +139,15 @@ def checked(report, status):
 def main():
     server_script, report, command = sys.argv[1], sys.argv[2], sys.argv[3:]
     work = tempfile.mkdtemp(prefix="brownhorn-wine-render-")
-    profile = os.path.join(work, "profile")
-    os.mkdir(profile)
     os.chmod(work, 0o755)
     server = subprocess.Popen([sys.executable, server_script], stdout=subprocess.PIPE)
-    browser = None
+    relay = None
     try:
         port = server.stdout.readline().strip().decode()
-        browser, devtools_port, devtools_path = start_chromium(profile)
+        relay = start_relay(work)
         env = {k: v for k, v in os.environ.items() if not k.lower().endswith("_proxy")}
-        env.update(BROWNHORN_FIXTURE_PORT=port, BROWNHORN_STANDIN_PORT=devtools_port,
-                   BROWNHORN_STANDIN_PATH=devtools_path)
+        env.update(BROWNHORN_FIXTURE_PORT=port,
+                   BROWNHORN_STANDIN_PORT=str(relay.getsockname()[1]))
         if os.path.exists(report):
             os.remove(report)
         status = subprocess.call(command + ["--gtest_output=xml:Z:" + os.path.abspath(report).replace("/", "\\")],
@@ -98,9 +156,12 @@ def main():
     finally:
         server.kill()
         server.wait()
-        if browser is not None:
-            os.killpg(browser.pid, 9)
-            browser.wait()
+        if relay is not None:
+            relay.close()
+        for browser in browsers:
+            if browser.poll() is None:
+                os.killpg(browser.pid, signal.SIGKILL)
+                browser.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 

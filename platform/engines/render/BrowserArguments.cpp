@@ -39,6 +39,8 @@ std::vector<std::string> BrowserArguments(const RenderSettings& settings) {
       "--no-first-run",
       "--no-default-browser-check",
       "--disable-gpu",
+      // No WebGL: the GPU process that would serve it has no system call filter.
+      "--disable-3d-apis",
       "--mute-audio",
       "--noerrdialogs",
       "--password-store=basic",

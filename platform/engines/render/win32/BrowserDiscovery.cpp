@@ -30,19 +30,28 @@ std::wstring Unquoted(std::wstring value) {
 
 std::vector<std::wstring> BrowserCandidates(const BrowserSearchView& view) {
   using Hive = BrowserSearchView::Hive;
+  const bool elevated = view.elevated();
+  std::vector<Hive> hives = {Hive::LocalMachine, Hive::LocalMachine32};
+  std::vector<std::wstring> roots;
+  if (elevated) {
+    roots = view.programFiles();
+  } else {
+    hives.insert(hives.begin(), Hive::CurrentUser);
+    for (const wchar_t* name : {L"ProgramFiles", L"ProgramFiles(x86)", L"LOCALAPPDATA"})
+      if (auto folder = view.environment(name)) roots.push_back(std::move(*folder));
+  }
   std::vector<std::wstring> out;
   for (const Browser& browser : kBrowsers) {
-    for (const Hive hive : {Hive::CurrentUser, Hive::LocalMachine, Hive::LocalMachine32}) {
+    for (const Hive hive : hives) {
       const auto value = view.registryDefault(hive, kAppPaths + std::wstring(browser.exe));
       if (!value) continue;
       std::wstring path = Unquoted(*value);
       if (!path.empty()) out.push_back(std::move(path));
     }
-    for (const wchar_t* root : {L"ProgramFiles", L"ProgramFiles(x86)", L"LOCALAPPDATA"}) {
-      auto folder = view.environment(root);
-      if (!folder || folder->empty()) continue;
-      if (folder->back() == L'\\') folder->pop_back();
-      out.push_back(*folder + browser.folder + browser.exe);
+    for (std::wstring folder : roots) {
+      if (folder.empty()) continue;
+      if (folder.back() == L'\\') folder.pop_back();
+      out.push_back(folder + browser.folder + browser.exe);
     }
   }
   return out;

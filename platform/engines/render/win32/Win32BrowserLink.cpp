@@ -7,9 +7,9 @@
 
 #include <thread>
 
-#include "platform/engines/render/win32/DevToolsActivePort.h"
+#include "platform/engines/render/RenderLimits.h"
 #include "platform/engines/render/win32/ProfileFolders.h"
-#include "platform/engines/render/win32/WinHttpWebSocket.h"
+#include "platform/win32/InheritOnly.h"
 #include "platform/win32/WindowsCommandLine.h"
 
 namespace bh {
@@ -17,6 +17,23 @@ namespace bh {
 namespace {
 
 constexpr std::chrono::milliseconds kPoll{50};
+// The answer Launch waits for; the DevTools core counts its own ids up from 1.
+constexpr int kProbeId = 2000000000;
+constexpr DWORD kChunk = 65536;
+
+void CloseIfOpen(HANDLE& handle) {
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  handle = INVALID_HANDLE_VALUE;
+}
+
+// The handle's value as the browser reads it from its command line.
+std::wstring HandleValue(HANDLE handle) {
+  return std::to_wstring(static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(handle)));
+}
+
+bool IsProbeAnswer(const std::string& message) {
+  return message.find("\"id\":" + std::to_string(kProbeId)) != std::string::npos;
+}
 
 std::string Reason(const char* step, DWORD error) {
   return std::string(step) + " failed (error " + std::to_string(error) + ")";
@@ -43,18 +60,6 @@ std::wstring FreshFolder(const std::wstring& parent) {
     if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
   }
   return {};
-}
-
-std::string ReadSmallFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  char buffer[4096];
-  DWORD read = 0;
-  const BOOL ok = ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
-  CloseHandle(file);
-  return ok ? std::string(buffer, read) : std::string();
 }
 
 HANDLE BoundedJob(std::uint64_t memoryLimit) {
@@ -97,10 +102,12 @@ DWORD ActiveProcesses(HANDLE job) {
 
 }  // namespace
 
-std::vector<std::wstring> BrowserArguments(const BrowserLaunch& launch,
-                                           const std::wstring& profile) {
-  std::vector<std::wstring> arguments = {launch.program, L"--remote-debugging-port=0",
-                                         L"--user-data-dir=" + profile};
+std::vector<std::wstring> BrowserArguments(const BrowserLaunch& launch, const std::wstring& profile,
+                                           HANDLE commands, HANDLE results) {
+  std::vector<std::wstring> arguments = {
+      launch.program, L"--remote-debugging-pipe",
+      L"--remote-debugging-io-pipes=" + HandleValue(commands) + L"," + HandleValue(results),
+      L"--user-data-dir=" + profile};
   arguments.insert(arguments.end(), launch.switches.begin(), launch.switches.end());
   arguments.push_back(L"about:blank");
   return arguments;
@@ -131,17 +138,36 @@ std::unique_ptr<Win32BrowserLink> Win32BrowserLink::Launch(const BrowserLaunch& 
     return nullptr;
   }
 
-  std::wstring line = WindowsCommandLine(BrowserArguments(launch, link->profile_));
+  // Made uninheritable; only the browser's ends become inheritable, and only the browser
+  // is given them (every other child of this program gets an explicit list too).
+  HANDLE commands = INVALID_HANDLE_VALUE, results = INVALID_HANDLE_VALUE;
+  if (!CreatePipe(&commands, &link->toBrowser_, nullptr, 1 << 20) ||
+      !CreatePipe(&link->fromBrowser_, &results, nullptr, 1 << 20) ||
+      !SetHandleInformation(commands, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT) ||
+      !SetHandleInformation(results, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) {
+    problem = Reason("making the browser's pipe", GetLastError());
+    CloseIfOpen(commands);
+    CloseIfOpen(results);
+    link->close();
+    return nullptr;
+  }
+
+  std::wstring line =
+      WindowsCommandLine(BrowserArguments(launch, link->profile_, commands, results));
   STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process{};
-  // Suspended until it is in the job, so nothing it starts escapes it; no handle inherited.
-  if (!CreateProcessW(launch.program.c_str(), line.data(), nullptr, nullptr, FALSE,
-                      CREATE_SUSPENDED | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, nullptr,
-                      nullptr, &startup, &process)) {
-    problem = Reason("starting the browser", GetLastError());
+  // Suspended until it is in the job, so nothing it starts escapes it.
+  const BOOL started = CreateProcessInheritingOnly(
+      launch.program, line, CREATE_SUSPENDED | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
+      nullptr, startup, {commands, results}, process);
+  const DWORD startError = GetLastError();
+  // The browser's own copies are all there are now: the pipe ends when the browser does.
+  CloseIfOpen(commands);
+  CloseIfOpen(results);
+  if (!started) {
+    problem = Reason("starting the browser", startError);
     link->close();
     return nullptr;
   }
@@ -156,35 +182,54 @@ std::unique_ptr<Win32BrowserLink> Win32BrowserLink::Launch(const BrowserLaunch& 
   }
   ResumeThread(process.hThread);
   CloseHandle(process.hThread);
+  link->reader_ = CreateThread(nullptr, 0, &Win32BrowserLink::ReadLoop, link.get(), 0, nullptr);
+  if (link->reader_ == nullptr) {
+    problem = Reason("starting the browser's reader", GetLastError());
+    link->close();
+    return nullptr;
+  }
 
-  // The browser writes the port it chose once it listens; a file still being written reads
-  // as nothing yet, and a connection that fails is tried again with the file read anew.
-  const std::wstring portFile = link->profile_ + L"\\DevToolsActivePort";
+  // A pipe that ends as the browser does: the browser's exit code says more.
+  const auto gone = [&] {
+    DWORD exitCode = 0;
+    if (WaitForSingleObject(link->process_, 2000) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(link->process_, &exitCode))
+      return "the browser ended as it started (exit code " + std::to_string(exitCode) + ")";
+    return std::string("the browser closed its pipe as it started");
+  };
+  // The browser reads the pipe once it is up: its answer says it is.
+  if (!link->send("{\"id\":" + std::to_string(kProbeId) + ",\"method\":\"Browser.getVersion\"}")) {
+    problem = gone();
+    link->close();
+    return nullptr;
+  }
   const auto deadline = std::chrono::steady_clock::now() + launch.startTimeout;
   for (;;) {
     if (cancelled && cancelled()) {
       problem = "the render was stopped";
       break;
     }
-    DWORD exitCode = 0;
     if (WaitForSingleObject(link->process_, 0) == WAIT_OBJECT_0) {
-      GetExitCodeProcess(link->process_, &exitCode);
-      problem = "the browser ended as it started (exit code " + std::to_string(exitCode) + ")";
+      problem = gone();
       break;
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) {
-      if (problem.empty()) problem = "the browser did not open its DevTools port in time";
+    if (std::chrono::steady_clock::now() >= deadline) {
+      problem = "the browser did not answer on its pipe in time";
       break;
     }
-    if (const auto endpoint = ParseDevToolsActivePort(ReadSmallFile(portFile))) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-      link->socket_ =
-          WinHttpWebSocket::Connect(endpoint->port, endpoint->path,
-                                    std::min(left, std::chrono::milliseconds(10000)), problem);
-      if (link->socket_) return link;
+    if (const auto message = link->receive(kPoll)) {
+      if (IsProbeAnswer(*message)) return link;
+      continue;
     }
-    std::this_thread::sleep_for(kPoll);
+    bool ended = false;
+    {
+      std::lock_guard lock(link->mutex_);
+      ended = link->ended_;
+    }
+    if (ended) {
+      problem = gone();
+      break;
+    }
   }
   link->close();
   return nullptr;
@@ -192,22 +237,93 @@ std::unique_ptr<Win32BrowserLink> Win32BrowserLink::Launch(const BrowserLaunch& 
 
 Win32BrowserLink::~Win32BrowserLink() {
   close();
+  CloseIfOpen(toBrowser_);
+  CloseIfOpen(fromBrowser_);
   if (process_ != nullptr) CloseHandle(process_);
   if (job_ != nullptr) CloseHandle(job_);
 }
 
+DWORD WINAPI Win32BrowserLink::ReadLoop(void* self) {
+  static_cast<Win32BrowserLink*>(self)->readLoop();
+  return 0;
+}
+
+void Win32BrowserLink::readLoop() {
+  std::string chunk(kChunk, '\0');
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      // The browser waits on a full pipe meanwhile: a flood costs it time, not us memory.
+      changed_.wait(lock, [&] { return closed_ || complete_ - head_ <= kUnreadLimit; });
+      if (closed_) return;
+    }
+    DWORD got = 0;
+    const bool read = ReadFile(fromBrowser_, chunk.data(), kChunk, &got, nullptr) && got > 0;
+    std::lock_guard lock(mutex_);
+    if (!read) {
+      ended_ = true;
+      changed_.notify_all();
+      return;
+    }
+    const std::size_t from = buffer_.size();
+    buffer_.append(chunk, 0, got);
+    const std::size_t last = buffer_.rfind('\0');
+    if (last != std::string::npos && last >= from) complete_ = last + 1;
+    if (buffer_.size() - complete_ > kProtocolMessageLimit) {
+      ended_ = true;  // a message past any page's worth
+      changed_.notify_all();
+      return;
+    }
+    if (complete_ > from) changed_.notify_all();
+  }
+}
+
+std::optional<std::string> Win32BrowserLink::take() {
+  if (head_ == complete_) return std::nullopt;
+  const std::size_t end = buffer_.find('\0', head_);
+  std::string message = buffer_.substr(head_, end - head_);
+  head_ = end + 1;
+  // Taken bytes are dropped in bulk, not one message at a time.
+  if (head_ == buffer_.size() || head_ > (std::size_t{1} << 20)) {
+    buffer_.erase(0, head_);
+    complete_ -= head_;
+    head_ = 0;
+  }
+  changed_.notify_all();
+  return message;
+}
+
 bool Win32BrowserLink::send(const std::string& message) {
-  return socket_ && socket_->send(message);
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_ || ended_) return false;
+  }
+  std::string data = message;
+  data.push_back('\0');
+  for (std::size_t sent = 0; sent < data.size();) {
+    DWORD wrote = 0;
+    // Blocks only while the browser is slow to read; close() kills it, which ends the write.
+    if (!WriteFile(toBrowser_, data.data() + sent, static_cast<DWORD>(data.size() - sent), &wrote,
+                   nullptr))
+      return false;
+    sent += wrote;
+  }
+  return true;
 }
 
 std::optional<std::string> Win32BrowserLink::receive(std::chrono::milliseconds timeout) {
-  if (!socket_) return std::nullopt;
-  return socket_->receive(timeout);
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, timeout, [&] { return closed_ || ended_ || complete_ > head_; });
+  if (closed_) return std::nullopt;
+  return take();
 }
 
 bool Win32BrowserLink::alive() {
-  return socket_ && socket_->open() && process_ != nullptr &&
-         WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_ || (ended_ && complete_ == head_)) return false;
+  }
+  return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
 }
 
 std::uint64_t Win32BrowserLink::memoryBytes() {
@@ -226,10 +342,13 @@ std::uint64_t Win32BrowserLink::memoryBytes() {
 }
 
 void Win32BrowserLink::close() {
-  std::lock_guard lock(closing_);
-  if (closed_) return;
-  closed_ = true;
-  if (socket_) socket_->close();
+  std::lock_guard closing(closing_);
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return;
+    closed_ = true;
+    changed_.notify_all();
+  }
   if (job_ != nullptr) {
     TerminateJobObject(job_, 1);
     // Files in the profile stay open until the last process has gone.
@@ -238,6 +357,15 @@ void Win32BrowserLink::close() {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (process_ != nullptr) WaitForSingleObject(process_, 10000);
+  if (reader_ != nullptr) {
+    // Its read ends with the browser's end of the pipe; nothing else holds that.
+    if (WaitForSingleObject(reader_, 5000) == WAIT_TIMEOUT) {
+      CancelSynchronousIo(reader_);
+      WaitForSingleObject(reader_, INFINITE);
+    }
+    CloseHandle(reader_);
+    reader_ = nullptr;
+  }
   if (profile_.empty()) return;
   // Its own file goes with the rest; a sweep that finds the folder meanwhile removes it too.
   if (profileLock_ != INVALID_HANDLE_VALUE) CloseHandle(profileLock_);
