@@ -19,7 +19,8 @@ constexpr char kUsage[] =
     "       brownhorn-check [--engine auto|static|script] --text [--] URL\n"
     "Loads URL once and prints the status lines the window would log for it.\n"
     "Exit status: 0 no code listed, 1 a code listed, 2 the page could not be judged.\n"
-    "--text prints the page's displayed text instead.\n"
+    "--text prints the page's displayed text instead; with --engine static, the text as\n"
+    "read without the page's style sheets: a browser may hide some of it.\n"
     "After --, every argument is the URL or a code, also one that begins with -.\n"
     "--engine auto (the default) runs the page's scripts only when its HTML has no code\n"
     "but has a script or a frame; static never runs them; script always does.\n";
