@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "bench/OutagePage.h"
 #include "platform/html/DocumentBuilder.h"
 #include "platform/html/HtmlTextParser.h"
 #include "platform/html/PageTextDocument.h"
@@ -187,10 +186,11 @@ TEST(DisplayRules, StylesMayHideWhereThePageHasStylesOrHidingMarks) {
   }
   EXPECT_FALSE(Read("text/plain", "<style>p{}</style>").stylesMayHide);
   // A long page read as it arrives, and one given up on there.
-  std::string page = bh::bench::OutagePage(400'000);
-  page.erase(page.find("<style>"), page.find("</style>") + 8 - page.find("<style>"));
-  for (size_t at; (at = page.find(" class=")) != std::string::npos;)
-    page.erase(at, page.find('>', at) - at);
+  std::string page =
+      "<!DOCTYPE html><html><head><meta charset=utf-8><title>Outages</title>"
+      "</head><body><h1>Rotating Outages Information</h1><table>";
+  while (page.size() < 400'000) page += "<tr><td>Circuit B7</td><td>no outage</td></tr>\n";
+  page += "</table><footer>end</footer></body></html>";
   const size_t end = page.rfind("<footer>");
   const std::string styled = page.substr(0, end) + "<i style=x>A1</i>" + page.substr(end);
   const std::string given = page.substr(0, end) + "<p hidden>A1<wbr>B7</p>" + page.substr(end);
