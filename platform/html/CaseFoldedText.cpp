@@ -64,23 +64,29 @@ struct Tables {
 
 const Tables& SeenTables() {
   static const auto tables = [] {
+    // Built once a process, for its first search, so from the runs: a look-up of every
+    // code point in them cost more than the fold of a small page.
     Tables t{};
-    for (char32_t c = 0; c < kTableEnd; ++c) {
-      const char32_t f = SeenFolding(c);
-      t.low[static_cast<size_t>(c)] = f == kUnseen ? kUnseenUnit : static_cast<char16_t>(f);
-    }
-    t.low[0xA0] = u' ';
-    const auto mark = [&t](char32_t c) {
-      if (c >= kTableEnd && c < 0x10000) t.odd[c / 64] |= uint64_t{1} << (c % 64);
-    };
-    for (const CodeRange& r : IgnorableRanges())
-      for (char32_t c = r.first; c <= r.last && c < 0x10000; ++c) mark(c);
-    for (const FoldingRun& run : WidthRuns())
-      for (char32_t c = run.first; c <= run.last; c += static_cast<char32_t>(run.step)) mark(c);
+    for (char32_t c = 0; c < kTableEnd; ++c) t.low[c] = static_cast<char16_t>(c);
     for (const FoldingRun& run : FoldingRuns())
       for (char32_t c = run.first; c <= run.last && c < 0x10000;
-           c += static_cast<char32_t>(run.step))
-        if (SeenFolding(c) < 0x80) mark(c);  // the Kelvin sign
+           c += static_cast<char32_t>(run.step)) {
+        const auto f = static_cast<char32_t>(static_cast<int32_t>(c) + run.offset);
+        if (c < kTableEnd && f < 0x10000) t.low[c] = static_cast<char16_t>(f);
+        if (c >= kTableEnd && f < 0x80) t.odd[c / 64] |= uint64_t{1} << (c % 64);  // Kelvin
+      }
+    const auto odd = [&t](char32_t c) {
+      if (c < kTableEnd) t.low[c] = static_cast<char16_t>(SeenFolding(c));
+      else if (c < 0x10000) t.odd[c / 64] |= uint64_t{1} << (c % 64);
+    };
+    for (const FoldingRun& run : WidthRuns())
+      for (char32_t c = run.first; c <= run.last; c += static_cast<char32_t>(run.step)) odd(c);
+    for (const CodeRange& r : IgnorableRanges())
+      for (char32_t c = r.first; c <= r.last && c < 0x10000; ++c) {
+        if (c < kTableEnd) t.low[c] = kUnseenUnit;
+        else odd(c);
+      }
+    t.low[0xA0] = u' ';
     return t;
   }();
   return tables;
