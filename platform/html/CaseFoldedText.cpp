@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,8 +18,7 @@ namespace bh::html {
 
 namespace {
 
-char32_t FoldCodePoint(char32_t c) {
-  const auto runs = FoldingRuns();
+char32_t ApplyRuns(std::span<const FoldingRun> runs, char32_t c) {
   auto run = std::upper_bound(runs.begin(), runs.end(), c,
                               [](char32_t v, const FoldingRun& r) { return v < r.first; });
   if (run == runs.begin()) return c;
@@ -27,28 +27,77 @@ char32_t FoldCodePoint(char32_t c) {
   return static_cast<char32_t>(static_cast<int32_t>(c) + run->offset);
 }
 
+char32_t FoldCodePoint(char32_t c) { return ApplyRuns(FoldingRuns(), c); }
+
+bool IsIgnorable(char32_t c) {
+  const auto ranges = IgnorableRanges();
+  auto range = std::upper_bound(ranges.begin(), ranges.end(), c,
+                                [](char32_t v, const CodeRange& r) { return v < r.first; });
+  return range != ranges.begin() && c <= (--range)->last;
+}
+
+// What a reader does not see folds to nothing.
+constexpr char32_t kUnseen = 0xFFFFFFFF;
+
+// c as a reader takes it, case folded: nothing for a character no one sees, the plain form
+// of a full-width or half-width one; one code unit for each original one.
+char32_t SeenFolding(char32_t c) {
+  if (IsIgnorable(c)) return kUnseen;
+  const char32_t f = FoldCodePoint(ApplyRuns(WidthRuns(), c));
+  return (f < 0x10000) == (c < 0x10000) ? f : c;
+}
+
 // A table only for the first 2048 code points: building one for the whole BMP cost more
 // than folding a small page, and the scripts with case are mostly below U+0800.
 constexpr char16_t kTableEnd = 0x800;
+// In the low table, a unit that folds to nothing; no code point below the table's end
+// folds to it.
+constexpr char16_t kUnseenUnit = 0xFFFF;
 
-const std::array<char16_t, kTableEnd>& LowFolding() {
-  static const auto table = [] {
-    std::array<char16_t, kTableEnd> t{};
-    for (char32_t c = 0; c < kTableEnd; ++c) {
-      const char32_t f = FoldCodePoint(c);
-      t[static_cast<size_t>(c)] = static_cast<char16_t>(f < 0x10000 ? f : c);
-    }
-    t[0xA0] = u' ';
+struct Tables {
+  std::array<char16_t, kTableEnd> low;
+  // From the table's end up to U+FFFF, a bit for each that is not seen, has another form
+  // or folds into ASCII: a page in another script then costs no look-up in the runs.
+  std::array<uint64_t, 0x10000 / 64> odd;
+  bool isOdd(char16_t c) const { return ((odd[c / 64] >> (c % 64)) & 1) != 0; }
+};
+
+const Tables& SeenTables() {
+  static const auto tables = [] {
+    // Built once a process, for its first search, so from the runs: a look-up of every
+    // code point in them cost more than the fold of a small page.
+    Tables t{};
+    for (char32_t c = 0; c < kTableEnd; ++c) t.low[c] = static_cast<char16_t>(c);
+    for (const FoldingRun& run : FoldingRuns())
+      for (char32_t c = run.first; c <= run.last && c < 0x10000;
+           c += static_cast<char32_t>(run.step)) {
+        const auto f = static_cast<char32_t>(static_cast<int32_t>(c) + run.offset);
+        if (c < kTableEnd && f < 0x10000) t.low[c] = static_cast<char16_t>(f);
+        if (c >= kTableEnd && f < 0x80) t.odd[c / 64] |= uint64_t{1} << (c % 64);  // Kelvin
+      }
+    const auto odd = [&t](char32_t c) {
+      if (c < kTableEnd) t.low[c] = static_cast<char16_t>(SeenFolding(c));
+      else if (c < 0x10000) t.odd[c / 64] |= uint64_t{1} << (c % 64);
+    };
+    for (const FoldingRun& run : WidthRuns())
+      for (char32_t c = run.first; c <= run.last; c += static_cast<char32_t>(run.step)) odd(c);
+    for (const CodeRange& r : IgnorableRanges())
+      for (char32_t c = r.first; c <= r.last && c < 0x10000; ++c) {
+        if (c < kTableEnd) t.low[c] = kUnseenUnit;
+        else odd(c);
+      }
+    t.low[0xA0] = u' ';
     return t;
   }();
-  return table;
+  return tables;
 }
 
-// One BMP code unit that is not a surrogate.
-char16_t FoldUnit(char16_t c, const std::array<char16_t, kTableEnd>& low) {
-  if (c < kTableEnd) return low[c];
+// One BMP code unit that is not a surrogate: its folding, or kUnseen.
+char32_t FoldUnit(char16_t c, const Tables& tables) {
+  if (c < kTableEnd) return tables.low[c] == kUnseenUnit ? kUnseen : tables.low[c];
+  if (tables.isOdd(c)) return SeenFolding(c);
   const char32_t f = FoldCodePoint(c);
-  return static_cast<char16_t>(f < 0x10000 ? f : c);
+  return f < 0x10000 ? f : c;
 }
 
 // Where needle first occurs in text at or after from. Several codes are each looked for
@@ -80,24 +129,29 @@ size_t FindUnits(std::u16string_view text, std::u16string_view needle, size_t fr
   return text.find(needle, i);
 }
 
-// The folding of the unit at i, two units for a surrogate pair; gives how many it took.
-size_t FoldAt(std::u16string_view text, size_t i, char16_t* out,
-              const std::array<char16_t, kTableEnd>& low) {
+// The folding of the unit at i into out: none for a character no one sees, two units for
+// a surrogate pair. Gives how many it took and sets how many it wrote.
+size_t FoldAt(std::u16string_view text, size_t i, char16_t* out, size_t& written,
+              const Tables& tables) {
   const char16_t c = text[i];
+  written = 1;
   if (c < 0x80) {
     out[0] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
   } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
              text[i + 1] <= 0xDFFF) {
-    const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    char32_t f = FoldCodePoint(cp);
-    if (f < 0x10000) f = cp;  // keeps one code unit for each original one
-    out[0] = static_cast<char16_t>(0xD800 + ((f - 0x10000) >> 10));
-    out[1] = static_cast<char16_t>(0xDC00 + ((f - 0x10000) & 0x3FF));
+    const char32_t f = SeenFolding(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+    written = f == kUnseen ? 0 : 2;
+    if (written != 0) {
+      out[0] = static_cast<char16_t>(0xD800 + ((f - 0x10000) >> 10));
+      out[1] = static_cast<char16_t>(0xDC00 + ((f - 0x10000) & 0x3FF));
+    }
     return 2;
   } else if (c >= 0xD800 && c <= 0xDFFF) {
     out[0] = c;
   } else {
-    out[0] = FoldUnit(c, low);
+    const char32_t f = FoldUnit(c, tables);
+    if (f == kUnseen) written = 0;
+    else out[0] = static_cast<char16_t>(f);
   }
   return 1;
 }
@@ -164,24 +218,17 @@ size_t FindBytes(std::string_view text, std::string_view needle, size_t from) {
   return text.find(needle, i);
 }
 
-// The byte FoldAscii gives for a code point from U+0080 that is not a surrogate.
-char AsciiFolding(char32_t c, const std::array<char16_t, kTableEnd>& low) {
-  if (c < kTableEnd) return low[c] < 0x80 ? static_cast<char>(low[c]) : '\x80';
-  // Above the table only a few fold into ASCII (the Kelvin sign), so a page in another
-  // script is not looked up in the runs character by character.
-  static const auto high = [] {
-    std::vector<std::pair<char32_t, char>> found;
-    for (const FoldingRun& run : FoldingRuns())
-      for (char32_t k = run.first; k <= run.last && k < 0x10000;
-           k += static_cast<char32_t>(run.step)) {
-        const char32_t f = static_cast<char32_t>(static_cast<int32_t>(k) + run.offset);
-        if (k >= kTableEnd && f < 0x80) found.emplace_back(k, static_cast<char>(f));
-      }
-    return found;
-  }();
-  for (const auto& [from, to] : high)
-    if (from == c) return to;
-  return '\x80';
+// The byte FoldAscii gives for a code point from U+0080 that is not a surrogate, or -1 when
+// it gives none.
+int AsciiFolding(char32_t c, const Tables& tables) {
+  if (c < kTableEnd) {
+    const char16_t f = tables.low[c];
+    return f < 0x80 ? f : f == kUnseenUnit ? -1 : 0x80;
+  }
+  if (c >= 0x10000) return IsIgnorable(c) ? -1 : 0x80;
+  if (!tables.isOdd(static_cast<char16_t>(c))) return 0x80;
+  const char32_t f = SeenFolding(c);
+  return f < 0x80 ? static_cast<int>(f) : f == kUnseen ? -1 : 0x80;
 }
 
 char LowerAscii(unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
@@ -190,7 +237,7 @@ char LowerAscii(unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z'
 // are, and only the other sequences are decoded, by the rule FromUtf8 decodes them by.
 template <bool kVectors>
 std::string FoldUtf8(std::string_view utf8) {
-  const auto& low = LowFolding();
+  const Tables& tables = SeenTables();
   std::string out(utf8.size(), '\0');  // never more units than bytes
   const auto* const p = reinterpret_cast<const unsigned char*>(utf8.data());
   const size_t n = utf8.size();
@@ -227,14 +274,14 @@ std::string FoldUtf8(std::string_view utf8) {
     if (len <= 0) {
       *o++ = '\x80';  // U+FFFD
       i = len < 0 ? n : i + bad;
-    } else if (len == 4) {
-      *o++ = '\x80';  // a surrogate pair, folded or not
-      *o++ = '\x80';
-      i += 4;
     } else {
       char32_t c = p[i] & (0x7F >> len);
       for (int k = 1; k < len; ++k) c = (c << 6) | (p[i + static_cast<size_t>(k)] & 0x3F);
-      *o++ = AsciiFolding(c, low);
+      const int folded = AsciiFolding(c, tables);
+      if (folded >= 0) {
+        *o++ = static_cast<char>(folded);
+        if (len == 4) *o++ = '\x80';  // a surrogate pair, folded or not
+      }
       i += static_cast<size_t>(len);
     }
   }
@@ -245,22 +292,28 @@ std::string FoldUtf8(std::string_view utf8) {
 }  // namespace
 
 Text CaseFoldedText::Fold(std::u16string_view text) {
-  const auto& low = LowFolding();
+  const Tables& tables = SeenTables();
   Text out(text.size(), u'\0');
+  size_t o = 0;
   for (size_t i = 0; i < text.size();) {
     const char16_t c = text[i];
     if (c < 0x80) {
-      out[i++] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+      out[o++] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+      ++i;
       continue;
     }
-    i += FoldAt(text, i, &out[i], low);
+    size_t written;
+    i += FoldAt(text, i, &out[o], written, tables);
+    o += written;
   }
+  out.resize(o);
   return out;
 }
 
 std::string CaseFoldedText::FoldAscii(std::u16string_view text) {
-  const auto& low = LowFolding();
+  const Tables& tables = SeenTables();
   std::string out(text.size(), '\0');
+  size_t o = 0;          // o never passes i, so a block's store stays within out
   size_t slowUntil = 0;  // past a block that was not all ASCII, unit by unit
   for (size_t i = 0; i < text.size();) {
 #if defined(__SSE2__)
@@ -275,8 +328,9 @@ std::string CaseFoldedText::FoldAscii(std::u16string_view text) {
         const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
                                             _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
         const __m128i lowered = _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8(32)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[i]), lowered);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[o]), lowered);
         i += 16;
+        o += 16;
         continue;
       }
       slowUntil = i + 16;
@@ -284,14 +338,17 @@ std::string CaseFoldedText::FoldAscii(std::u16string_view text) {
 #endif
     const char16_t c = text[i];
     if (c < 0x80) {
-      out[i++] = static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+      out[o++] = static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+      ++i;
       continue;
     }
     char16_t folded[2];
-    const size_t taken = FoldAt(text, i, folded, low);
-    for (size_t k = 0; k < taken; ++k, ++i)
-      out[i] = folded[k] < 0x80 ? static_cast<char>(folded[k]) : '\x80';
+    size_t written;
+    i += FoldAt(text, i, folded, written, tables);
+    for (size_t k = 0; k < written; ++k)
+      out[o++] = folded[k] < 0x80 ? static_cast<char>(folded[k]) : '\x80';
   }
+  out.resize(o);
   return out;
 }
 
@@ -308,6 +365,8 @@ CaseFoldedText::CaseFoldedText(std::shared_ptr<const std::string> utf8)
 size_t CaseFoldedText::find(std::u16string_view needle, size_t from) const {
   if (from > ascii_.size()) return Text::npos;
   const Text folded = Fold(needle);
+  // A code of characters no one sees is never shown: it must not match everywhere.
+  if (folded.empty() && !needle.empty()) return Text::npos;
   std::string bytes;
   for (const char16_t c : folded) {
     if (c >= 0x80) {

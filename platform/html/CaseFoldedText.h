@@ -8,8 +8,10 @@
 
 namespace bh::html {
 
-// A text kept in Unicode simple case folding, one code unit for each of the original,
-// so that positions agree with the original text.
+// A text kept in Unicode simple case folding, searched as a reader's eye takes it: the
+// characters no one sees (a soft hyphen, a zero-width space or joiner, a byte-order mark)
+// left out, the full-width and half-width forms taken for their plain forms. Positions
+// are those of the folded text.
 class CaseFoldedText final {
  public:
   explicit CaseFoldedText(std::u16string_view text)
@@ -18,11 +20,13 @@ class CaseFoldedText final {
   // The text as UTF-8, decoded as FromUtf8 decodes it, never whole.
   explicit CaseFoldedText(std::shared_ptr<const std::string> utf8);
 
-  // Where needle, ignoring case, first occurs at or after from; npos when it does not.
+  // Where needle, folded alike, first occurs at or after from; npos when it does not, or
+  // when nothing of it is seen.
   size_t find(std::u16string_view needle, size_t from) const;
   size_t size() const { return ascii_.size(); }
 
-  // Also takes a no-break space for a space, as a browser's find does.
+  // Also takes a no-break space for a space, as a browser's find does. A character keeps
+  // its count of code units, or has none.
   static Text Fold(std::u16string_view text);
   // Fold's units that are ASCII, each other one as 0x80: an ASCII needle matches here
   // exactly where it matches the folded text, in half the bytes.

@@ -161,10 +161,12 @@ std::unique_ptr<HtmlDocument> DocumentBuilder::finish() {
   if (reading_ && utf8_.size() + 2 * kGrowth > utf8_.capacity()) reading_.reset();
   decoder_->finish(utf8_);
   NormalizeLineEnds(utf8_, from, afterCr_);
-  bool runsScripts = false;
-  std::string text = kind_ == Kind::Html ? parse(runsScripts) : std::move(utf8_);
+  bool runsScripts = false, stylesMayHide = false;
+  std::string text = kind_ == Kind::Html ? parse(runsScripts, stylesMayHide) : std::move(utf8_);
   utf8_ = std::string();
-  return PageTextDocument::FromUtf8(std::move(text), runsScripts);
+  auto document = PageTextDocument::FromUtf8(std::move(text), runsScripts);
+  document->setStylesMayHide(stylesMayHide);
+  return document;
 }
 
 void DocumentBuilder::expect(size_t bytes) {
@@ -224,7 +226,7 @@ void DocumentBuilder::consume(std::string_view bytes) {
   }
 }
 
-std::string DocumentBuilder::parse(bool& runsScripts) {
+std::string DocumentBuilder::parse(bool& runsScripts, bool& stylesMayHide) {
   std::string text;
   {
     std::string declared;
@@ -232,12 +234,14 @@ std::string DocumentBuilder::parse(bool& runsScripts) {
     if (readEarly && reading_->finish(utf8_.size())) {
       text = reading_->builder().finish();
       runsScripts = reading_->builder().runsScripts();
+      stylesMayHide = reading_->builder().stylesMayHide();
       declared = reading_->builder().declaredCharset();
     } else {
       // A page given up on as it arrived goes straight to libxml2.
       HtmlTextParser parser(!readEarly);
       text = parser.parse(utf8_);
       runsScripts = parser.runsScripts();
+      stylesMayHide = parser.stylesMayHide();
       declared = parser.declaredCharset();
     }
     reading_.reset();
@@ -257,6 +261,7 @@ std::string DocumentBuilder::parse(bool& runsScripts) {
   HtmlTextParser parser;
   text = parser.parse(utf8_);
   runsScripts = parser.runsScripts();
+  stylesMayHide = parser.stylesMayHide();
   return text;
 }
 

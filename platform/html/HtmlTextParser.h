@@ -25,6 +25,8 @@ class HtmlTextParser final {
   std::string parse(std::string_view utf8);
   // Whether a browser would run script on the page: a script to execute, or a frame.
   bool runsScripts() const { return builder_.runsScripts(); }
+  // Whether a browser's styles may hide some of the text: InnerTextBuilder::stylesMayHide.
+  bool stylesMayHide() const { return builder_.stylesMayHide(); }
   // The charset the page's first known <meta> declaration names, once parsed.
   const std::string& declaredCharset() const { return builder_.declaredCharset(); }
 

@@ -16,7 +16,8 @@ using Kind = std::pair<std::string_view, int>;
 
 // Element kinds as the builder's enumeration numbers them; anything else is inline.
 constexpr int kSkip = 1, kBlock = 2, kParagraph = 3, kPre = 4, kRow = 5, kCell = 6, kBreak = 7,
-              kTable = 8, kSelect = 9, kOption = 10, kDetails = 11, kSummary = 12;
+              kTable = 8, kSelect = 9, kOption = 10, kDetails = 11, kSummary = 12, kDialog = 13,
+              kSvg = 14, kSvgMeta = 15;
 
 constexpr auto kKinds = [] {
   auto kinds = std::to_array<Kind>({
@@ -28,7 +29,7 @@ constexpr auto kKinds = [] {
       {"style", kSkip},       {"template", kSkip},   {"textarea", kSkip}, {"title", kSkip},
       {"video", kSkip},       {"address", kBlock},   {"article", kBlock}, {"aside", kBlock},
       {"blockquote", kBlock}, {"body", kBlock},      {"caption", kBlock}, {"center", kBlock},
-      {"dd", kBlock},         {"details", kDetails}, {"dialog", kBlock},  {"dir", kBlock},
+      {"dd", kBlock},         {"details", kDetails}, {"dialog", kDialog}, {"dir", kBlock},
       {"div", kBlock},        {"dl", kBlock},        {"dt", kBlock},      {"fieldset", kBlock},
       {"figcaption", kBlock}, {"figure", kBlock},    {"footer", kBlock},  {"form", kBlock},
       {"frameset", kBlock},   {"h1", kBlock},        {"h2", kBlock},      {"h3", kBlock},
@@ -39,7 +40,7 @@ constexpr auto kKinds = [] {
       {"section", kBlock},    {"summary", kSummary}, {"table", kTable},   {"ul", kBlock},
       {"p", kParagraph},      {"listing", kPre},     {"plaintext", kPre}, {"pre", kPre},
       {"xmp", kPre},          {"tr", kRow},          {"td", kCell},       {"th", kCell},
-      {"br", kBreak},
+      {"br", kBreak},         {"svg", kSvg},         {"desc", kSvgMeta},  {"metadata", kSvgMeta},
   });
   return kinds;
 }();
@@ -84,13 +85,14 @@ bool SameNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-// The hidden attribute, or an inline style that takes the element out of the layout.
+// The hidden attribute, a popover (hidden until script shows it), or an inline style that
+// takes the element out of the layout.
 bool IsHidden(const char* const* attrs) {
   if (attrs == nullptr) return false;
   for (const char* const* a = attrs; a[0] != nullptr; a += 2) {
     const char first = static_cast<char>(a[0][0] | 0x20);  // most attributes fail this
-    if (first != 'h' && first != 's') continue;
-    if (SameNoCase(a[0], "hidden")) return true;
+    if (first != 'h' && first != 's' && first != 'p') continue;
+    if (SameNoCase(a[0], "hidden") || SameNoCase(a[0], "popover")) return true;
     if (SameNoCase(a[0], "style") && a[1] != nullptr) {
       std::string style;
       for (const char* c = a[1]; *c != '\0'; ++c)
@@ -106,6 +108,38 @@ const char* Attribute(const char* const* attrs, std::string_view name) {
   for (const char* const* a = attrs; a[0] != nullptr; a += 2)
     if (SameNoCase(a[0], name)) return a[1] != nullptr ? a[1] : "";
   return nullptr;
+}
+
+// Whether value, a list of words apart by blanks, holds word in any case.
+bool HasWord(const char* value, std::string_view word) {
+  std::string_view rest(value != nullptr ? value : "");
+  while (!rest.empty()) {
+    size_t start = 0;
+    while (start < rest.size() && IsSpace(rest[start])) ++start;
+    size_t end = start;
+    while (end < rest.size() && !IsSpace(rest[end])) ++end;
+    if (SameNoCase(rest.substr(start, end - start), word)) return true;
+    rest.remove_prefix(end);
+  }
+  return false;
+}
+
+// A style sheet, or markup that style sheets commonly select to hide.
+bool MayStyle(std::string_view name, const char* const* attrs) {
+  if (name.size() == 5 && SameName(name, "style")) return true;
+  if (attrs == nullptr) return false;
+  if (name.size() == 4 && SameName(name, "link") && HasWord(Attribute(attrs, "rel"), "stylesheet"))
+    return true;
+  for (const char* const* a = attrs; a[0] != nullptr; a += 2)
+    if (SameNoCase(a[0], "style") || SameNoCase(a[0], "class") || SameNoCase(a[0], "hidden"))
+      return true;
+  return false;
+}
+
+// An object or embed that names a document to load in place of its own content.
+bool LoadsDocument(std::string_view name, const char* const* attrs) {
+  const char* source = Attribute(attrs, name.size() == 5 ? "src" : "data");
+  return source != nullptr && *source != '\0';
 }
 
 // No type, or a JavaScript or module type, runs; data blocks and templates do not.
@@ -157,9 +191,11 @@ InnerTextBuilder::Element InnerTextBuilder::Describe(std::string_view name) {
       break;
     case 5:
       if (SameName(name, "frame")) element.marks |= kFrame;
+      if (SameName(name, "embed")) element.marks |= kEmbedded;
       break;
     case 6:
       if (SameName(name, "iframe")) element.marks |= kFrame;
+      if (SameName(name, "object")) element.marks |= kEmbedded;
       if (SameName(name, "script")) element.marks |= kScript;
       if (SameName(name, "option")) element.marks |= kOptionName;
       break;
@@ -179,6 +215,9 @@ void InnerTextBuilder::startAny(std::string_view name, const char* const* attrs,
     runsScripts_ = true;
   if ((marks & kMeta) != 0 && declaredCharset_.empty())
     declaredCharset_ = CanonicalCharset(DeclaredCharset(attrs));
+  if ((marks & kEmbedded) != 0 && LoadsDocument(name, attrs)) runsScripts_ = stylesMayHide_ = true;
+  if (!stylesMayHide_ && (attrs != nullptr || kind == Kind::Skip))
+    stylesMayHide_ = MayStyle(name, attrs);
   ++starts_;
   if (shadow_ != nullptr) return shadow_->start(name, attrs);
   // Under hidden content a shadow root shows nothing either: no need to read it aside.
@@ -205,10 +244,13 @@ void InnerTextBuilder::endShadow() {
 }
 
 void InnerTextBuilder::open(const char* const* attrs, Kind kind, uint8_t marks) {
+  if (kind == Kind::Dialog) kind = Attribute(attrs, "open") != nullptr ? Kind::Block : Kind::Skip;
+  if (kind == Kind::SvgMeta) kind = svgDepth_ > 0 ? Kind::Skip : Kind::Inline;
   if (attrs != nullptr) {
     if (kind != Kind::Skip && IsHidden(attrs)) kind = Kind::Skip;
     if (kind == Kind::ClosedDetails && Attribute(attrs, "open") != nullptr) kind = Kind::Block;
   }
+  if (kind == Kind::Svg) ++svgDepth_;
   Kind stored = kind;
   const bool mayHost = (kind == Kind::Block || kind == Kind::Paragraph || kind == Kind::Inline) &&
                        (marks & kMayHost) != 0;
@@ -303,6 +345,7 @@ void InnerTextBuilder::close() {
     }
     return;
   }
+  if (kind == Kind::Svg) --svgDepth_;
   if (Hides(kind)) {
     --skipDepth_;
     if (kind == Kind::Select && hiddenAround == 1) endSelect();

@@ -13,7 +13,8 @@ namespace bh::html {
 // body gives it without style sheets: hidden content left out, white space collapsed,
 // blocks and br on lines of their own, table cells apart by a tab, a select showing only
 // its selected option and a closed details only its summary, and a declarative shadow
-// root in place of its host's children. UTF-8 in and out.
+// root in place of its host's children. What the browser's own styles hide is left out
+// too: a closed dialog, a popover, an SVG's desc, title and metadata. UTF-8 in and out.
 // The parser must report an end for every start, implied ones included.
 class InnerTextBuilder final {
  public:
@@ -30,7 +31,10 @@ class InnerTextBuilder final {
     Select,
     Option,
     ClosedDetails,
-    Summary
+    Summary,
+    Dialog,  // closed unless open
+    Svg,
+    SvgMeta,  // hidden inside an svg only
   };
   // What the builder reads off an element's name: a parser that knows its names finds it
   // once for each, not at every tag.
@@ -75,6 +79,9 @@ class InnerTextBuilder final {
   // displayed content of its host, which only a browser places right, or had too much in
   // it to read aside.
   bool runsScripts() const { return runsScripts_; }
+  // A style sheet, a style or class attribute, or a hidden mark came: a browser may hide
+  // text that is here. So may an object's document, which takes the place of its fallback.
+  bool stylesMayHide() const { return stylesMayHide_; }
   // The first charset a <meta> element declares that a browser knows, as CanonicalCharset
   // gives it; empty when none does.
   const std::string& declaredCharset() const { return declaredCharset_; }
@@ -82,7 +89,7 @@ class InnerTextBuilder final {
  private:
   // Element::marks: what a few names mean beyond their kind.
   static constexpr uint8_t kMayHost = 1, kFrame = 2, kScript = 4, kMeta = 8, kTemplate = 16,
-                           kOptionName = 32;
+                           kOptionName = 32, kEmbedded = 64;
   // Kinds that hide nothing and keep no state beyond the open element: most of a page. Their
   // starts and ends without attributes are read here, where the parser's calls inline them.
   static bool IsPlain(Kind kind) {
@@ -189,6 +196,8 @@ class InnerTextBuilder final {
   int preDepth_ = 0;
   bool preStart_ = false;
   bool runsScripts_ = false;
+  bool stylesMayHide_ = false;
+  int svgDepth_ = 0;
   uint32_t starts_ = 0, texts_ = 0;     // elements and texts so far
   std::unique_ptr<ShadowTree> shadow_;  // a host's content, read aside until it ends
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/html/DocumentBuilder.h"
+#include "platform/html/HtmlTextParser.h"
 #include "platform/html/PageTextDocument.h"
 
 namespace {
@@ -14,6 +15,7 @@ using bh::html::DocumentBuilder;
 struct Page {
   std::string text;
   bool runsScripts = false;
+  bool stylesMayHide = false;
 };
 
 Page Read(std::string_view contentType, std::string_view body, size_t piece = 0) {
@@ -22,7 +24,7 @@ Page Read(std::string_view contentType, std::string_view body, size_t piece = 0)
   for (size_t at = 0; at < body.size(); at += piece) builder.feed(body.substr(at, piece));
   auto document = builder.finish();
   const auto& page = dynamic_cast<const bh::html::PageTextDocument&>(*document);
-  return {bh::ToUtf8(page.text()), page.runsScripts()};
+  return {bh::ToUtf8(page.text()), page.runsScripts(), page.stylesMayHide()};
 }
 
 std::string Text(std::string_view html) { return Read("text/html; charset=utf-8", html).text; }
@@ -124,6 +126,83 @@ TEST(DisplayRules, ADeclarativeShadowRootShowsInPlaceOfItsHostsChildren) {
   const Page cut = Read("text/html", big + "B7</template></div>");
   EXPECT_TRUE(cut.runsScripts);
   EXPECT_EQ(cut.text.substr(0, 2), "A1");
+}
+
+// The page as libxml2 reads it, without the reader of plainly nested pages.
+Page ReadByLibxml2(std::string_view html) {
+  bh::html::HtmlTextParser parser(false);
+  std::string text = parser.parse(html);
+  return {std::move(text), parser.runsScripts(), parser.stylesMayHide()};
+}
+
+// Hidden by the browser's own style sheet, with no style of the page's: a code in them
+// would alert while the user sees none.
+TEST(DisplayRules, WhatTheBrowsersOwnStylesHideIsLeftOut) {
+  const Case cases[] = {
+      {"<dialog><p>Blocks A1</p></dialog>B7", "B7"},
+      {"<dialog id=cookies><p>A1</p></dialog>B7", "B7"},
+      {"<dialog open><p>A1</p></dialog>B7", "A1\n\nB7"},
+      {"<dialog><dialog open>A1</dialog></dialog>B7", "B7"},
+      {"<div popover>A1</div><div popover=manual id=tip>C3</div>B7", "B7"},
+      {"<svg><title>A1</title><desc>Map of C3</desc><metadata>D4</metadata><text>B7</text></svg>",
+       "B7"},
+      {"<svg viewBox='0 0 9 9'><g><desc>A1</desc><path d='M0 0'/></g></svg>B7", "B7"},
+      // Outside an SVG such names are unknown elements, and displayed.
+      {"<svg><desc>A1</desc></svg><desc>B7</desc>", "B7"},
+      {"<svg><svg></svg><desc>A1</desc></svg>B7", "B7"},
+      {"<outage-list><template shadowrootmode=open><slot name=now></slot></template>"
+       "<p slot=now>B7</p><p>A1 last week</p></outage-list>",
+       "B7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(Text(c.html), c.text);
+    EXPECT_EQ(ReadByLibxml2(c.html).text, c.text);
+  }
+}
+
+// A code the page's own styles may hide is worth a browser's look before it alerts.
+TEST(DisplayRules, StylesMayHideWhereThePageHasStylesOrHidingMarks) {
+  const std::pair<const char*, bool> cases[] = {
+      {"<p>A1</p><details><summary>S</summary>B7</details>", false},
+      {"<p id=a title=b lang=en>A1</p><a href=x>B7</a>", false},
+      {"<link rel=icon href=/a.ico><p>A1", false},
+      {"<style>.old{display:none}</style><p>A1", true},
+      {"<link rel=stylesheet href=/a.css><p>A1", true},
+      {"<link rel='alternate StyleSheet' href=/b.css><p>A1", true},
+      {"<p style='color:red'>A1", true},
+      {"<p CLASS=old>A1", true},
+      {"<p hidden>A1</p>B7", true},
+      {"<svg><style>text{}</style></svg>B7", true},
+      {"<div><template shadowrootmode=open><p class=x>A1</p></template></div>", true},
+      // An object's document takes the place of its fallback.
+      {"<object data=/list.html>A1</object>", true},
+      {"<object>A1</object>", false},
+  };
+  for (const auto& [html, may] : cases) {
+    SCOPED_TRACE(html);
+    EXPECT_EQ(Read("text/html", html).stylesMayHide, may);
+    EXPECT_EQ(ReadByLibxml2(html).stylesMayHide, may);
+  }
+  EXPECT_FALSE(Read("text/plain", "<style>p{}</style>").stylesMayHide);
+  // A long page read as it arrives, and one given up on there.
+  std::string page =
+      "<!DOCTYPE html><html><head><meta charset=utf-8><title>Outages</title>"
+      "</head><body><h1>Rotating Outages Information</h1><table>";
+  while (page.size() < 400'000) page += "<tr><td>Circuit B7</td><td>no outage</td></tr>\n";
+  page += "</table><footer>end</footer></body></html>";
+  const size_t end = page.rfind("<footer>");
+  const std::string styled = page.substr(0, end) + "<i style=x>A1</i>" + page.substr(end);
+  const std::string given = page.substr(0, end) + "<p hidden>A1<wbr>B7</p>" + page.substr(end);
+  const auto arriving = [](const std::string& body) {
+    DocumentBuilder builder("text/html; charset=utf-8");
+    builder.expect(body.size());
+    for (size_t at = 0; at < body.size(); at += 4096) builder.feed(body.substr(at, 4096));
+    return dynamic_cast<const bh::html::PageTextDocument&>(*builder.finish()).stylesMayHide();
+  };
+  EXPECT_FALSE(arriving(page));
+  EXPECT_TRUE(arriving(styled));
+  EXPECT_TRUE(arriving(given));
 }
 
 // Only the elements a browser lets take a shadow root show one in place of their children.

@@ -278,6 +278,11 @@ TEST(HtmlText, RunsScriptsWhenAScriptExecutesOrAFrameLoads) {
       {"<script type='text/template'><p>t</p></script>", false},
       {"<p>a</p><iframe src='/list'></iframe>", true},
       {"<frameset><frame src='/list'></frameset>", true},
+      // An object or embed that loads a document shows it in place of its fallback.
+      {"<object data='/list.html'>fallback A1</object>", true},
+      {"<OBJECT DATA=/list.html type=text/html></OBJECT>", true},
+      {"<embed src='/list.html'>", true},
+      {"<object>fallback A1</object><object data=''>A1</object><embed>", false},
       {"<noscript>please enable scripts</noscript>", false},
       {"<p onclick='x()'>inline handler only</p>", false},
   };

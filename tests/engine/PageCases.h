@@ -26,6 +26,15 @@ inline const std::vector<PageCase>& PageCases() {
        -1,
        "Rotating Outages Information"},
       {"/outage", {std::nullopt, u"12"}, VerdictOutcome::CircuitAlert, 1, "D12"},
+      // Hidden by the browser's own styles: a closed dialog, a popover, an SVG's title and
+      // description, a child no slot shows; K12 and M56 as a reader sees them.
+      {"/as-read",
+       {u"A1", u"C3", u"D4", u"E5", std::nullopt},
+       VerdictOutcome::NoAlert,
+       -1,
+       "Groups K\u00AD12"},
+      {"/as-read", {u"A1", u"C3", u"D4", u"E5", u"K12"}, VerdictOutcome::CircuitAlert, 4, "Groups"},
+      {"/as-read", {u"E5", u"m56"}, VerdictOutcome::CircuitAlert, 1, "\uFF2D\uFF15\uFF16"},
       {"/missing", {u"B7"}, VerdictOutcome::MissingPage, -1, "HTTP 404"},
       {"/broken", {u"B7"}, VerdictOutcome::WrongPage, -1, "HTTP 500"},
       {"/redirect", {u"B7"}, VerdictOutcome::CircuitAlert, 0, "Rotating"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
 
 #include <memory>
 #include <string>
@@ -103,6 +104,41 @@ TYPED_TEST(PageSearch, FindTextIgnoresCaseMatchesInsideWordsAndMovesOnlyOnAMatch
   }
 }
 
+// What a browser's find finds, the user sees: a soft hyphen or a zero-width character
+// inside a code is not seen, and a full-width code reads as the plain one.
+TYPED_TEST(PageSearch, FindTextTakesTheTextAsAReaderSeesIt) {
+  const SearchCase cases[] = {
+      {u"Groups K\u00AD12, Z\u200B5, A\u200C1, B\u200D7, C\u20603, D\uFEFF4, E\U000E00016",
+       {{u"k12", true},
+        {u"Z5", true},
+        {u"a1", true},
+        {u"b7", true},
+        {u"c3", true},
+        {u"d4", true},
+        {u"e6", true}}},
+      {u"\uFF2D\uFF15\uFF16\u3000\uFF42\uFF17 \uFF71\uFF72 \uFFE1",
+       {{u"m56 B7", true}, {u"\u30A2\u30A4", true}, {u"\u00A3", true}}},
+      // The typed code is taken alike.
+      {u"M56 K12 ab",
+       {{u"\uFF2D\uFF15\uFF16", true}, {u"K\u00AD1\u200B2", true}, {u"a\uFEFFb", true}}},
+      // What is not seen moves no later search: the codes above the heading stay behind it.
+      {u"A\u00AD1 Rotating\u200B Out\u00ADages B\u00AD7",
+       {{u"rotating outages", true}, {u"a1", false}, {u"b7", true}}},
+      // No accent folding; a code no one can see is never shown.
+      {u"Z\u00FCrich \u00C9t\u00E9 K12",
+       {{u"zurich", false},
+        {u"\u00E9T\u00C9", true},
+        {u"\u00AD", false},
+        {u"\u200B\uFEFF", false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(bh::ToUtf8(c.page));
+    auto range = this->engine_.load(c.page).selection().createRange();
+    for (const auto& f : c.finds)
+      EXPECT_EQ(range->findText(f.needle), f.found) << bh::ToUtf8(f.needle);
+  }
+}
+
 TYPED_TEST(PageSearch, EachRangeStartsAtThePageStartAndOutlivesItsDocument) {
   bh::Selection& selection = this->engine_.load(u"one two one").selection();
   auto first = selection.createRange();
@@ -113,21 +149,46 @@ TYPED_TEST(PageSearch, EachRangeStartsAtThePageStartAndOutlivesItsDocument) {
   EXPECT_FALSE(first->findText(u"one two"));
 }
 
-// The search carries its own folding table; on this machine it must fold as ICU does.
+// The search carries its own tables; on this machine it must fold as ICU does: nothing for
+// a character no one sees, a full-width or half-width form as its plain form, then case.
 TEST(CaseFolding, EveryCodePointFoldsAsIcuFoldsIt) {
   const auto units = [](char32_t c) {
     if (c < 0x10000) return Text(1, static_cast<char16_t>(c));
     return Text{static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
                 static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
   };
+  // The Windows build's ICU carries no compatibility data: the forms are held to it here.
+  UErrorCode error = U_ZERO_ERROR;
+  const UNormalizer2* nfkd = unorm2_getNFKDInstance(&error);
+  if (U_FAILURE(error)) nfkd = nullptr;
+  size_t unseen = 0, forms = 0;
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const Text folded = bh::html::CaseFoldedText::Fold(units(c));
+    if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+      ASSERT_EQ(folded, Text()) << std::hex << static_cast<uint32_t>(c);
+      ++unseen;
+      continue;
+    }
+    char32_t plain = c;
+    const int type = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_DECOMPOSITION_TYPE);
+    if (type == U_DT_WIDE || type == U_DT_NARROW) {
+      if (nfkd == nullptr) continue;
+      UChar decomposed[4];
+      ASSERT_EQ(unorm2_getRawDecomposition(nfkd, static_cast<UChar32>(c), decomposed, 4, &error),
+                1);
+      plain = decomposed[0];
+      ++forms;
+    }
     const auto icu =
-        static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+        static_cast<char32_t>(u_foldCase(static_cast<UChar32>(plain), U_FOLD_CASE_DEFAULT));
     // One code unit for each original one, and a no-break space taken for a space.
     const char32_t expected = c == 0xA0 ? U' ' : (icu < 0x10000) == (c < 0x10000) ? icu : c;
-    ASSERT_EQ(bh::html::CaseFoldedText::Fold(units(c)), units(expected))
-        << std::hex << static_cast<uint32_t>(c);
+    ASSERT_EQ(folded, units(expected)) << std::hex << static_cast<uint32_t>(c);
+  }
+  EXPECT_GT(unseen, 4000u);
+  if (nfkd != nullptr) {
+    EXPECT_GT(forms, 200u);
   }
 }
 

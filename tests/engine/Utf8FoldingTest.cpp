@@ -57,13 +57,23 @@ const std::vector<std::string>& Sequences() {
         "\xC4\xB1",          // dotless i
         "\xC3\x89",          // E acute
         "\xEF\xBC\xA1",      // fullwidth A
+        "\xEF\xBD\x8D",      // fullwidth small m
+        "\xEF\xBD\xB1",      // halfwidth katakana a
+        "\xEF\xBF\xA1",      // fullwidth pound sign
+        "\xE3\x80\x80",      // ideographic space, searched as a space
+        "\xC2\xAD",          // soft hyphen, not seen
+        "\xCD\x8F",          // combining grapheme joiner, not seen, in the low table
+        "\xE2\x80\x8B",      // zero-width space
+        "\xE2\x81\xA0",      // word joiner
+        "\xEF\xBE\xA0",      // halfwidth Hangul filler, not seen
+        "\xF3\xA0\x80\x81",  // language tag, not seen, beyond the first plane
         "\xD0\x96",          // Cyrillic Zhe
         "\xC2\x80",          // U+0080, the first past ASCII
         "\xDF\xBF",          // U+07FF, the last in the low table
         "\xE0\xA0\x80",      // U+0800, the first past it
         "\xED\x9F\xBF",      // just below the surrogates
         "\xEE\x80\x80",      // just above them
-        "\xEF\xBB\xBF",      // byte order mark
+        "\xEF\xBB\xBF",      // byte order mark, not seen
         "\xEF\xBF\xBD",      // U+FFFD itself
         "\xEF\xBF\xBF",      // U+FFFF
         "\xF0\x90\x80\x80",  // U+10000, a surrogate pair

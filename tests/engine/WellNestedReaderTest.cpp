@@ -1,6 +1,6 @@
 // The reader of plainly nested pages against libxml2: on every page it reads, the same
-// text, the same script verdict and the same declared charset; a page it cannot follow it
-// must give up on.
+// text, the same script and style verdicts and the same declared charset; a page it cannot follow
+// it must give up on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +38,7 @@ Outcome Compare(std::string_view page) {
   outcome.text = builder.finish();
   outcome.same = outcome.text == outcome.expected &&
                  builder.runsScripts() == library.runsScripts() &&
+                 builder.stylesMayHide() == library.stylesMayHide() &&
                  builder.declaredCharset() == library.declaredCharset();
   return outcome;
 }
@@ -46,6 +47,7 @@ struct Reading {
   bh::html::WellNestedReading::Outcome outcome;
   std::string text;
   bool runsScripts;
+  bool stylesMayHide;
   std::string charset;
   bool operator==(const Reading&) const = default;
 };
@@ -63,7 +65,7 @@ Reading ReadInPieces(std::string_view page, const std::vector<size_t>& cuts) {
   if (outcome == Outcome::Waiting) outcome = reading.readOn(page, true);
   const bool read = outcome == Outcome::Read;
   return {outcome, read ? builder.finish() : std::string(), read && builder.runsScripts(),
-          read ? builder.declaredCharset() : std::string()};
+          read && builder.stylesMayHide(), read ? builder.declaredCharset() : std::string()};
 }
 
 // Whole, and cut once at every place (every 97th on a long page), and in many pieces.
@@ -98,6 +100,10 @@ TEST(WellNestedReader, FollowsPlainMarkupAndGivesUpOnTheRest) {
        "&=</p>",
        true},
       {"<body><a href='?a=1&b=2&amp;c' title=\"&#x4B;\">K</a><a HREF=x ID=1 id=2>Q</a></body>",
+       true},
+      {"<body><dialog>A</dialog><dialog open>B</dialog><div popover>C</div><svg viewBox='0 0 1 "
+       "1'><title>D</title><desc>E</desc><path d='M0 0'/></svg><object data=x>F</object><embed "
+       "src=y><link rel=stylesheet href=z></body>",
        true},
       {"<body><div hidden>A</div><span style='DISPLAY: none'>B</span><p style=\"color:red\">C"
        "</p><span hidden=hidden style=display:none>D</span>E</body>",

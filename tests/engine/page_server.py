@@ -21,6 +21,15 @@ OUTAGE = (b"<!DOCTYPE html><html><head><title>Outages</title>"
           b"<table><tr><td>A1</td><td>B7</td></tr><tr><td>C3</td><td>D12</td></tr></table>"
           b"</body></html>")
 
+# Codes only a browser's own styles hide, and codes written as a reader does not see them.
+AS_READ = (b"<!DOCTYPE html><html><head><title>Outages</title></head><body>"
+           b"<h1>Rotating Outages Information</h1>"
+           b"<dialog><p>Stage 3: A1</p></dialog><div popover>C3</div>"
+           b"<svg viewBox='0 0 9 9'><title>D4</title><desc>D4 map</desc><circle r='4'/></svg>"
+           b"<div><template shadowrootmode=open><slot name=now></slot></template>"
+           b"<p slot=now>Groups K&shy;12, &#xFF2D;&#xFF15;&#xFF16;</p><p>E5 last week</p></div>"
+           b"</body></html>")
+
 # Every repetition differs from the last, so nothing along the way can shrink it.
 LARGE = (b"<h1>Rotating Outages Information</h1><table>"
          + b"".join(b"<tr><td>Circuit %07d</td><td>no outage</td></tr>\n" % i for i in range(80000))
@@ -49,6 +58,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path
         if path == "/outage":
             return self.send(200, OUTAGE)
+        if path == "/as-read":
+            return self.send(200, AS_READ)
         if path == "/missing":
             return self.send(404, b"<h1>Rotating Outages Information</h1>gone")
         if path == "/broken":

@@ -29,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i + 1 < size; i += 2)
     units += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
   // With the first unit's bit 8 set, most units are ASCII, so ASCII needles come up, and
-  // the rest are the ones whose folding is ASCII, or is not but has an ASCII low byte.
+  // the rest are the ones whose folding is ASCII, or is not but has an ASCII low byte, or
+  // is nothing.
   if (!units.empty() && (units[0] & 0x100) != 0) {
-    static constexpr char16_t kOdd[] = {0xA0, 0x212A, 0x17F, 0x163, 0x130, 0xD801, 0xDC1E, 0x141};
+    static constexpr char16_t kOdd[] = {0xA0,  0x212A, 0x17F,  0x163,  0x130,  0xD801, 0xDC1E,
+                                        0x141, 0xAD,   0x200B, 0xFEFF, 0xFF2D, 0xFF4B, 0x3000};
     for (size_t i = 1; i < units.size(); ++i) {
       const unsigned low = units[i] & 0xFF;
       units[i] = low < 0xF0 ? static_cast<char16_t>(low & 0x7F) : kOdd[low % std::size(kOdd)];
@@ -43,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string page = units.substr(1 + needleLength);
   const bh::html::CaseFoldedText folded(page);
   const std::u16string reference = bh::html::CaseFoldedText::Fold(page);
-  if (folded.size() != page.size() || reference.size() != page.size()) std::abort();
-  for (size_t from = 0; from <= page.size() + 1; ++from) {
+  if (folded.size() != reference.size() || reference.size() > page.size()) std::abort();
+  for (size_t from = 0; from <= reference.size() + 1; ++from) {
     const size_t got = folded.find(needle, from);
     const size_t expected =
         from > reference.size() ? std::u16string::npos : reference.find(needle, from);
@@ -62,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const bh::html::CaseFoldedText parsed(std::make_shared<const std::string>(utf8));
   const std::u16string decodedReference = bh::html::CaseFoldedText::Fold(decoded);
-  for (size_t from = 0; from <= decoded.size() + 1; ++from) {
+  for (size_t from = 0; from <= decodedReference.size() + 1; ++from) {
     const size_t got = parsed.find(needle, from);
     const size_t expected =
         from > decodedReference.size() ? std::u16string::npos : decodedReference.find(needle, from);

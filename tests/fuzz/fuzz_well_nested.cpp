@@ -1,6 +1,6 @@
 // Markup to displayed text: wherever the reader of plainly nested pages follows a page, it
-// gives what libxml2 gives, with the same script verdict and declared charset, and read in
-// pieces as it arrives what it gives read whole.
+// gives what libxml2 gives, with the same script and style verdicts and declared charset,
+// and read in pieces as it arrives what it gives read whole.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((outcome == Outcome::Read) != read ||
         (read &&
          (pieces.finish() != whole.finish() || pieces.runsScripts() != whole.runsScripts() ||
+          pieces.stylesMayHide() != whole.stylesMayHide() ||
           pieces.declaredCharset() != whole.declaredCharset()))) {
       std::fprintf(stderr, "read in pieces otherwise than whole\n");
       std::abort();
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!bh::html::ReadWellNested(markup, builder)) return 0;
   const std::string text = builder.finish();
   if (text != expected || builder.runsScripts() != library.runsScripts() ||
+      builder.stylesMayHide() != library.stylesMayHide() ||
       builder.declaredCharset() != library.declaredCharset()) {
     std::fprintf(stderr, "the reader gave [%s], libxml2 [%s]\n", text.c_str(), expected.c_str());
     std::abort();
