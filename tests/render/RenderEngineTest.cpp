@@ -117,9 +117,18 @@ void ExpectSandboxed(pid_t browser) {
       10000);
   ASSERT_FALSE(renderers.empty());
   for (const QString& renderer : renderers) {
-    QFile status("/proc/" + renderer + "/status");
-    if (!status.open(QIODevice::ReadOnly)) continue;
-    const QByteArray text = status.readAll();
+    // A renderer just started enters its filter a moment later: a busy machine may show it
+    // before, so each is given a while (or to end).
+    QByteArray text;
+    WaitFor(
+        [&] {
+          QFile status("/proc/" + renderer + "/status");
+          text = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+          if (text.isEmpty()) return true;
+          return text.contains("Seccomp:\t2");
+        },
+        5000);
+    if (text.isEmpty()) continue;
     EXPECT_TRUE(text.contains("Seccomp:\t2")) << renderer.toStdString();
     if (geteuid() == 0) {
       EXPECT_FALSE(text.contains("Uid:\t0\t")) << renderer.toStdString();
