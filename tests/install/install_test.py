@@ -61,9 +61,10 @@ def command_line(args):
             done = run([exe, option])
             assert done.returncode == 0, f"{name} {option}: status {done.returncode}\n{done.stderr}"
             assert done.stdout.startswith(expect), f"{name} {option}: {done.stdout!r}"
-    env = dict(NO_DISPLAY, QT_QPA_PLATFORM="offscreen")
-    done = run([programs["brownhorn"], "--no-such-option"], env=env)
-    assert done.returncode == 2 and "--no-such-option" in done.stderr, (done.returncode, done.stderr)
+    # With a display and without one: the toolkit must not abort before the usage error.
+    for env in (dict(NO_DISPLAY, QT_QPA_PLATFORM="offscreen"), NO_DISPLAY):
+        done = run([programs["brownhorn"], "--no-such-option"], env=env)
+        assert done.returncode == 2 and "--no-such-option" in done.stderr, (done.returncode, done.stderr)
 
 
 def autostart(args):

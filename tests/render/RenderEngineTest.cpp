@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -126,6 +127,36 @@ void ExpectSandboxed(pid_t browser) {
     }
   }
 }
+
+// Renders sweep the profile folders that no render holds in their temporary folder: each
+// run of this suite gets one of its own, so that another suite or a copy of the program
+// rendering on this machine sweeps none of ours, and we none of theirs.
+class OwnTemporaryFolder : public testing::Environment {
+ public:
+  void SetUp() override {
+    std::string pattern = "/tmp/brownhorn-render-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    // The browser runs as nobody when we are root: it must reach its profile in here.
+    ASSERT_EQ(chmod(pattern.c_str(), 0711), 0);
+    folder_ = pattern;
+    const char* before = getenv("TMPDIR");
+    if (before != nullptr) before_ = before;
+    setenv("TMPDIR", folder_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (before_) setenv("TMPDIR", before_->c_str(), 1);
+    else unsetenv("TMPDIR");
+    QDir(QString::fromStdString(folder_)).removeRecursively();
+  }
+  static const std::string& folder() { return folder_; }
+
+ private:
+  static inline std::string folder_;
+  std::optional<std::string> before_;
+};
+
+testing::Environment* const kOwnTemporaryFolder =
+    testing::AddGlobalTestEnvironment(new OwnTemporaryFolder);
 
 class RenderEngineTest : public testing::Test {
  protected:
@@ -576,6 +607,7 @@ TEST_F(RenderEngineTest, NoBrowserOutlivesAKilledProgram) {
   ASSERT_TRUE(check.waitForStarted(10000));
   const std::string profile = BrowserProfileOf(check.processId(), 15000);
   ASSERT_FALSE(profile.empty());
+  EXPECT_EQ(profile.rfind(OwnTemporaryFolder::folder() + "/", 0), 0u) << profile;
   ASSERT_TRUE(WaitFor([&] { return ProcessesNaming(profile) >= 3; }, 10000));
   ::kill(static_cast<pid_t>(check.processId()), SIGKILL);
   check.waitForFinished(5000);

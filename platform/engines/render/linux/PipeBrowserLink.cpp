@@ -37,6 +37,19 @@ std::string EnvironmentValue(const char* name, const char* otherwise) {
   return value != nullptr && *value != '\0' ? value : otherwise;
 }
 
+// Whether another user (the browser's, when we run as root) can pass through every folder
+// of the absolute path folder.
+bool OthersCanReach(const std::string& folder) {
+  if (folder.empty() || folder[0] != '/') return false;
+  for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    struct stat info {};
+    const std::string prefix = end == std::string::npos ? folder : folder.substr(0, end);
+    if (stat(prefix.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !(info.st_mode & S_IXOTH))
+      return false;
+    if (end == std::string::npos) return true;
+  }
+}
+
 // Everything the child needs, made before the fork: after it only async-signal-safe calls.
 struct ChildPlan {
   std::vector<std::string> argv, envp;
@@ -95,7 +108,8 @@ std::unique_ptr<PipeBrowserLink> PipeBrowserLink::Launch(const std::string& prog
     plan.uid = nobody != nullptr ? nobody->pw_uid : 65534;
     plan.gid = nobody != nullptr ? nobody->pw_gid : 65534;
   }
-  const std::string temp = plan.dropToNobody ? "/tmp" : EnvironmentValue("TMPDIR", "/tmp");
+  std::string temp = EnvironmentValue("TMPDIR", "/tmp");
+  if (plan.dropToNobody && !OthersCanReach(temp)) temp = "/tmp";
   // Those of renders whose program was killed would stay for ever, tens of MB each.
   RemoveStaleProfiles(temp, plan.dropToNobody ? plan.uid : geteuid());
   std::string pattern = temp + "/" + kProfilePrefix + "XXXXXX";
