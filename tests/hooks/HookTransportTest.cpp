@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <signal.h>
+#include <unistd.h>
 #endif
 
 #include "platform/hooks/HookRunner.h"
@@ -129,6 +133,39 @@ TEST_F(HookTransportTest, EveryKindOfHookAndEveryWayItFails) {
             "env BROWNHORN_MESSAGE=Group K12 alert!\\nhttp://www.hlu.example/outage\n"
             "stdin 0 bytes\n");
 }
+
+#ifndef _WIN32
+// Alive, and no zombie waiting for its parent.
+bool Running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t state = line.rfind(')');
+  return state != std::string::npos && state + 2 < line.size() && line[state + 2] != 'Z';
+}
+
+// A hook cut at its limit takes what it started along: a script's own programs would
+// otherwise go on sending after the alert has been reported as not sent.
+TEST_F(HookTransportTest, ACutProgramEndsWithEverythingItStarted) {
+  const std::string pids = record("pids");
+  const std::string script =
+      "sleep 300 & echo $! > '" + pids + "'; (sleep 300 & echo $! >> '" + pids + "'; wait) & wait";
+  const std::vector<Hook> hooks = {{1, HookKind::Run, {"/bin/sh", "-c", script}}};
+  const auto outcomes = RunHooks(*transport, hooks, {"K12", "http://www.hlu.example/"}, 1s);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(DescribeOutcome(outcomes[0], 1s), "not sent (timed out after 1 s)");
+  std::vector<pid_t> started;
+  std::istringstream lines(Read(folder_ / "pids"));
+  for (long pid = 0; lines >> pid;) started.push_back(static_cast<pid_t>(pid));
+  ASSERT_EQ(started.size(), 2u);
+  for (const pid_t pid : started) {
+    for (int i = 0; i < 200 && Running(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(Running(pid)) << "process " << pid << " outlived its hook";
+    if (Running(pid)) ::kill(pid, SIGKILL);
+  }
+}
+#endif
 
 // The page server's TLS port, whose certificate comes from an authority nobody trusts.
 TEST_F(HookTransportTest, HttpsHooksVerifyTheServersCertificate) {
