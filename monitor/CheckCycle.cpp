@@ -32,6 +32,7 @@ void OutageMonitor::StartBranch() {
   ui_.txtStatus.setText(Text());
   AddStatus(u"Started Checking...", true);
   AddStatus(u"Accessing HLU Website...", true);
+  missingProgramTold_ = false;
   // A download that ends during Stop or Navigate belongs to no watch yet.
   state_.blnChecking = false;
   platform_.pageEngine.Stop();

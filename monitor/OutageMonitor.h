@@ -52,6 +52,7 @@ class OutageMonitor final {
   void StopBranch();
   bool AnyCodeMarked();
   void LogNoAlert();
+  void TellMissingProgram();
 
   MainWindowControls& ui_;
   MonitorState& state_;
@@ -59,6 +60,8 @@ class OutageMonitor final {
   SettingsSaver& saver_;
   Text alertAddress_;
   bool alertBoxOpen_ = false;
+  // The program a page needs has been named in this watch: once is enough.
+  bool missingProgramTold_ = false;
 };
 
 }  // namespace bh

@@ -99,8 +99,21 @@ void OutageMonitor::WebBrowser1_DownloadComplete() {
       return;
     default:
       for (const Text& line : ErrorOutcomeLines(verdict.outcome)) AddStatus(line, false);
+      TellMissingProgram();
       return;
   }
+}
+
+// The outcome stays that of an unreachable page, never an all-clear; but without this the
+// user checks a URL that is fine.
+void OutageMonitor::TellMissingProgram() {
+  const Text program = platform_.pageEngine.MissingProgram();
+  if (program.empty() || missingProgramTold_) return;
+  missingProgramTold_ = true;
+  for (const Text& line :
+       {Text(u"Page built by script:"), u"   install " + program, Text(u"   to read it.")})
+    AddStatus(line, false);
+  ui_.cSysTray1.setTip(u"Install " + program + u" to read the page");
 }
 
 void OutageMonitor::LogNoAlert() {

@@ -554,6 +554,12 @@ TEST_F(RenderEngineTest, CheckCommandTakesTheEngineAndSaysWhyARenderFailed) {
        ""},
       {{"--engine", "chrome", list, "B7"}, "", 2, "", "auto, static or script"},
       {{list, "B7"}, "/nonexistent/chromium", 2, "Server not found, or DNS\n", "was not found"},
+      // What the HTML shows, and why that may not be all.
+      {{"--text", list},
+       "/nonexistent/chromium",
+       2,
+       "Rotating Outages Information\n",
+       "was not found"},
       // Only http and https: a file is never read, nor taken for an alert.
       {{"--engine", "script", "file:///etc/passwd", "root"},
        "",
