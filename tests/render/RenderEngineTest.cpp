@@ -276,6 +276,12 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
        8000},
       {"/timer-after-quiet", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 2500,
        8000},
+      {"/list-timer-far-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 1500,
+       8000},
+      {"/list-timer-far-frame", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 2500,
+       8000},
+      {"/far-timer-list-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 1500,
+       8000},
       {"/lazy-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
       // Only the shown option of a select counts (or its first, when none is chosen), and
       // nothing of a closed details but its summary.
