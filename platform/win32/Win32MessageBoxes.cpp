@@ -13,6 +13,7 @@ namespace {
 // activated, the first activation after the call began.
 thread_local std::vector<Win32MessageBoxes::OpenBox>* g_opening = nullptr;
 thread_local HHOOK g_hook = nullptr;
+constexpr UINT_PTR kFitTitleTimer = 0xB401;
 
 // The box is as wide as its text and buttons ask; a short failure text would cut the
 // title to "Brow...orn". Widened to the title beside a window menu and three title
@@ -60,7 +61,12 @@ LRESULT CALLBACK CatchBox(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE && g_opening != nullptr && !g_opening->empty() &&
       g_opening->back().window == nullptr) {
     g_opening->back().window = reinterpret_cast<HWND>(wParam);
-    FitTitle(reinterpret_cast<HWND>(wParam));
+    // Once the box has laid itself out, from its own message loop.
+    SetTimer(reinterpret_cast<HWND>(wParam), kFitTitleTimer, 0,
+             [](HWND box, UINT, UINT_PTR id, DWORD) {
+               KillTimer(box, id);
+               FitTitle(box);
+             });
   }
   return CallNextHookEx(g_hook, code, wParam, lParam);
 }

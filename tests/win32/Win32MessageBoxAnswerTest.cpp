@@ -118,7 +118,8 @@ void CALLBACK MeasureAndClose(HWND, UINT, UINT_PTR id, DWORD) {
         RECT frame{};
         GetWindowRect(window, &frame);
         EXPECT_GE(frame.right - frame.left, title.cx + 4 * metrics.iCaptionHeight)
-            << "title " << title.cx << ", caption " << metrics.iCaptionHeight;
+            << "title " << title.cx << ", caption " << metrics.iCaptionHeight << ", box "
+            << frame.right - frame.left;
         PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
         return TRUE;
       },
