@@ -139,7 +139,9 @@ HWND Win32FormBuilder::make(const ControlDesign& c) {
     }
     case ControlKind::TextBox: {
       DWORD style = c.multiLine ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN : ES_AUTOHSCROLL;
-      if (c.multiLine && c.verticalScrollBar) style |= WS_VSCROLL;
+      // The design's broadcast box has no scroll bar, and this font shows little more than
+      // its first line: the rest of the message must be reachable.
+      if (c.multiLine) style |= WS_VSCROLL;
       HWND w = child(c, L"EDIT", style, WS_EX_CLIENTEDGE, id);
       if (c.multiLine) SetWindowSubclass(w, &TabMovesOn, 1, 0);
       if (auto* model = Model<TextBox>(form_, c.name))
