@@ -138,6 +138,13 @@ def uninstall(args):
         assert done.returncode == 0, done.stdout + done.stderr
         left = files_under(root)
         assert [os.path.basename(f) for f in left] == ["NetSend.ini", "Settings.ini"], left
+        # No empty folder of ours stays: only the prefix's own, which others share.
+        prefix = os.path.dirname(os.path.dirname(folder))
+        standard = {"bin", "lib", "share", "share/applications", "share/metainfo", "share/icons",
+                    "share/icons/hicolor"}
+        empty = [os.path.relpath(d, prefix) for d, subdirs, names in os.walk(prefix)
+                 if not subdirs and not names and d != prefix]
+        assert not [d for d in empty if d not in standard], empty
         for name in ("Settings.ini", "NetSend.ini"):
             assert os.path.join(folder, name) in done.stdout, done.stdout
 
