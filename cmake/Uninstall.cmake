@@ -1,5 +1,5 @@
-# Removes an install: every file that the manifest lists, the program's folder once it
-# is empty, and the login entry of this copy. The two settings files are the user's:
+# Removes an install: every file that the manifest lists, the folders that held only them
+# (never the prefix's own bin, lib and share folders), and the login entry of this copy. The two settings files are the user's:
 # they stay, and the last lines say where.
 # Usage: cmake -DMANIFEST=FILE -DPROGRAM_DIR=lib/brownhorn -P Uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
@@ -7,6 +7,7 @@ if(NOT EXISTS "${MANIFEST}")
 endif()
 file(STRINGS "${MANIFEST}" files)
 set(folder "")
+set(removed "")
 foreach(listed IN LISTS files)
   # The manifest names the files without the staging folder.
   set(file "$ENV{DESTDIR}${listed}")
@@ -16,8 +17,19 @@ foreach(listed IN LISTS files)
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")
     message(STATUS "Removing: ${file}")
     file(REMOVE "${file}")
+    list(APPEND removed "${file}")
   endif()
 endforeach()
+
+function(bh_is_empty out dir)
+  file(GLOB entries LIST_DIRECTORIES true "${dir}/*" "${dir}/.*")
+  list(FILTER entries EXCLUDE REGEX "/\\.\\.?$")
+  if(entries)
+    set(${out} FALSE PARENT_SCOPE)
+  else()
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake)
 set(autostart "")
@@ -34,10 +46,28 @@ if(folder)
       list(APPEND kept "${folder}/${name}")
     endif()
   endforeach()
-  file(GLOB left "${folder}/*")
-  if(NOT left)
-    file(REMOVE "${folder}")
-  endif()
+  # The prefix is as many folders above the program's folder as PROGRAM_DIR names.
+  set(prefix "${folder}")
+  string(REGEX MATCHALL "[^/]+" steps "${PROGRAM_DIR}")
+  foreach(step IN LISTS steps)
+    get_filename_component(prefix "${prefix}" DIRECTORY)
+  endforeach()
+  set(standard bin lib share share/applications share/metainfo share/icons share/icons/hicolor)
+  list(TRANSFORM standard PREPEND "${prefix}/")
+  foreach(file IN LISTS removed)
+    get_filename_component(dir "${file}" DIRECTORY)
+    while(IS_DIRECTORY "${dir}")
+      string(FIND "${dir}" "${prefix}/" at)
+      list(FIND standard "${dir}" kept_folder)
+      bh_is_empty(empty "${dir}")
+      if(NOT at EQUAL 0 OR NOT kept_folder EQUAL -1 OR NOT empty)
+        break()
+      endif()
+      # Empty, as just seen: file(REMOVE) takes no folder.
+      file(REMOVE_RECURSE "${dir}")
+      get_filename_component(dir "${dir}" DIRECTORY)
+    endwhile()
+  endforeach()
 endif()
 
 if(autostart)

@@ -35,6 +35,7 @@ void OutageMonitor::StartBranch() {
   ui_.txtStatus.setText(Text());
   AddStatus(Tr(u"Started Checking..."), true);
   AddStatus(Tr(u"Accessing HLU Website..."), true);
+  missingProgramTold_ = false;
   // A download that ends during Stop or Navigate belongs to no watch yet.
   state_.blnChecking = false;
   platform_.pageEngine.Stop();

@@ -64,6 +64,7 @@ class OutageMonitor final {
   void JudgeUnattended(const std::vector<std::optional<Text>>& codes);
   // A failure box ended a step of a running watch: unattended, the watch keeps its timer.
   void KeepWatchingAfterFailure();
+  void TellMissingProgram();
 
   MainWindowControls& ui_;
   MonitorState& state_;
@@ -74,6 +75,8 @@ class OutageMonitor final {
   bool unattended_ = false;
   // Unattended: the codes the last outage page listed, in box order.
   std::vector<Text> listed_;
+  // The program a page needs has been named in this watch: once is enough.
+  bool missingProgramTold_ = false;
 };
 
 }  // namespace bh

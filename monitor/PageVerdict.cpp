@@ -140,6 +140,7 @@ void OutageMonitor::WebBrowser1_DownloadComplete() {
       return;
     default:
       for (const Text& line : ErrorOutcomeLines(verdict.outcome)) AddStatus(Tr(line), false);
+      TellMissingProgram();
       return;
   }
 }
@@ -173,6 +174,18 @@ void OutageMonitor::JudgeUnattended(const std::vector<std::optional<Text>>& code
     AddStatus(CircuitAlertLine(*codes[static_cast<size_t>(box)]), false);
     RaiseAlert(box);
   }
+}
+
+// The outcome stays that of an unreachable page, never an all-clear; but without this the
+// user checks a URL that is fine.
+void OutageMonitor::TellMissingProgram() {
+  const Text program = platform_.pageEngine.MissingProgram();
+  if (program.empty() || missingProgramTold_) return;
+  missingProgramTold_ = true;
+  for (const Text& line :
+       {Tr(u"Page built by script:"), Tr(u"   install ") + program, Tr(u"   to read it.")})
+    AddStatus(line, false);
+  ui_.cSysTray1.setTip(WithCode(Tr(u"Install {} to read the page"), program));
 }
 
 void OutageMonitor::LogNoAlert() {

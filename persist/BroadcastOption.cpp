@@ -21,6 +21,7 @@ bool Persistence::LoadBroadcastOption() {
     ui_.txtNetSend.setEnabled(false);
     return true;
   }
+  broadcastOffered_ = true;
   const std::string path = ToUtf8(state_.strNetSendFile);
   if (!platform_.files.exists(path)) {
     ui_.txtNetSend.setText(DefaultBroadcastText());

@@ -49,6 +49,8 @@ class Persistence final : public SettingsSaver {
   OutageMonitor& monitor_;
   // While the restore holds the settings file, a save writes nothing.
   bool restoreHoldsSettingsFile_ = false;
+  // Set once start-up has named the broadcast file on a system that offers the broadcast.
+  bool broadcastOffered_ = false;
   StartupRead settingsRead_;
   StartupRead netSendRead_;
 };

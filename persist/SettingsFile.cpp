@@ -63,6 +63,9 @@ void Persistence::SaveSettingsFile() {
     file = platform_.files.create(ToUtf8(state_.strSettingsFile));
     file->write(WriteSettingsValues(values));
     file->commit();
+    // Without a broadcast here (or before start-up read its file) the box holds no message
+    // of the user's: the saved one stays as it is.
+    if (!broadcastOffered_) return;
     // The broadcast file is replaced in one step at commit, so nothing of an earlier,
     // longer text survives and no moment passes without the file.
     PrepareReplace(state_.strNetSendFile, netSendRead_, u"NetSend.ini file Error!");

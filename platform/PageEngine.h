@@ -49,6 +49,9 @@ class PageEngine {
   // The address of the loaded document as the engine resolved it (a scheme added to a
   // bare host, redirects followed), or empty when the engine holds no loaded page.
   virtual Text LocationURL() const { return {}; }
+  // What the user must install for pages like the last one to be read at all (a browser,
+  // for a page whose list is written by script), or empty.
+  virtual Text MissingProgram() const { return {}; }
 
   // Raised whenever a download ends, completed, halted or failed, possibly more than
   // once for one navigation.

@@ -120,9 +120,14 @@ std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args,
 }
 
 int Report(const CheckOptions& options, PageEngine& engine, Clock& clock, RegionalFormat& regional,
-           std::ostream& out, std::ostream& err) {
+           std::ostream& out, std::ostream& err, HtmlDocument* unrendered) {
   const std::string problem = Problem(engine);
   if (options.text) {
+    // The caller says why the rest is missing.
+    if (const auto* page = dynamic_cast<const html::PageTextDocument*>(unrendered)) {
+      out << ToUtf8(page->text()) << '\n';
+      return kError;
+    }
     // A failed load has no text of its own: a script must not read the engine's.
     if (!problem.empty()) {
       err << "brownhorn-check: " << problem << '\n';

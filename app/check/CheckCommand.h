@@ -30,7 +30,9 @@ std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args,
 
 // Prints what the window would log for the page the engine holds, or its text, and gives
 // the exit status. The clock and the regional format date the "No Alerts" line.
+// unrendered: the page as its HTML reads, when its render could not be done; --text then
+// prints that, and the status says the page was not judged.
 int Report(const CheckOptions& options, PageEngine& engine, Clock& clock, RegionalFormat& regional,
-           std::ostream& out, std::ostream& err);
+           std::ostream& out, std::ostream& err, HtmlDocument* unrendered = nullptr);
 
 }  // namespace bh::check

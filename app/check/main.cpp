@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
   app.exec();
   bh::SystemClock clock;
   bh::SystemRegionalFormat regional;
-  const int status = bh::check::Report(*options, engine, clock, regional, std::cout, std::cerr);
+  const int status =
+      bh::check::Report(*options, engine, clock, regional, std::cout, std::cerr,
+                        engine.renderProblem().empty() ? nullptr : engine.StaticDocument());
   if (!engine.renderProblem().empty())
     std::cerr << "brownhorn-check: the page was not rendered with its scripts: "
               << engine.renderProblem() << '\n';

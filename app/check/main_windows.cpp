@@ -58,7 +58,9 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   bh::Win32Clock clock;
   bh::Win32RegionalFormat regional;
-  const int status = bh::check::Report(*options, engine, clock, regional, out, err);
+  const int status =
+      bh::check::Report(*options, engine, clock, regional, out, err,
+                        engine.renderProblem().empty() ? nullptr : engine.StaticDocument());
   if (!engine.renderProblem().empty())
     err << "brownhorn-check: the page was not rendered with its scripts: " << engine.renderProblem()
         << '\n';

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/headless/HeadlessCommands.h"
 #include "platform/linux/ExecutableFolder.h"
@@ -22,17 +24,36 @@ namespace {
 
 constexpr int kNoAnswer = 1;
 
+// Whether the toolkit has a display to start on; without one it aborts before it has
+// taken its options from the command line.
+bool DisplayNamed(const std::vector<std::string>& args) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  for (const std::string& arg : args)
+    for (const char* option : {"-platform", "-display"})
+      if (arg == option || arg == std::string("-") + option) return true;
+  return false;
+}
+
 }  // namespace
 
 DesktopStart::DesktopStart(int argc, char** argv) {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   const std::string exe = error ? ToUtf8(ExecutableFolder()) + "/brownhorn" : self.string();
-  options_ = ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), exe, std::cout,
-                                 std::cerr);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  options_ = ParseDesktopOptions(args, exe, std::cout, std::cerr);
   if (options_.exitStatus) {
     exitStatus_ = options_.exitStatus;
     return;
+  }
+  if (!DisplayNamed(args)) {
+    if (auto refused = RefuseLeftOver(args, std::cerr)) {
+      exitStatus_ = refused;
+      return;
+    }
   }
   const std::string folder = ToUtf8(ExecutableFolder());
   instance_ = std::make_unique<SingleInstance>(folder);

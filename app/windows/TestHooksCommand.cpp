@@ -3,9 +3,12 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "persist/SettingsFormat.h"
+#include "platform/AppInfo.h"
 #include "platform/Failure.h"
 #include "platform/hooks/HookFile.h"
 #include "platform/hooks/HookTest.h"
@@ -17,13 +20,55 @@ namespace bh {
 
 namespace {
 
-bool AskedFor() {
+constexpr int kUsageError = 2;
+
+std::vector<std::string> Arguments() {
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (words == nullptr) return false;
-  const bool asked = count == 2 && std::wstring(words[1]) == L"--test-hooks";
+  std::vector<std::string> out;
+  if (words == nullptr) return out;
+  for (int i = 1; i < count; ++i)
+    out.push_back(ToUtf8(Text(words[i], words[i] + wcslen(words[i]))));
   LocalFree(words);
-  return asked;
+  return out;
+}
+
+std::string Usage() {
+  std::string text =
+      "usage: brownhorn.exe [OPTION]\n"
+      "Watches the utility's outage page for your circuit codes and warns you when one\n"
+      "is listed. Settings.ini and NetSend.ini, beside the program, keep its settings;\n"
+      "with saved codes it starts in the tray and watches by itself. A second start in\n"
+      "the same folder brings the running copy's window to the front.\n\n";
+  const char* const options[][2] = {
+      {"--configure URL CODE...",
+       "save the page and up to 14 codes (then --interval TEXT, --net-send on|off) and end"},
+      {"--headless", "watch with no window, each line on standard output, on after an alert"},
+      {"--help", "show this help and end"},
+      {"--no-time", "with --headless: lines without their local time"},
+      {"--show-settings", "print the saved settings and end"},
+      {"--test-hooks",
+       "send a test alert through every hook of Hooks.ini, one line a hook, and end"},
+      {"--version", "show the version and end"},
+  };
+  for (const auto& [name, help] : options) {
+    std::string left = std::string("  ") + name;
+    // A long option takes a line of its own.
+    left = left.size() < 22 ? left + std::string(22 - left.size(), ' ')
+                            : left + '\n' + std::string(22, ' ');
+    text += left + ' ' + help + '\n';
+  }
+  return text;
+}
+
+// Console text and a message box alike take CR LF.
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
 }
 
 std::string ProgramFolder() {
@@ -55,12 +100,12 @@ std::string WatchedAddress(FileSystem& files, const std::string& folder) {
 
 // A program of the Windows subsystem has no console of its own: its output goes where
 // the standard output was sent, or else to the console of the one that started it.
-void Print(const std::string& text) {
-  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+bool Print(const std::string& text, DWORD stream) {
+  HANDLE out = GetStdHandle(stream);
   if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS))
     out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
                       OPEN_EXISTING, 0, nullptr);
-  if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
   DWORD mode = 0, written = 0;
   if (GetConsoleMode(out, &mode)) {
     const Text wide = FromUtf8(text);
@@ -68,21 +113,54 @@ void Print(const std::string& text) {
   } else {
     WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   }
+  return true;
 }
 
-}  // namespace
-
-std::optional<int> RunTestHooksCommand() {
-  if (!AskedFor()) return std::nullopt;
+int RunTestHooks() {
   Win32FileSystem files;
   const std::string folder = ProgramFolder();
   Win32HookTransport transport;
   const HookTestReport report = TestHooks(files, folder + "\\" + kHookFileName, transport,
                                           TestAlert(WatchedAddress(files, folder)));
   std::string text;
-  for (const std::string& line : report.lines) text += line + "\r\n";
-  Print(text);
+  for (const std::string& line : report.lines) text += line + "\n";
+  // The report is the answer, failed hooks and all: it goes where the output goes.
+  if (!Print(WithCrLf(text), STD_OUTPUT_HANDLE)) PrintOrShow(text, report.status != 0);
   return report.status;
+}
+
+}  // namespace
+
+void PrintOrShow(const std::string& text, bool error) {
+  const std::string lines = WithCrLf(text);
+  if (Print(lines, error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) return;
+  const Text wide = FromUtf8(lines);
+  const std::wstring body(wide.begin(), wide.end());
+  MessageBoxW(nullptr, body.c_str(), L"Brownhorn",
+              MB_OK | MB_SETFOREGROUND | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
+std::optional<int> AnswerCommandLine() {
+  const std::vector<std::string> args = Arguments();
+  if (args.empty()) return std::nullopt;
+  // The first option that answers decides, as on Linux; without one, the first argument
+  // is refused.
+  for (const std::string& arg : args) {
+    if (arg == "--test-hooks") return RunTestHooks();
+    if (arg == "--help" || arg == "-h") {
+      PrintOrShow(Usage(), false);
+      return 0;
+    }
+    if (arg == "--version") {
+      PrintOrShow(std::string("brownhorn ") + app::kVersion + " (" + app::kEdition + " edition)\n",
+                  false);
+      return 0;
+    }
+  }
+  PrintOrShow(
+      "brownhorn: unknown option or argument '" + args.front() + "'\nTry 'brownhorn --help'.\n",
+      true);
+  return kUsageError;
 }
 
 }  // namespace bh

@@ -1,11 +1,17 @@
 #pragma once
 #include <optional>
+#include <string>
 
 namespace bh {
 
-// brownhorn.exe --test-hooks: a test alert through every hook of Hooks.ini beside the
-// program, one line per hook on standard output, or in the console it was started
-// from; no window. The exit status when the command line asks for it; none otherwise.
-std::optional<int> RunTestHooksCommand();
+// The command line of brownhorn.exe, answered as on Linux, with no window: --test-hooks
+// (a test alert through every hook of Hooks.ini beside the program, one line per hook),
+// --help and --version print and end, anything else is a usage error. The exit status
+// when the command line asks for something; none for a plain start.
+std::optional<int> AnswerCommandLine();
+
+// Prints on standard output, or in the console the program was started from; in a
+// message box when it has neither. error marks the box as an error's.
+void PrintOrShow(const std::string& text, bool error);
 
 }  // namespace bh

@@ -15,6 +15,7 @@
 #include "platform/win32/Win32HookTransport.h"
 #include "platform/win32/Win32MessageBoxes.h"
 #include "platform/win32/Win32OsCalls.h"
+#include "platform/win32/Win32SingleInstance.h"
 #include "platform/win32/Win32Toolkit.h"
 #include "monitor/PageVerdict.h"
 #include "platform/engines/render/win32/WindowsPageEngine.h"
@@ -38,20 +39,42 @@ std::string UserUiLanguage() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   bh::LoadDllsFromSystem32Only();
   bh::SetLanguage(bh::LanguageOf(UserUiLanguage()));
-  if (const auto status = bh::RunTestHooksCommand()) return *status;
   if (const auto status = bh::RunHeadlessCommand()) return *status;
+  if (const auto status = bh::AnswerCommandLine()) return *status;
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
   bh::Win32Toolkit toolkit(bh::TestTimerPeriod());
+  const bh::Text folder = toolkit.executableFolder();
+  bh::Win32SingleInstance instance(std::wstring(folder.begin(), folder.end()));
+  if (instance.outcome() == bh::Win32SingleInstance::Outcome::HandedOver) return 0;
+  if (instance.outcome() == bh::Win32SingleInstance::Outcome::NoAnswer) {
+    bh::PrintOrShow("brownhorn: a copy of the program already runs in " + bh::ToUtf8(folder) +
+                        " and did not answer; it keeps its settings files.\n",
+                    true);
+    return 1;
+  }
+  bh::frmBrownhorn* shown = nullptr;
+  bool showPending = false;  // a later start came while Form_Load's box was open
+  instance.ShowRequested = [&] {
+    if (shown != nullptr) shown->BringWindowToFront();
+    else showPending = true;
+  };
+  instance.listen();
   bh::Win32MessageBoxes boxes;
   // Pages read through WinHTTP and, where their scripts may write the list, rendered in
   // Edge or Chrome.
   auto engines = bh::MakeWindowsPageEngine(bh::EngineMode::Auto);
   bh::AutoPageEngine& engine = engines->engine();
-  // A copy without a window, or a change from the command line, sees that this one runs.
-  const bh::Text folder = toolkit.executableFolder();
+  // A copy without a window, or a change from the command line, sees that this one runs;
+  // a windowed start beside a watch without a window would be a second watch of the folder.
   const bh::Win32FolderLock folderLock(std::wstring(folder.begin(), folder.end()));
+  if (folderLock.heldElsewhere()) {
+    bh::PrintOrShow("brownhorn: a copy of the program already watches " + bh::ToUtf8(folder) +
+                        " without a window (--headless); stop it first.\n",
+                    true);
+    return 1;
+  }
   bh::Win32OsCalls os;
   bh::Win32FileSystem files;
   bh::Win32Clock clock;
@@ -65,6 +88,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   bh::frmBrownhorn window(platform);
   if (!window.ui.window.loaded()) return 0;
+  shown = &window;
+  if (showPending) window.BringWindowToFront();
   // The tray icon is the main window's.
   alerts.setTrayWindow(window.ui.window.handle());
   engine.MarkedCodes = [&window] { return bh::MarkedCodes(window.ui); };

@@ -5,6 +5,10 @@ namespace bh {
 
 std::span<const CatalogueEntry> SpanishCatalogue() {
   static constexpr CatalogueEntry kEntries[] = {
+      {u"   install ", u"   instale "},
+      {u"   to read it.", u"   para leerla."},
+      {u"Install {} to read the page", u"Instale {} para leer la página"},
+      {u"Page built by script:", u"Página construida por script:"},
       {u"   Check your HLU URL", u"   Compruebe que la URL de HLU"},
       {u"   Trying again...", u"   Reintentando..."},
       {u"   URL for accuracy.", u"   de HLU sea correcta."},

@@ -5,6 +5,10 @@ namespace bh {
 
 std::span<const CatalogueEntry> UkrainianCatalogue() {
   static constexpr CatalogueEntry kEntries[] = {
+      {u"   install ", u"   встановіть "},
+      {u"   to read it.", u"   щоб її прочитати."},
+      {u"Install {} to read the page", u"Встановіть {}, щоб прочитати сторінку"},
+      {u"Page built by script:", u"Сторінку будує скрипт:"},
       {u"   Check your HLU URL", u"   Перевірте URL-адресу HLU"},
       {u"   Trying again...", u"   Нова спроба..."},
       {u"   URL for accuracy.", u"   HLU на правильність."},

@@ -20,6 +20,8 @@ class SimPageEngine final : public PageEngine {
   HtmlDocument* Document() override { return document_.get(); }
   // The sim resolves nothing: the address as navigated, unless a test set another.
   Text LocationURL() const override { return location_; }
+  Text MissingProgram() const override { return missingProgram_; }
+  void setMissingProgram(Text program) { missingProgram_ = std::move(program); }
 
   // What every later load delivers.
   void setNextPage(PageKind kind, Text text = {});
@@ -38,6 +40,7 @@ class SimPageEngine final : public PageEngine {
   Text pendingUrl_;
   std::optional<Text> nextLocation_;
   Text location_;
+  Text missingProgram_;
   bool busy_ = false;
   bool pending_ = false;
   bool failNextNavigate_ = false;

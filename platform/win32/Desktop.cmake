@@ -46,11 +46,13 @@ add_library(brownhorn_win32_ui STATIC
   ${_win32}/Win32AlertSignals.cpp
   ${_win32}/Win32MessageBoxes.cpp
   ${_win32}/Win32OsCalls.cpp
+  ${_win32}/Win32SingleInstance.cpp
 )
 target_compile_definitions(brownhorn_win32_ui PRIVATE ${_win32_defs})
 target_link_libraries(brownhorn_win32_ui
   PUBLIC brownhorn_platform brownhorn_controls brownhorn_desktop_support
-  PRIVATE brownhorn_win32 comctl32 shell32 gdi32 user32 brownhorn_winmm_delayed brownhorn_warnings)
+  PRIVATE brownhorn_win32 comctl32 shell32 gdi32 user32 advapi32 brownhorn_winmm_delayed
+  brownhorn_warnings)
 
 # Every Windows program takes its DLLs from System32 only: the load configuration for the
 # imports (an object library, so that each exe carries it) and the call for the rest.

@@ -45,8 +45,11 @@ void Win32AlertSignals::requestAttention(WindowHandle window) {
   FLASHWINFO info{};
   info.cbSize = sizeof(info);
   info.hwnd = Handle(window);
-  // Caption and taskbar button, until the user brings the window to the foreground.
-  info.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+  // The window has a hidden owner and so no taskbar button: only a caption in view can
+  // flash, until the user brings the window to the foreground. Hidden, the tray icon's
+  // alert state is what shows.
+  if (info.hwnd == nullptr || !calls_.IsWindowVisible(info.hwnd)) return;
+  info.dwFlags = FLASHW_CAPTION | FLASHW_TIMERNOFG;
   info.uCount = 0;
   info.dwTimeout = 0;
   calls_.FlashWindowEx(&info);

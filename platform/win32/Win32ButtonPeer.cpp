@@ -2,6 +2,7 @@
 
 #include "platform/Catalogue.h"
 #include "platform/win32/Win32Accessibility.h"
+#include "platform/desktop/DisabledCaption.h"
 #include "platform/win32/Win32Text.h"
 
 namespace bh {
@@ -42,12 +43,14 @@ bool Win32ButtonPeer::draw(const DRAWITEMSTRUCT& item) {
   DrawEdge(item.hDC, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   const Text caption = WindowText(window_);
   SetBkMode(item.hDC, TRANSPARENT);
-  SetTextColor(item.hDC,
-               GetSysColor((item.itemState & ODS_DISABLED) != 0 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
   RECT text = r;
   if (pressed) OffsetRect(&text, 1, 1);
   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   if ((item.itemState & ODS_NOACCEL) != 0) format |= DT_HIDEPREFIX;
+  const COLORREF enabled = GetSysColor(COLOR_BTNTEXT);
+  SetTextColor(item.hDC, (item.itemState & ODS_DISABLED) != 0
+                             ? DisabledCaptionColor(static_cast<uint32_t>(shownColor_), enabled)
+                             : enabled);
   DrawTextW(item.hDC, Wide(caption), -1, &text, format);
   if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
     InflateRect(&r, -4, -4);

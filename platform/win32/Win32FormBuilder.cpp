@@ -180,7 +180,9 @@ HWND Win32FormBuilder::make(const ControlDesign& c) {
     }
     case ControlKind::TextBox: {
       DWORD style = c.multiLine ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN : ES_AUTOHSCROLL;
-      if (c.multiLine && c.verticalScrollBar) style |= WS_VSCROLL;
+      // The design's broadcast box has no scroll bar, and this font shows little more than
+      // its first line: the rest of the message must be reachable.
+      if (c.multiLine) style |= WS_VSCROLL;
       if (const auto accessible = AccessibleFor(c);
           accessible && accessible->role == AccessibleRole::ReadOnlyText)
         style |= ES_READONLY;

@@ -211,6 +211,19 @@ class E2E(Stories):
         wait_until("the tray icon", self.tray_icon)
         self.session.run(["import", "-window", "root",
                           os.path.join(self.args.artifacts, "desktop-hidden-start.png")])
+        # A second start in the folder brings this copy's window back and ends; hidden
+        # again, the story goes on.
+        p, s = self.program, self.session
+        try:
+            second = subprocess.run(["wine", p.exe], cwd=p.folder, env=p.env(), capture_output=True,
+                                    timeout=60)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("a second start in the same folder ran on beside the first")
+        assert second.returncode == 0, second
+        main = s.wait_window(MAIN)
+        s.activate(main)
+        s.key("alt+h")
+        wait_until("the window hidden again", lambda: s.visible_window(MAIN) is None)
 
     HOOK_LINE_END = "\r\n"
     HOOK_TIMEOUT = 20

@@ -157,6 +157,26 @@ TEST(PageLoad, TheBodyStaysWithinItsLimit) {
   }
 }
 
+// A watch loads the page again and again: each load has the whole limit, whatever the
+// loads before it read, an error status's body or a halted load's part of one.
+TEST(PageLoad, EveryLoadHasTheWholeLimit) {
+  PageLoad load;
+  load.limits.maxBodyBytes = 1000;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    load.begin(kPage);
+    ASSERT_EQ(load.reply(500), Reply::StatusPage);
+    EXPECT_TRUE(load.receive(std::string(900, 'e')));
+    load.deliverStatusPage(500);
+    load.begin(kPage);
+    ASSERT_TRUE(load.beginBody("text/plain", -1));
+    EXPECT_TRUE(load.receive(std::string(900, 'h')));
+    load.halt();
+    Deliver(load, kPage, 200, std::string(990, 'x') + "B7", "\"v" + std::to_string(round) + "\"");
+    EXPECT_EQ(TextOf(load).size(), 992u);
+  }
+}
+
 TEST(PageLoad, AnErrorStatusBodyIsCountedNotRead) {
   PageLoad load;
   load.limits.maxBodyBytes = 1000;

@@ -74,6 +74,45 @@ std::string BuiltText(std::string_view body, size_t piece = 1 << 16,
 
 using bh::test::Slurp;
 
+bool BuiltRunsScripts(std::string_view body, size_t piece) {
+  bh::html::DocumentBuilder builder("text/html; charset=utf-8");
+  builder.expect(body.size());
+  for (size_t at = 0; at < body.size(); at += piece) builder.feed(body.substr(at, piece));
+  auto document = builder.finish();
+  return dynamic_cast<const bh::html::PageTextDocument&>(*document).runsScripts();
+}
+
+// A page long enough to be read as it arrives keeps the mark that sends it to a browser,
+// wherever its script or frame is; one with neither gets no mark.
+TEST(PageTextDifferential, ReadAsItArrivesAPageKeepsItsScriptMark) {
+  std::string outage = bh::bench::OutagePage(400'000);
+  const size_t script = outage.find("<script>");
+  outage.erase(script, outage.find("</script>") + 9 - script);
+  ASSERT_GT(outage.size(), size_t{1} << 17);
+  const size_t body = outage.find("<body>") + 6;
+  const size_t middle = outage.find("</tr>", outage.size() / 2) + 5;
+  const size_t end = outage.rfind("</body>");
+  struct Case {
+    const char* name;
+    size_t at;
+    std::string markup;
+    bool runs;
+  };
+  const std::vector<Case> cases = {
+      {"none", end, "<script type='application/json'>{}</script>", false},
+      {"script first", body, "<script>fill()</script>", true},
+      {"script midway", middle, "<script src='/list.js'></script>", true},
+      {"frame last", end, "<iframe src='/list'></iframe>", true},
+  };
+  for (const Case& c : cases) {
+    std::string page = outage;
+    page.insert(c.at, c.markup);
+    for (const size_t piece : {size_t{1000}, size_t{65536}, page.size()}) {
+      EXPECT_EQ(BuiltRunsScripts(page, piece), c.runs) << c.name << ", pieces of " << piece;
+    }
+  }
+}
+
 TEST(PageTextDifferential, BuiltInPlaceGivesThePlainWaysText) {
   std::vector<std::string> pages = {
       bh::bench::OutagePage(50'000),

@@ -6,10 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
+#include <future>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <signal.h>
+#include <unistd.h>
 #endif
 
 #include "platform/hooks/HookOutput.h"
@@ -45,6 +52,51 @@ std::string Read(const std::filesystem::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+#ifndef _WIN32
+// The hooks this program started, each the leader of a group of its own: they hold the
+// test's output open, and so CTest, until they end. (On Windows their job ends them.)
+void EndOwnHooks() {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    char state = 0;
+    long parent = 0;
+    fields >> state >> parent;
+    if (parent != ::getpid()) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(entry.path().filename().string()));
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+  }
+}
+#endif
+
+// A hook that is never cut would hold RunHooks for ever, and the test until CTest's
+// timeout with nothing said: past its limit and some slack this one ends the test program
+// itself, saying why.
+std::vector<HookOutcome> RunHooksOrEnd(HookTransport& transport, const std::vector<Hook>& hooks,
+                                       const AlertFacts& alert, std::chrono::seconds limit) {
+  auto outcomes = std::make_shared<std::promise<std::vector<HookOutcome>>>();
+  auto done = outcomes->get_future();
+  std::thread([&transport, hooks, alert, limit, outcomes] {
+    outcomes->set_value(RunHooks(transport, hooks, alert, limit));
+  }).detach();
+  if (done.wait_for(limit + 10s) != std::future_status::ready) {
+    std::fprintf(stderr,
+                 "%s: the hooks had not all ended %lld s after their limit of %lld s: a hook "
+                 "that runs on is never cut\n",
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name(), 10LL,
+                 static_cast<long long>(limit.count()));
+    std::fflush(nullptr);
+#ifndef _WIN32
+    EndOwnHooks();
+#endif
+    std::_Exit(3);
+  }
+  return done.get();
 }
 
 class HookTransportTest : public ::testing::Test {
@@ -93,7 +145,8 @@ TEST_F(HookTransportTest, EveryKindOfHookAndEveryWayItFails) {
   std::vector<Hook> hooks;
   for (const auto& c : cases) hooks.push_back(c.hook);
   const auto started = std::chrono::steady_clock::now();
-  const auto outcomes = RunHooks(*transport, hooks, {"K12", "http://www.hlu.example/outage"}, 3s);
+  const auto outcomes =
+      RunHooksOrEnd(*transport, hooks, {"K12", "http://www.hlu.example/outage"}, 3s);
   const auto took = std::chrono::steady_clock::now() - started;
   ASSERT_EQ(outcomes.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i)
@@ -151,6 +204,37 @@ TEST_F(HookTransportTest, AProgramsOutputIsKeptUpToABoundAndTheRestDrained) {
   EXPECT_EQ(DescribeOutcome(outcomes[2], 10s), "sent");
   EXPECT_LE(outcomes[2].output.size(), HookOutput::kKept);
 }
+
+// Alive, and no zombie waiting for its parent.
+bool Running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t state = line.rfind(')');
+  return state != std::string::npos && state + 2 < line.size() && line[state + 2] != 'Z';
+}
+
+// A hook cut at its limit takes what it started along: a script's own programs would
+// otherwise go on sending after the alert has been reported as not sent.
+TEST_F(HookTransportTest, ACutProgramEndsWithEverythingItStarted) {
+  const std::string pids = record("pids");
+  const std::string script =
+      "sleep 300 & echo $! > '" + pids + "'; (sleep 300 & echo $! >> '" + pids + "'; wait) & wait";
+  const std::vector<Hook> hooks = {{1, HookKind::Run, {"/bin/sh", "-c", script}}};
+  const auto outcomes = RunHooksOrEnd(*transport, hooks, {"K12", "http://www.hlu.example/"}, 1s);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(DescribeOutcome(outcomes[0], 1s), "not sent (timed out after 1 s)");
+  std::vector<pid_t> started;
+  std::istringstream lines(Read(folder_ / "pids"));
+  for (long pid = 0; lines >> pid;) started.push_back(static_cast<pid_t>(pid));
+  ASSERT_EQ(started.size(), 2u);
+  for (const pid_t pid : started) {
+    for (int i = 0; i < 200 && Running(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(Running(pid)) << "process " << pid << " outlived its hook";
+    if (Running(pid)) ::kill(pid, SIGKILL);
+  }
+}
 #endif
 
 // The page server's TLS port, whose certificate comes from an authority nobody trusts.
@@ -160,8 +244,8 @@ TEST_F(HookTransportTest, HttpsHooksVerifyTheServersCertificate) {
     GTEST_SKIP() << "run beside the page server: tests/win32/with_page_server.py";
   const std::string url = std::string("https://127.0.0.1:") + port + "/outage";
   const auto outcomes =
-      RunHooks(*transport, {{1, HookKind::Post, {url}}, {2, HookKind::Json, {url}}},
-               {"K12", "http://www.hlu.example/outage"}, 10s);
+      RunHooksOrEnd(*transport, {{1, HookKind::Post, {url}}, {2, HookKind::Json, {url}}},
+                    {"K12", "http://www.hlu.example/outage"}, 10s);
   for (const auto& outcome : outcomes)
     EXPECT_EQ(DescribeOutcome(outcome, 10s), "not sent (no secure connection)");
 }

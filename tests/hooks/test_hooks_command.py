@@ -1,6 +1,7 @@
 """The program's --test-hooks end to end: a copy of the program in a folder of its own
 with a Hooks.ini and a Settings.ini, a web hook server on 127.0.0.1 and the stand-in
-program; the lines it prints, its exit status, and what each hook received.
+program; the lines it prints, its exit status, and what each hook received. The other options that answer and end,
+and an unknown one, alike on both platforms: a line, a status, and never a start.
 
 Usage: test_hooks_command.py [--wine[=WINE]] PROGRAM STANDIN
   --wine   PROGRAM and STANDIN are .exe files, run under wine (paths as Z: paths);
@@ -101,6 +102,22 @@ def main():
             failures.append("the program recorded:\n" + got)
         if not wine:
             failures += flooding_hook(folder, exe, env)
+        # A start would stay in the tray, watching for the saved K12, until the timeout.
+        for option, status, stream, start in (
+                ("--help", 0, "stdout", "usage: brownhorn"),
+                ("--version", 0, "stdout", "brownhorn 1.0 ("),
+                ("--bogus", 2, "stderr", "brownhorn: unknown option or argument '--bogus'")):
+            command = ([wine, exe] if wine else [exe]) + [option]
+            try:
+                done = subprocess.run(command, cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=60)
+            except subprocess.TimeoutExpired:
+                failures.append(f"{option}: the program started instead of answering")
+                continue
+            text = getattr(done, stream).decode("utf-8").replace("\r\n", "\n")
+            if done.returncode != status or not text.startswith(start):
+                failures.append(f"{option}: status {done.returncode}, {stream} {text!r}; "
+                                f"expected {status} and {start!r}")
     server.shutdown()
     for failure in failures:
         print(failure)

@@ -61,9 +61,10 @@ def command_line(args):
             done = run([exe, option])
             assert done.returncode == 0, f"{name} {option}: status {done.returncode}\n{done.stderr}"
             assert done.stdout.startswith(expect), f"{name} {option}: {done.stdout!r}"
-    env = dict(NO_DISPLAY, QT_QPA_PLATFORM="offscreen")
-    done = run([programs["brownhorn"], "--no-such-option"], env=env)
-    assert done.returncode == 2 and "--no-such-option" in done.stderr, (done.returncode, done.stderr)
+    # With a display and without one: the toolkit must not abort before the usage error.
+    for env in (dict(NO_DISPLAY, QT_QPA_PLATFORM="offscreen"), NO_DISPLAY):
+        done = run([programs["brownhorn"], "--no-such-option"], env=env)
+        assert done.returncode == 2 and "--no-such-option" in done.stderr, (done.returncode, done.stderr)
     # The ways to run without a window go one at a time, before any folder is touched.
     for argv, why in ((["--headless", "--show-settings"], "go alone"),
                       (["--show-settings", "--configure", "http://x", "K12"], "go alone"),
@@ -189,6 +190,13 @@ def uninstall(args):
         assert done.returncode == 0, done.stdout + done.stderr
         left = files_under(root)
         assert [os.path.basename(f) for f in left] == ["NetSend.ini", "Settings.ini"], left
+        # No empty folder of ours stays: only the prefix's own, which others share.
+        prefix = os.path.dirname(os.path.dirname(folder))
+        standard = {"bin", "lib", "share", "share/applications", "share/metainfo", "share/icons",
+                    "share/icons/hicolor"}
+        empty = [os.path.relpath(d, prefix) for d, subdirs, names in os.walk(prefix)
+                 if not subdirs and not names and d != prefix]
+        assert not [d for d in empty if d not in standard], empty
         for name in ("Settings.ini", "NetSend.ini"):
             assert os.path.join(folder, name) in done.stdout, done.stdout
 

@@ -131,6 +131,35 @@ TEST_F(AutoPageEngineTest, ARenderIsJudgedOnItsTextUnlessTheMainDocumentNeverAns
   }
 }
 
+// A render without a browser names the one to install, up to the rest of its problem; any
+// other failure names none, and the next load forgets it.
+TEST_F(AutoPageEngineTest, NoBrowserNamesWhatToInstall) {
+  const struct Case {
+    std::string problem;
+    std::u16string missing;
+  } cases[] = {
+      {std::string(bh::kInstallBrowser) + "chromium, or name one in BROWNHORN_BROWSER",
+       u"chromium"},
+      {std::string(bh::kInstallBrowser) + "Microsoft Edge or Google Chrome",
+       u"Microsoft Edge or Google Chrome"},
+      {"the browser /opt/chrome was not found", u""},
+      {"the browser ended", u""},
+  };
+  make(EngineMode::Script);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
+    RenderResult notDone;
+    notDone.problem = c.problem;
+    renderer_.deliver(notDone);
+    EXPECT_EQ(verdict(), VerdictOutcome::ServerError);
+    EXPECT_EQ(engine_->MissingProgram(), c.missing);
+    engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
+    EXPECT_EQ(engine_->MissingProgram(), u"");
+    renderer_.deliver(Rendered("Rotating Outages Information A1", 200, "settled"));
+  }
+}
+
 // Only the marked codes go to the renderer, and the address as the static pass resolved it.
 TEST_F(AutoPageEngineTest, TheStaticPassDecidesWhetherToRender) {
   const struct Case {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -136,6 +137,36 @@ void ExpectSandboxed(pid_t browser) {
   }
 }
 
+// Renders sweep the profile folders that no render holds in their temporary folder: each
+// run of this suite gets one of its own, so that another suite or a copy of the program
+// rendering on this machine sweeps none of ours, and we none of theirs.
+class OwnTemporaryFolder : public testing::Environment {
+ public:
+  void SetUp() override {
+    std::string pattern = "/tmp/brownhorn-render-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    // The browser runs as nobody when we are root: it must reach its profile in here.
+    ASSERT_EQ(chmod(pattern.c_str(), 0711), 0);
+    folder_ = pattern;
+    const char* before = getenv("TMPDIR");
+    if (before != nullptr) before_ = before;
+    setenv("TMPDIR", folder_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (before_) setenv("TMPDIR", before_->c_str(), 1);
+    else unsetenv("TMPDIR");
+    QDir(QString::fromStdString(folder_)).removeRecursively();
+  }
+  static const std::string& folder() { return folder_; }
+
+ private:
+  static inline std::string folder_;
+  std::optional<std::string> before_;
+};
+
+testing::Environment* const kOwnTemporaryFolder =
+    testing::AddGlobalTestEnvironment(new OwnTemporaryFolder);
+
 class RenderEngineTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { server_ = std::make_unique<FixtureServer>(); }
@@ -253,6 +284,12 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
       {"/timer-after-quiet", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 1500,
        8000},
       {"/timer-after-quiet", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 2500,
+       8000},
+      {"/list-timer-far-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 1500,
+       8000},
+      {"/list-timer-far-frame", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 2500,
+       8000},
+      {"/far-timer-list-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 1500,
        8000},
       {"/lazy-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
       // Only the shown option of a select counts (or its first, when none is chosen), and
@@ -632,6 +669,12 @@ TEST_F(RenderEngineTest, CheckCommandTakesTheEngineAndSaysWhyARenderFailed) {
        ""},
       {{"--engine", "chrome", list, "B7"}, "", 2, "", "auto, static or script"},
       {{list, "B7"}, "/nonexistent/chromium", 2, "Server not found, or DNS\n", "was not found"},
+      // What the HTML shows, and why that may not be all.
+      {{"--text", list},
+       "/nonexistent/chromium",
+       2,
+       "Rotating Outages Information\n",
+       "was not found"},
       // Only http and https: a file is never read, nor taken for an alert.
       {{"--engine", "script", "file:///etc/passwd", "root"},
        "",
@@ -685,6 +728,7 @@ TEST_F(RenderEngineTest, NoBrowserOutlivesAKilledProgram) {
   ASSERT_TRUE(check.waitForStarted(10000));
   const std::string profile = BrowserProfileOf(check.processId(), 15000);
   ASSERT_FALSE(profile.empty());
+  EXPECT_EQ(profile.rfind(OwnTemporaryFolder::folder() + "/", 0), 0u) << profile;
   ASSERT_TRUE(WaitFor([&] { return ProcessesNaming(profile) >= 3; }, 10000));
   ::kill(static_cast<pid_t>(check.processId()), SIGKILL);
   check.waitForFinished(5000);

@@ -87,6 +87,15 @@ PAGES = {
     # The list is written 1.5 s after the network fell quiet.
     "/timer-after-quiet": page("", "fetch('/api/list?delay=0').then(r => r.json()).then(codes =>"
                                    " setTimeout(() => draw(codes), 1500));"),
+    # The same list timer beside a far one (a minute) in another frame, either way round:
+    # the render waits for the earlier.
+    "/list-timer-far-frame": page("<iframe src='/minute-timer'></iframe>",
+                                  "fetch('/api/list?delay=0').then(r => r.json()).then(codes =>"
+                                  " setTimeout(() => draw(codes), 1500));"),
+    "/far-timer-list-frame": (HEAD + "<script>setTimeout(() => {}, 60000);</script></head><body>"
+                              "<iframe src='/timer-after-quiet'></iframe></body></html>"),
+    "/minute-timer": (HEAD + "<script>setTimeout(() => {}, 60000);</script></head>"
+                      "<body><p>Advertisement</p></body></html>"),
     # The list is fetched only once its place scrolls into view, far below the fold.
     "/lazy-list": page("<div style='height: 4000px'></div><div id='more'>more</div>",
                        "addEventListener('DOMContentLoaded', () => new IntersectionObserver("

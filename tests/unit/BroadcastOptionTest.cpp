@@ -51,6 +51,9 @@ TEST(BroadcastOption, WithoutTheBroadcastCommandTheControlsAreOffAndDisabled) {
     h.form().persist.SaveSettingsFile();
     EXPECT_EQ(h.folder.read("Settings.ini"),
               SettingsBytes({"http://x.example/", "30 seconds", "off"}));
+    // The box shows its built-in text, never the user's: the saved message stays.
+    EXPECT_EQ(h.folder.read("NetSend.ini"), std::string("x\0", 2));
+    EXPECT_TRUE(h.eventsWith("--SaveSettingsFile--").empty());
   }
 }
 

@@ -78,6 +78,37 @@ TEST(PageVerdict, NoDocumentOrNonHtmlIsAServerError) {
   }
 }
 
+// A page that could not be read for want of a program keeps the unreachable outcome, and
+// names the program once a watch, in the log and the tray tip.
+TEST_F(PageVerdictTest, AMissingProgramIsNamedOnceAWatch) {
+  const std::vector<std::u16string> told = {u"Page built by script:", u"   install chromium",
+                                            u"   to read it."};
+  const std::u16string tip = u"Install chromium to read the page";
+  const std::u16string unreachable = u"Cannot find server or DNS Error";
+  startWatch();
+  engine.setMissingProgram(u"chromium");
+  for (int i = 0; i < 3; ++i) deliver(unreachable);
+  auto lines = verdictLines();
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines.front(), u"Server not found, or DNS");
+  EXPECT_EQ((std::vector<std::u16string>(lines.begin() + 4, lines.begin() + 7)), told);
+  for (const auto& line : told) EXPECT_EQ(logCount(line), 1) << ToUtf8(line);
+  EXPECT_EQ(ui().cSysTray1.tip(), tip);
+  EXPECT_TRUE(state().blnChecking);
+  // A new watch tells it again; a page that needs nothing more tells nothing.
+  ui().cmdStart.userClick();
+  ui().cmdStart.userClick();
+  deliver(unreachable);
+  EXPECT_EQ(verdictLines().size(), 7u);
+  engine.setMissingProgram(u"");
+  ui().cmdStart.userClick();
+  ui().cmdStart.userClick();
+  ui().cSysTray1.setTip(u"Brownhorn");
+  deliver(unreachable);
+  EXPECT_EQ(verdictLines().size(), 4u);
+  EXPECT_EQ(ui().cSysTray1.tip(), u"Brownhorn");
+}
+
 TEST_F(PageVerdictTest, FirstMarkedBoxInIndexOrderRaisesTheAlert) {
   ui().txtGroup(9).userReplaceText(u"D4", 2);
   ui().txtGroup(2).userReplaceText(u"C3", 2);

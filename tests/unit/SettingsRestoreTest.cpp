@@ -122,14 +122,25 @@ TEST(SettingsRestore, AFileEndingEarlyShowsTheBoxAndEndsStartUp) {
   EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes({"http://other.example/", "30 seconds"}));
 }
 
-TEST(SettingsRestore, SaveAfterAnEarlyEndWritesTheSettingsThenFailsAtTheBroadcastFile) {
-  RestoreHarness h(SettingsBytes({kDefaultUrl, "30 seconds"}));
-  h.takeEvents();
-  h.form().persist.SaveSettingsFile();
-  EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes({kDefaultUrl, "30 seconds", ""}));
-  EXPECT_EQ(h.folder.read("Settings.ini.bad"), SettingsBytes({kDefaultUrl, "30 seconds"}));
-  EXPECT_FALSE(h.folder.has("NetSend.ini"));
-  EXPECT_EQ(h.eventsWith("--SaveSettingsFile--\\r\\n2 - No such file or directory").size(), 1u);
+// Start-up ended before it named the broadcast file: the save writes the settings, leaves
+// the broadcast file alone and reports no failure it did not have.
+TEST(SettingsRestore, SaveAfterAnEarlyEndWritesTheSettingsAndLeavesTheBroadcastFile) {
+  struct Case {
+    std::string settings, saved;
+  };
+  const std::vector<Case> cases = {
+      {SettingsBytes({kDefaultUrl, "30 seconds"}), SettingsBytes({kDefaultUrl, "30 seconds", ""})},
+      {"", SettingsBytes({kDefaultUrl, "", ""})},
+  };
+  for (const auto& [settings, saved] : cases) {
+    RestoreHarness h(settings);
+    h.folder.write("NetSend.ini", std::string("m\0", 2));
+    h.form().persist.SaveSettingsFile();
+    EXPECT_EQ(h.folder.read("Settings.ini"), saved);
+    EXPECT_EQ(h.folder.read("Settings.ini.bad"), settings);
+    EXPECT_EQ(h.folder.read("NetSend.ini"), std::string("m\0", 2));
+    EXPECT_TRUE(h.eventsWith("--SaveSettingsFile--").empty());
+  }
 }
 
 }  // namespace

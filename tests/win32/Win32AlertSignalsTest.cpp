@@ -78,15 +78,24 @@ TEST(Win32AlertSignals,
   }
 }
 
-TEST(Win32AlertSignals, AttentionFlashesCaptionAndButtonUntilTheWindowComesToTheFront) {
-  RecordingShellCalls calls;
-  Win32AlertSignals(calls).requestAttention(kHandle);
-  ASSERT_EQ(calls.flashes.size(), 1u);
-  const FLASHWINFO& f = calls.flashes[0];
-  EXPECT_EQ(f.cbSize, sizeof(FLASHWINFO));
-  EXPECT_EQ(f.hwnd, kWindow);
-  EXPECT_EQ(f.dwFlags, DWORD{FLASHW_ALL | FLASHW_TIMERNOFG});
-  EXPECT_EQ(f.uCount, 0u);
+// The window has no taskbar button to flash: its caption flashes while it is in view, and
+// nothing while it is hidden in the tray, whose icon shows the alert then.
+TEST(Win32AlertSignals, AttentionFlashesTheCaptionInViewUntilTheWindowComesToTheFront) {
+  for (const BOOL visible : {TRUE, FALSE}) {
+    RecordingShellCalls calls;
+    calls.visible = visible;
+    Win32AlertSignals(calls).requestAttention(kHandle);
+    if (!visible) {
+      EXPECT_TRUE(calls.flashes.empty());
+      continue;
+    }
+    ASSERT_EQ(calls.flashes.size(), 1u);
+    const FLASHWINFO& f = calls.flashes[0];
+    EXPECT_EQ(f.cbSize, sizeof(FLASHWINFO));
+    EXPECT_EQ(f.hwnd, kWindow);
+    EXPECT_EQ(f.dwFlags, DWORD{FLASHW_CAPTION | FLASHW_TIMERNOFG});
+    EXPECT_EQ(f.uCount, 0u);
+  }
 }
 
 TEST(Win32AlertSignals, ActiveOnlyInTheForegroundShownAndNotMinimised) {

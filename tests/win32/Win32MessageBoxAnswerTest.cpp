@@ -94,4 +94,45 @@ TEST(Win32MessageBoxes, OnlyAnOpenYesNoBoxIsAnswered) {
   EXPECT_FALSE(boxes.AnswerOpenBox(MsgAnswer::Yes));
 }
 
+// A failure box's text is short; its title must still show whole: the box is at least as
+// wide as the title in the caption font beside a window menu and three title buttons.
+void CALLBACK MeasureAndClose(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (std::wstring(name) != L"#32770") return TRUE;
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof(metrics);
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+        HDC dc = GetDC(window);
+        HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+        HGDIOBJ before = SelectObject(dc, font);
+        SIZE title{};
+        GetTextExtentPoint32W(dc, L"Brownhorn", 9, &title);
+        SelectObject(dc, before);
+        DeleteObject(font);
+        ReleaseDC(window, dc);
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        EXPECT_GE(frame.right - frame.left, title.cx + 4 * metrics.iCaptionHeight)
+            << "title " << title.cx << ", caption " << metrics.iCaptionHeight << ", box "
+            << frame.right - frame.left;
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        return TRUE;
+      },
+      0);
+}
+
+TEST(Win32MessageBoxes, AFailureBoxShowsItsTitleWhole) {
+  if (!CanShowWindows()) GTEST_SKIP() << "no display for windows";
+  Win32MessageBoxes boxes;
+  SetTimer(nullptr, 0, 300, MeasureAndClose);
+  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, Guard);
+  boxes.MsgBox(u"--Timer Event--\r\n5 - x", MsgButtons::Ok, MsgIcon::None, std::nullopt);
+  KillTimer(nullptr, guard);
+}
+
 }  // namespace

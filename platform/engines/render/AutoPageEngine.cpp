@@ -36,6 +36,7 @@ void AutoPageEngine::Navigate(const Text& url, int flags) {
   renderer_.stop();
   url_ = url;
   renderProblem_.clear();
+  missingProgram_.clear();
   lastRender_.reset();
   confirming_ = false;
   busy_ = true;
@@ -107,6 +108,10 @@ void AutoPageEngine::rendered(RenderResult result) {
   }
   if (!result.done) {
     renderProblem_ = result.problem;
+    if (result.problem.rfind(kInstallBrowser, 0) == 0) {
+      const std::string rest = result.problem.substr(sizeof kInstallBrowser - 1);
+      missingProgram_ = FromUtf8(rest.substr(0, rest.find(',')));
+    }
     return end(TextDocument(LoadFailureText(LoadFailure::NotRendered)));
   }
   // A code on the rendered page is an alert whatever the main response's status reads:

@@ -32,6 +32,9 @@ class AutoPageEngine final : public PageEngine {
   bool Busy() const override { return busy_; }
   HtmlDocument* Document() override;
   Text LocationURL() const override;
+  Text MissingProgram() const override { return missingProgram_; }
+  // The page as its HTML reads, scripts not run.
+  HtmlDocument* StaticDocument() { return static_.Document(); }
 
   // The codes of the marked boxes, in box order: the render stops as soon as one shows.
   std::function<Codes()> MarkedCodes;
@@ -61,6 +64,7 @@ class AutoPageEngine final : public PageEngine {
   std::unique_ptr<HtmlDocument> rendered_;  // null: the static engine's document stands
   Text renderedUrl_;
   std::string renderProblem_;
+  Text missingProgram_;
   std::optional<RenderResult> lastRender_;
 };
 

@@ -5,6 +5,10 @@
 
 namespace bh {
 
+// A render that found no browser to run gives a problem of these words, then what to
+// install (up to a comma): the window names that to the user.
+inline constexpr char kInstallBrowser[] = "no browser found: install ";
+
 // What one render gave. When it could not be done, done is false and problem says why.
 struct RenderResult {
   bool done = false;

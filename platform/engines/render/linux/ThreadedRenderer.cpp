@@ -64,9 +64,9 @@ void ThreadedRenderer::start(const Text& url, const std::vector<Text>& codes,
       // Never handed to a browser: a file: address must not be read.
       result = RefusedAddress(request.url);
     } else if (program.empty()) {
-      result = Problem(named.empty()
-                           ? "no browser found: install chromium, or name one in BROWNHORN_BROWSER"
-                           : "the browser " + named + " was not found");
+      result = Problem(named.empty() ? std::string(kInstallBrowser) +
+                                           "chromium, or name one in BROWNHORN_BROWSER"
+                                     : "the browser " + named + " was not found");
     } else {
       std::string problem;
       auto link = PipeBrowserLink::Launch(program, arguments, problem);

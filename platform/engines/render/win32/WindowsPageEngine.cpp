@@ -29,7 +29,7 @@ Win32Renderer::Launcher Launcher(const RenderSettings& settings) {
     const auto found =
         named.empty() ? FindBrowser(SystemBrowserSearchView()) : std::optional(named);
     if (!found) {
-      problem = "no browser found: install Microsoft Edge or Google Chrome";
+      problem = std::string(kInstallBrowser) + "Microsoft Edge or Google Chrome";
       return nullptr;
     }
     launch.program = *found;
