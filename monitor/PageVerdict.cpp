@@ -13,9 +13,10 @@ namespace {
 // The outcome of a search under resume-next: a failure runs the branch under the test.
 enum class Search { Found, Missed, Failed };
 
-Search Find(TextRange* range, const Text& text) {
+Search Find(TextRange* range, const Text& text, bool whole = false) {
   bool found = false;
-  if (range == nullptr || !SkipOnFailure([&] { found = range->findText(text); }))
+  if (range == nullptr ||
+      !SkipOnFailure([&] { found = whole ? range->findWholeText(text) : range->findText(text); }))
     return Search::Failed;
   return found ? Search::Found : Search::Missed;
 }
@@ -31,21 +32,28 @@ std::unique_ptr<TextRange> PageTextRange(PageEngine& engine) {
 
 }  // namespace
 
-Verdict JudgePage(PageEngine& engine, const std::vector<std::optional<Text>>& codes) {
+Verdict JudgePage(PageEngine& engine, const std::vector<std::optional<Text>>& codes,
+                  const WatchOptions& options) {
   const auto range = PageTextRange(engine);
   if (Find(range.get(), u"Cannot find server or DNS Error") != Search::Missed)
     return {VerdictOutcome::ServerError};
   if (Find(range.get(), u"HTTP 404") != Search::Missed) return {VerdictOutcome::MissingPage};
-  if (Find(range.get(), u"Rotating Outages Information") != Search::Found)
-    return {VerdictOutcome::WrongPage};
+  if (Find(range.get(), options.heading) != Search::Found) return {VerdictOutcome::WrongPage};
   for (size_t i = 0; i < codes.size(); ++i)
-    if (codes[i] && Find(range.get(), *codes[i]) != Search::Missed)
+    if (codes[i] && Find(range.get(), *codes[i], options.wholeCodes) != Search::Missed)
       return {VerdictOutcome::CircuitAlert, static_cast<int16_t>(i)};
   return {VerdictOutcome::NoAlert};
 }
 
 bool ShowsCode(PageEngine& engine, const std::vector<std::optional<Text>>& codes) {
   return JudgePage(engine, codes).outcome == VerdictOutcome::CircuitAlert;
+}
+
+std::function<bool(PageEngine&, const std::vector<std::optional<Text>>&)> ShowsCodeUnder(
+    const WatchOptions& options) {
+  return [&options](PageEngine& engine, const std::vector<std::optional<Text>>& codes) {
+    return JudgePage(engine, codes, options).outcome == VerdictOutcome::CircuitAlert;
+  };
 }
 
 std::vector<std::optional<Text>> MarkedCodes(MainWindowControls& ui) {
@@ -77,6 +85,13 @@ const std::vector<Text>& ErrorOutcomeLines(VerdictOutcome outcome) {
   }
 }
 
+std::vector<Text> ErrorOutcomeLines(VerdictOutcome outcome, const Text& heading) {
+  if (outcome != VerdictOutcome::WrongPage || heading == DefaultHeading())
+    return ErrorOutcomeLines(outcome);
+  return {u"The HLU URL is incorrect!", u"   No heading \"" + heading + u"\".",
+          u"   Check your HLU URL", u"   for accuracy.", u"   Trying again..."};
+}
+
 Text CircuitAlertLine(const Text& code) { return u"Group " + code + u" alert!"; }
 
 Text NoAlertsText(const Text& generalDate) { return u"No Alerts " + generalDate; }
@@ -88,7 +103,7 @@ std::vector<Text> NoAlertLines(const Text& noAlertsText, const Text& interval) {
 void OutageMonitor::WebBrowser1_DownloadComplete() {
   if (!state_.blnChecking) return;
   const std::vector<std::optional<Text>> codes = MarkedCodes(ui_);
-  const Verdict verdict = JudgePage(platform_.pageEngine, codes);
+  const Verdict verdict = JudgePage(platform_.pageEngine, codes, state_.options);
   switch (verdict.outcome) {
     case VerdictOutcome::CircuitAlert:
       AddStatus(CircuitAlertLine(*codes[static_cast<size_t>(verdict.box)]), false);
@@ -98,7 +113,8 @@ void OutageMonitor::WebBrowser1_DownloadComplete() {
       LogNoAlert();
       return;
     default:
-      for (const Text& line : ErrorOutcomeLines(verdict.outcome)) AddStatus(line, false);
+      for (const Text& line : ErrorOutcomeLines(verdict.outcome, state_.options.heading))
+        AddStatus(line, false);
       return;
   }
 }

@@ -56,6 +56,8 @@ void frmBrownhorn::Wire() {
 }
 
 void frmBrownhorn::Form_Load() {
+  // First, so that a start ended by a damaged file still watches with the user's options.
+  persist.RestoreOptions();
   if (!persist.RestoreSettings()) return;
   if (!persist.LoadBroadcastOption()) return;
   platform_.toolkit.setHelpFile(platform_.toolkit.executableFolder() + kPathSeparator +

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/linux/ExecutableFolder.h"
+#include "platform/linux/SettingsFolder.h"
 #include "platform/qt/SessionEnd.h"
 #include "platform/qt/SingleInstance.h"
 #include "shell/frmBrownhorn.h"
@@ -30,7 +31,11 @@ DesktopStart::DesktopStart(int argc, char** argv) {
     exitStatus_ = options_.exitStatus;
     return;
   }
-  const std::string folder = ToUtf8(ExecutableFolder());
+  // One copy per settings folder: users of a shared install each run their own.
+  const std::string folder =
+      ToUtf8(SettingsFolder(ExecutableFolder(), [](const char* variable) -> const char* {
+        return std::getenv(variable);
+      }));
   instance_ = std::make_unique<SingleInstance>(folder);
   switch (instance_->outcome()) {
     case SingleInstance::Outcome::First:

@@ -1,4 +1,5 @@
-// brownhorn: the desktop program. Its settings files live beside this executable.
+// brownhorn: the desktop program. Its settings files live beside this executable, or in
+// the user's own folder where the user may not write beside it.
 #include <QApplication>
 
 #include "app/desktop/DesktopStart.h"
@@ -9,7 +10,6 @@
 #include "platform/qt/LinuxOsCalls.h"
 #include "platform/qt/QtAlertSignals.h"
 #include "platform/hooks/AlertHookSender.h"
-#include "platform/linux/ExecutableFolder.h"
 #include "platform/qt/QtHookTransport.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/ProgramIcon.h"
@@ -47,14 +47,14 @@ int main(int argc, char** argv) {
   bh::QtAlertSignals alerts;
   bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional, &alerts};
   bh::QtHookTransport hookTransport;
-  bh::AlertHookSender hooks(bh::ToUtf8(bh::ExecutableFolder()) + "/" + bh::kHookFileName, files,
+  bh::AlertHookSender hooks(bh::ToUtf8(toolkit.settingsFolder()) + "/" + bh::kHookFileName, files,
                             hookTransport);
   platform.hooks = &hooks;
 
   bh::frmBrownhorn window(platform);
   if (!window.ui.window.loaded()) return 0;
   engine.MarkedCodes = [&window] { return bh::MarkedCodes(window.ui); };
-  engine.ShowsCode = bh::ShowsCode;
+  engine.ShowsCode = bh::ShowsCodeUnder(window.state.options);
   window.Unloaded = [] { QCoreApplication::quit(); };
   start.attach(window);
   return app.exec();

@@ -21,6 +21,8 @@ class CaseFoldedText final {
   // Where needle, ignoring case, first occurs at or after from; npos when it does not.
   size_t find(std::u16string_view needle, size_t from) const;
   size_t size() const { return ascii_.size(); }
+  // The folded code unit at pos, which is below size().
+  char16_t unitAt(size_t pos) const;
 
   // Also takes a no-break space for a space, as a browser's find does.
   static Text Fold(std::u16string_view text);
