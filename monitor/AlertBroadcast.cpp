@@ -47,6 +47,7 @@ void OutageMonitor::RaiseAlert(int16_t index) {
           u"the Yes button.",
       MsgButtons::YesNo, MsgIcon::Critical, Text(u"Brownhorn Alert!"));
   alertBoxOpen_ = false;
+  AlertBoxAnswered();
   const Text& message = ui_.txtNetSend.text();
   if (state_.strNetSend == u"on" && message.size() <= kMaxBroadcastChars)
     platform_.os.ShellExecuteA(0, std::nullopt, "Net.exe",

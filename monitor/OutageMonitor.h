@@ -2,6 +2,8 @@
 // The watch: the status log, the check cycle, the circuit code list, the verdict on
 // each loaded page, and the alert with its broadcast. Handlers keep the window's names.
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "monitor/MainWindowControls.h"
 #include "monitor/MonitorState.h"
@@ -44,8 +46,12 @@ class OutageMonitor final {
   // The user chose the notification's action or clicked the balloon: while the alert box
   // waits, that is its Yes; afterwards it opens the alert's page.
   void AlertAction();
-  // The user has seen the window again, or started a new watch.
+  // The user has seen the window again, or started a new watch: every sign ends.
   void ClearAlertSigns();
+  // The alert box was answered: the signs that belong to its moment end.
+  void AlertBoxAnswered();
+  // tmrAlarm: the alarm again while the box waits, when the user asked for it.
+  void tmrAlarm_Timer();
 
  private:
   void StartBranch();
@@ -57,8 +63,21 @@ class OutageMonitor final {
   MonitorState& state_;
   Platform& platform_;
   SettingsSaver& saver_;
+  // One thing the user sees or hears at an alert.
+  struct AlertSign {
+    // It stays after the box is answered, until the window is seen or a watch starts.
+    bool outlivesBox;
+    std::function<void(const Text& line, const Text& address, bool windowActive)> raise;
+    std::function<void()> clear;
+    bool raised = false;
+  };
+  std::vector<AlertSign>& AlertSigns();
+  void ClearSigns(bool allOfThem);
+
   Text alertAddress_;
   bool alertBoxOpen_ = false;
+  std::vector<AlertSign> signs_;
+  int16_t alarmRepeatsLeft_ = 0;
 };
 
 }  // namespace bh
