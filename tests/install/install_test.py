@@ -165,6 +165,34 @@ def debian_package(args):
             (done.returncode, done.stdout, done.stderr)
         done = run([os.path.join(root, os.path.dirname(checks[0]), "brownhorn"), "--version"])
         assert done.returncode == 0 and done.stdout.startswith("brownhorn 1.0"), (done.returncode, done.stderr)
+        purge_leaves_nothing_of_ours(deb, work, root, contents)
+
+
+def purge_leaves_nothing_of_ours(deb, work, root, contents):
+    """The package's postrm on purge: the settings a run wrote beside the program go
+    (run against the unpacked root through DPKG_ROOT), a user's own folder stays."""
+    control = os.path.join(work, "control")
+    assert run(["dpkg-deb", "-e", deb, control]).returncode == 0
+    postrm = os.path.join(control, "postrm")
+    assert os.access(postrm, os.X_OK), os.listdir(control)
+    program = os.path.dirname([f for f in contents if f.endswith("/brownhorn")
+                               and "/lib/" in f][0])
+    folder = os.path.join(root, program)
+    left_by_runs = ["Settings.ini", "NetSend.ini", "Options.ini", "Options.ini.bad",
+                    "Settings.ini.tmp4242-1"]
+    for name in left_by_runs:
+        with open(os.path.join(folder, name), "w") as f:
+            f.write("x\n")
+    user = os.path.join(root, "home", "user", ".config", "brownhorn")
+    os.makedirs(user)
+    with open(os.path.join(user, "Settings.ini"), "w") as f:
+        f.write("mine\n")
+    done = run(["sh", postrm, "purge"], env={**os.environ, "DPKG_ROOT": root})
+    assert done.returncode == 0, done.stdout + done.stderr
+    left = set(os.listdir(folder))
+    assert not left & set(left_by_runs), left
+    assert "brownhorn" in left, "the purge took a file of the package itself"
+    assert os.listdir(user) == ["Settings.ini"]
 
 
 CASES = {f.__name__: f for f in (command_line, autostart, menu_entry_and_metainfo, uninstall, debian_package)}
