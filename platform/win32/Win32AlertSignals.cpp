@@ -29,7 +29,8 @@ bool Win32AlertSignals::notify(const Text& summary, const Text& body) {
 void Win32AlertSignals::withdrawNotification() {
   if (trayWindow_ == 0) return;
   // A balloon of no text is no balloon: the shell takes the shown one down.
-  NOTIFYICONDATAW data = Win32TrayPeer::Balloon(Handle(trayWindow_), Text(), Text());
+  const Text title = FromWide(kBalloonTitle, std::size(kBalloonTitle) - 1);
+  NOTIFYICONDATAW data = Win32TrayPeer::Balloon(Handle(trayWindow_), title, Text());
   calls_.Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
