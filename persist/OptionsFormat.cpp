@@ -27,7 +27,10 @@ std::optional<bool> OnOff(const std::string& value) {
 OptionsDocument OptionsDocument::Parse(const std::string& fileBytes) {
   OptionsDocument document;
   std::string bytes = fileBytes;
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    bytes.erase(0, 3);
+    document.byteOrderMark_ = true;
+  }
   std::string section;
   size_t number = 0;
   for (size_t pos = 0; pos < bytes.size();) {
@@ -101,7 +104,10 @@ void OptionsDocument::set(const std::string& section, const std::string& key,
 }
 
 std::string OptionsDocument::write() const {
-  std::string bytes;
+  // A first line that begins with the mark's character would lose it to the next read.
+  const bool mark =
+      byteOrderMark_ || (!lines_.empty() && lines_.front().text.compare(0, 3, "\xEF\xBB\xBF") == 0);
+  std::string bytes = mark ? "\xEF\xBB\xBF" : "";
   for (const Line& line : lines_) bytes += line.text + "\r\n";
   return bytes;
 }

@@ -39,6 +39,8 @@ class OptionsDocument final {
     std::string key;      // empty unless a key = value line
   };
   std::vector<Line> lines_;
+  // Kept as the editor that saved the file wrote it.
+  bool byteOrderMark_ = false;
   std::vector<Damage> damage_;
 };
 
