@@ -113,7 +113,7 @@ def files_under(root):
 
 
 def uninstall(args):
-    """Everything installed goes again; the two settings files stay, and it says so."""
+    """Everything installed goes again; the settings files stay, and it says so."""
     with tempfile.TemporaryDirectory() as root:
         env = dict(NO_DISPLAY, DESTDIR=root)
         # By component, so that the user's own install_manifest.txt is left alone.
@@ -129,15 +129,15 @@ def uninstall(args):
             assert any(f.endswith(want) for f in installed), f"{want} not installed: {installed}"
         assert os.path.realpath(os.path.join(os.path.dirname(folder), "..", "bin", "brownhorn")) == \
             os.path.join(folder, "brownhorn")
-        for name in ("Settings.ini", "NetSend.ini"):
+        for name in ("Settings.ini", "NetSend.ini", "Options.ini"):
             with open(os.path.join(folder, name), "w") as f:
                 f.write("kept\n")
         done = run(["cmake", f"-DMANIFEST={args.build}/install_manifest_Unspecified.txt",
                     "-DPROGRAM_DIR=lib/brownhorn", "-P", f"{args.source}/cmake/Uninstall.cmake"], env=env)
         assert done.returncode == 0, done.stdout + done.stderr
         left = files_under(root)
-        assert [os.path.basename(f) for f in left] == ["NetSend.ini", "Settings.ini"], left
-        for name in ("Settings.ini", "NetSend.ini"):
+        assert [os.path.basename(f) for f in left] == ["NetSend.ini", "Options.ini", "Settings.ini"], left
+        for name in ("Settings.ini", "NetSend.ini", "Options.ini"):
             assert os.path.join(folder, name) in done.stdout, done.stdout
 
 
