@@ -1,5 +1,5 @@
 #pragma once
-// The two settings files, the broadcast option and the restore at start.
+// The settings files, the broadcast option and the restore at start.
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,7 +54,8 @@ class Persistence final : public SettingsSaver {
     std::function<Text()> path;
     std::function<std::string()> content;
     StartupRead read;
-    // Unreadable at start: saves leave it alone rather than fail over it.
+    // A file that is not needed: when it was unreadable at start, or its step never ran,
+    // saves leave it alone rather than fail over it.
     bool optional = false;
   };
 
