@@ -28,4 +28,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/deb-postrm.in ${CMAKE_BINARY_DIR}/deb-c
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/deb-control/postrm")
+# The package's folder is everyone's: the mark beside the program says so.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/deb-shared-install.cmake.in
+               ${CMAKE_BINARY_DIR}/deb-shared-install.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_BINARY_DIR}/deb-shared-install.cmake")
 include(CPack)

@@ -9,6 +9,7 @@ namespace bh {
 
 bool KeepsSettingsBeside(const std::string& folder) {
   if (access(folder.c_str(), W_OK) != 0) return false;
+  if (access((folder + "/" + kSharedInstallMark).c_str(), F_OK) == 0) return false;
   if (geteuid() != 0) return true;
   struct stat st {};
   return ::stat(folder.c_str(), &st) == 0 && (st.st_mode & 0222) != 0;

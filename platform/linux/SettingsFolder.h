@@ -6,8 +6,11 @@
 namespace bh {
 
 // Whether the program in folder keeps its settings beside itself: when the user may
-// write there. Root may write anywhere, so for root a folder whose mode grants nobody
-// writing counts as not writable.
+// write there, and the folder is not a shared install's (marked so by the file
+// kSharedInstallMark, which the package puts beside the program: root may write there,
+// but every user runs that copy). Root may write anywhere, so for root a folder whose
+// mode grants nobody writing counts as not writable.
+inline constexpr char kSharedInstallMark[] = "settings-per-user";
 bool KeepsSettingsBeside(const std::string& folder);
 
 // The folder of the settings files for the program in programFolder: that folder when it

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -42,6 +43,7 @@ TEST_F(SettingsFolderTest, APortableCopyKeepsItsFilesAndASharedOneUsesTheUsersFo
     mode_t programMode;
     std::map<std::string, std::string> variables;  // "ROOT" stands for the test's folder
     std::string expected;
+    bool marked = false;  // the package's mark of a shared install beside the program
   };
   const std::vector<Case> cases = {
       {"writable folder", 0755, {{"XDG_CONFIG_HOME", "ROOT/config"}}, "ROOT/program"},
@@ -52,6 +54,11 @@ TEST_F(SettingsFolderTest, APortableCopyKeepsItsFilesAndASharedOneUsesTheUsersFo
        {{"XDG_CONFIG_HOME", "config"}, {"HOME", "ROOT/home"}},
        "ROOT/home/.config/brownhorn"},
       {"nowhere else to go", 0555, {}, "ROOT/program"},
+      {"writable, but a shared install's",
+       0755,
+       {{"XDG_CONFIG_HOME", "ROOT/config"}},
+       "ROOT/config/brownhorn",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,6 +69,9 @@ TEST_F(SettingsFolderTest, APortableCopyKeepsItsFilesAndASharedOneUsesTheUsersFo
     std::map<std::string, std::string> variables;
     for (const auto& [name, value] : c.variables) variables[name] = rooted(value);
     environment = &variables;
+    const auto mark = root_ / "program" / kSharedInstallMark;
+    if (c.marked) std::ofstream(mark) << "shared\n";
+    else std::filesystem::remove(mark);
     ASSERT_EQ(chmod((root_ / "program").c_str(), c.programMode), 0);
     const std::string folder =
         ToUtf8(SettingsFolder(FromUtf8((root_ / "program").string()), Lookup));

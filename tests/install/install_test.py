@@ -156,7 +156,9 @@ def debian_package(args):
         root = os.path.join(work, "root")
         assert run(["dpkg-deb", "-x", deb, root]).returncode == 0
         contents = files_under(root)
-        for want in ("share/applications/brownhorn.desktop", "share/metainfo/"):
+        # The mark that keeps every user's settings, root's too, out of the shared folder.
+        for want in ("share/applications/brownhorn.desktop", "share/metainfo/",
+                     "lib/brownhorn/settings-per-user"):
             assert any(want in f for f in contents), f"{want} not in the package: {contents}"
         checks = [f for f in contents if f.endswith("bin/brownhorn-check")]
         assert len(checks) == 1, contents
