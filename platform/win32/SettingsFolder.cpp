@@ -27,7 +27,9 @@ bool MayCreateIn(const Text& folder) {
 }  // namespace
 
 Text Win32SettingsFolder(const Text& programFolder) {
-  if (programFolder.empty() || MayCreateIn(programFolder)) return programFolder;
+  const std::wstring mark = LongPath(Wide(programFolder) + L"\\settings-per-user");
+  const bool shared = GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (programFolder.empty() || (!shared && MayCreateIn(programFolder))) return programFolder;
   wchar_t buffer[32768];
   const DWORD n = GetEnvironmentVariableW(L"APPDATA", buffer, 32768);
   if (n == 0 || n >= 32768) return programFolder;

@@ -37,6 +37,10 @@ TEST(Win32SettingsFolder, BesideTheProgramWhereItMayWriteElseTheUsersAppData) {
   EXPECT_EQ(Win32SettingsFolder(unwritable), appDataPath + u"\\Brownhorn");
   EXPECT_TRUE(appData.has("Brownhorn"));
 
+  program.write("settings-per-user", "shared");
+  EXPECT_EQ(Win32SettingsFolder(folderOf(program)), appDataPath + u"\\Brownhorn")
+      << "a folder marked shared, though writable";
+
   SetEnvironmentVariableW(L"APPDATA", saved.empty() ? nullptr : saved.c_str());
 }
 
