@@ -22,4 +22,14 @@ set(BROWNHORN_DEB_DEPENDS "qt6-wayland, xdg-utils, chromium | chromium-browser" 
     "Packages the program needs beyond its libraries: the Wayland platform plugin, the page opener")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${BROWNHORN_DEB_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sound-theme-freedesktop")
+# Purge leaves nothing in the program's folder.
+set(BROWNHORN_DEB_PROGRAM_FOLDER "${CMAKE_INSTALL_PREFIX}/${BROWNHORN_PROGRAM_DIR}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/deb-postrm.in ${CMAKE_BINARY_DIR}/deb-control/postrm @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/deb-control/postrm")
+# The package's folder is everyone's: the mark beside the program says so.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/deb-shared-install.cmake.in
+               ${CMAKE_BINARY_DIR}/deb-shared-install.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_BINARY_DIR}/deb-shared-install.cmake")
 include(CPack)

@@ -41,7 +41,7 @@ endif()
 
 set(kept "")
 if(folder)
-  foreach(name Settings.ini NetSend.ini)
+  foreach(name Settings.ini NetSend.ini Options.ini)
     if(EXISTS "${folder}/${name}")
       list(APPEND kept "${folder}/${name}")
     endif()

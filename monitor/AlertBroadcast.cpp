@@ -49,6 +49,7 @@ void OutageMonitor::RaiseAlert(int16_t index) {
              u"click the Yes button."),
       MsgButtons::YesNo, MsgIcon::Critical, Tr(u"Brownhorn Alert!"));
   alertBoxOpen_ = false;
+  AlertBoxAnswered();
   const Text& message = ui_.txtNetSend.text();
   if (state_.strNetSend == u"on" && message.size() <= kMaxBroadcastChars)
     platform_.os.ShellExecuteA(0, std::nullopt, "Net.exe",

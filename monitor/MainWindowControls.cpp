@@ -39,6 +39,7 @@ MainWindowControls::MainWindowControls(const FormDesign& design)
       BH_BUTTON(cmdHide),
       BH_BUTTON(cmdExit),
       Timer1("Timer1", Find(design, "Timer1").interval),
+      tmrAlarm("tmrAlarm", Find(design, "tmrAlarm").interval),
       cSysTray1("cSysTray1", Find(design, "cSysTray1").text),
       BH_MENU(mnuFile),
       BH_MENU(mnuShow),
@@ -46,7 +47,11 @@ MainWindowControls::MainWindowControls(const FormDesign& design)
       BH_MENU(mnuExit),
       BH_MENU(mnuInterval),
       BH_MENU(mnuHelp),
-      BH_MENU(mnuAbout) {
+      BH_MENU(mnuAbout),
+      BH_MENU(mnuOptions),
+      BH_MENU(mnuHeading),
+      BH_MENU(mnuWhole),
+      BH_MENU(mnuRepeat) {
   for (int i = 0; i < kGroupCount; ++i) {
     const auto name = Indexed("txtGroup", i);
     const auto& c = Find(design, name);
@@ -58,8 +63,9 @@ MainWindowControls::MainWindowControls(const FormDesign& design)
     intervals_.push_back(std::make_unique<MenuItem>(name, m.caption, m.checked));
   }
   for (Control* c : std::initializer_list<Control*>{
-           &txtURL, &txtStatus, &txtNetSend, &chkNetSend, &cmdStart, &cmdHide, &cmdExit, &Timer1,
-           &cSysTray1, &mnuFile, &mnuShow, &mnubrk1, &mnuExit, &mnuInterval, &mnuHelp, &mnuAbout})
+           &txtURL,  &txtStatus, &txtNetSend, &chkNetSend, &cmdStart,   &cmdHide,  &cmdExit,
+           &Timer1,  &cSysTray1, &mnuFile,    &mnuShow,    &mnubrk1,    &mnuExit,  &mnuInterval,
+           &mnuHelp, &mnuAbout,  &tmrAlarm,   &mnuOptions, &mnuHeading, &mnuWhole, &mnuRepeat})
     window.add(*c);
   for (auto& g : groups_) window.add(*g);
   for (auto& m : intervals_) window.add(*m);

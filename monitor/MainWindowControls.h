@@ -31,6 +31,7 @@ class MainWindowControls final {
   CommandButton cmdHide;
   CommandButton cmdExit;
   Timer Timer1;
+  Timer tmrAlarm;
   TrayIcon cSysTray1;
   MenuItem mnuFile;
   MenuItem mnuShow;
@@ -39,6 +40,10 @@ class MainWindowControls final {
   MenuItem mnuInterval;
   MenuItem mnuHelp;
   MenuItem mnuAbout;
+  MenuItem mnuOptions;
+  MenuItem mnuHeading;
+  MenuItem mnuWhole;
+  MenuItem mnuRepeat;
 
   TextBox& txtGroup(int16_t index) { return *groups_.at(static_cast<size_t>(index)); }
   int16_t txtGroupCount() const { return static_cast<int16_t>(groups_.size()); }

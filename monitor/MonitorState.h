@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "monitor/WatchOptions.h"
 #include "platform/Text.h"
 
 namespace bh {
@@ -17,6 +18,7 @@ struct MonitorState {
   Text strLastNoAlert;
   int16_t intTicks = 0;
   bool blnAutoStart = false;
+  WatchOptions options;
 };
 
 // Counts are 16-bit: one at the top stays there.

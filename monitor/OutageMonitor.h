@@ -47,8 +47,12 @@ class OutageMonitor final {
   // The user chose the notification's action or clicked the balloon: while the alert box
   // waits, that is its Yes; afterwards it opens the alert's page.
   void AlertAction();
-  // The user has seen the window again, or started a new watch.
+  // The user has seen the window again, or started a new watch: every sign ends.
   void ClearAlertSigns();
+  // The alert box was answered: the signs that belong to its moment end.
+  void AlertBoxAnswered();
+  // tmrAlarm: the alarm again while the box waits, when the user asked for it.
+  void tmrAlarm_Timer();
 
   // A watch nobody attends: an alert does not stop it, a code alerts again only after it
   // has left the page, and a failure box does not end it.
@@ -70,6 +74,17 @@ class OutageMonitor final {
   MonitorState& state_;
   Platform& platform_;
   SettingsSaver& saver_;
+  // One thing the user sees or hears at an alert.
+  struct AlertSign {
+    // It stays after the box is answered, until the window is seen or a watch starts.
+    bool outlivesBox;
+    std::function<void(const Text& line, const Text& address, bool windowActive)> raise;
+    std::function<void()> clear;
+    bool raised = false;
+  };
+  std::vector<AlertSign>& AlertSigns();
+  void ClearSigns(bool allOfThem);
+
   Text alertAddress_;
   bool alertBoxOpen_ = false;
   bool unattended_ = false;
@@ -77,6 +92,8 @@ class OutageMonitor final {
   std::vector<Text> listed_;
   // The program a page needs has been named in this watch: once is enough.
   bool missingProgramTold_ = false;
+  std::vector<AlertSign> signs_;
+  int16_t alarmRepeatsLeft_ = 0;
 };
 
 }  // namespace bh

@@ -16,9 +16,10 @@ namespace {
 // The outcome of a search under resume-next: a failure runs the branch under the test.
 enum class Search { Found, Missed, Failed };
 
-Search Find(TextRange* range, const Text& text) {
+Search Find(TextRange* range, const Text& text, bool whole = false) {
   bool found = false;
-  if (range == nullptr || !SkipOnFailure([&] { found = range->findText(text); }))
+  if (range == nullptr ||
+      !SkipOnFailure([&] { found = whole ? range->findWholeText(text) : range->findText(text); }))
     return Search::Failed;
   return found ? Search::Found : Search::Missed;
 }
@@ -32,30 +33,37 @@ std::unique_ptr<TextRange> PageTextRange(PageEngine& engine) {
   return range;
 }
 
+// A translated line with its {} in the place of a code or a heading: a language may put it
+// anywhere.
+Text WithCode(const Text& line, const Text& code) {
+  const size_t at = line.find(u"{}");
+  return at == Text::npos ? line : line.substr(0, at) + code + line.substr(at + 2);
+}
+
 }  // namespace
 
-Verdict JudgePage(PageEngine& engine, const std::vector<std::optional<Text>>& codes) {
+Verdict JudgePage(PageEngine& engine, const std::vector<std::optional<Text>>& codes,
+                  const WatchOptions& options) {
   const auto range = PageTextRange(engine);
   if (Find(range.get(), u"Cannot find server or DNS Error") != Search::Missed)
     return {VerdictOutcome::ServerError};
   if (Find(range.get(), u"HTTP 404") != Search::Missed) return {VerdictOutcome::MissingPage};
-  if (Find(range.get(), u"Rotating Outages Information") != Search::Found)
-    return {VerdictOutcome::WrongPage};
+  if (Find(range.get(), options.heading) != Search::Found) return {VerdictOutcome::WrongPage};
   for (size_t i = 0; i < codes.size(); ++i)
-    if (codes[i] && Find(range.get(), *codes[i]) != Search::Missed)
+    if (codes[i] && Find(range.get(), *codes[i], options.wholeCodes) != Search::Missed)
       return {VerdictOutcome::CircuitAlert, static_cast<int16_t>(i)};
   return {VerdictOutcome::NoAlert};
 }
 
-std::vector<int16_t> ListedBoxes(PageEngine& engine,
-                                 const std::vector<std::optional<Text>>& codes) {
+std::vector<int16_t> ListedBoxes(PageEngine& engine, const std::vector<std::optional<Text>>& codes,
+                                 const WatchOptions& options) {
   std::vector<int16_t> boxes;
   for (size_t i = 0; i < codes.size(); ++i) {
     if (!codes[i]) continue;
     // A found code moves the range: each code starts again from the heading.
     const auto range = PageTextRange(engine);
-    if (Find(range.get(), u"Rotating Outages Information") == Search::Found &&
-        Find(range.get(), *codes[i]) == Search::Found)
+    if (Find(range.get(), options.heading) == Search::Found &&
+        Find(range.get(), *codes[i], options.wholeCodes) == Search::Found)
       boxes.push_back(static_cast<int16_t>(i));
   }
   return boxes;
@@ -63,6 +71,13 @@ std::vector<int16_t> ListedBoxes(PageEngine& engine,
 
 bool ShowsCode(PageEngine& engine, const std::vector<std::optional<Text>>& codes) {
   return JudgePage(engine, codes).outcome == VerdictOutcome::CircuitAlert;
+}
+
+std::function<bool(PageEngine&, const std::vector<std::optional<Text>>&)> ShowsCodeUnder(
+    const WatchOptions& options) {
+  return [&options](PageEngine& engine, const std::vector<std::optional<Text>>& codes) {
+    return JudgePage(engine, codes, options).outcome == VerdictOutcome::CircuitAlert;
+  };
 }
 
 std::vector<std::optional<Text>> MarkedCodes(MainWindowControls& ui) {
@@ -97,17 +112,15 @@ const std::vector<Text>& ErrorOutcomeLines(VerdictOutcome outcome) {
   }
 }
 
-Text CircuitAlertLine(const Text& code) { return Tr(u"Group ") + code + Tr(u" alert!"); }
-
-namespace {
-
-// A translated line with the code in its {} place: a language may put the code anywhere.
-Text WithCode(const Text& line, const Text& code) {
-  const size_t at = line.find(u"{}");
-  return at == Text::npos ? line : line.substr(0, at) + code + line.substr(at + 2);
+std::vector<Text> ErrorOutcomeLines(VerdictOutcome outcome, const Text& heading) {
+  if (outcome != VerdictOutcome::WrongPage || heading == DefaultHeading())
+    return ErrorOutcomeLines(outcome);
+  return {ForTranslation(u"The HLU URL is incorrect!"),
+          WithCode(Tr(u"   No heading \"{}\"."), heading), ForTranslation(u"   Check your HLU URL"),
+          ForTranslation(u"   for accuracy."), ForTranslation(u"   Trying again...")};
 }
 
-}  // namespace
+Text CircuitAlertLine(const Text& code) { return Tr(u"Group ") + code + Tr(u" alert!"); }
 
 Text StillListedLine(const Text& code) { return WithCode(Tr(u"Group {} still listed"), code); }
 
@@ -124,7 +137,7 @@ std::vector<Text> NoAlertLines(const Text& noAlertsText, const Text& interval) {
 void OutageMonitor::WebBrowser1_DownloadComplete() {
   if (!state_.blnChecking) return;
   const std::vector<std::optional<Text>> codes = MarkedCodes(ui_);
-  const Verdict verdict = JudgePage(platform_.pageEngine, codes);
+  const Verdict verdict = JudgePage(platform_.pageEngine, codes, state_.options);
   if (unattended_ && (verdict.outcome == VerdictOutcome::CircuitAlert ||
                       verdict.outcome == VerdictOutcome::NoAlert)) {
     JudgeUnattended(codes);
@@ -139,7 +152,8 @@ void OutageMonitor::WebBrowser1_DownloadComplete() {
       LogNoAlert();
       return;
     default:
-      for (const Text& line : ErrorOutcomeLines(verdict.outcome)) AddStatus(Tr(line), false);
+      for (const Text& line : ErrorOutcomeLines(verdict.outcome, state_.options.heading))
+        AddStatus(Tr(line), false);
       TellMissingProgram();
       return;
   }
@@ -147,7 +161,7 @@ void OutageMonitor::WebBrowser1_DownloadComplete() {
 
 void OutageMonitor::JudgeUnattended(const std::vector<std::optional<Text>>& codes) {
   std::vector<int16_t> boxes;
-  SkipOnFailure([&] { boxes = ListedBoxes(platform_.pageEngine, codes); });
+  SkipOnFailure([&] { boxes = ListedBoxes(platform_.pageEngine, codes, state_.options); });
   // The same code in two boxes is one code on the page.
   std::vector<Text> listed;
   std::vector<int16_t> fresh;

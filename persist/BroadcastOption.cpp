@@ -31,8 +31,8 @@ bool Persistence::LoadBroadcastOption() {
   try {
     bytes = ReadWholeFile(path);
   } catch (...) {
-    netSendRead_.failure = CaughtFailure();
-    ShowFailureBox(platform_.messageBoxes, u"--Form Load--", *netSendRead_.failure,
+    Record(u"NetSend.ini").read.failure = CaughtFailure();
+    ShowFailureBox(platform_.messageBoxes, u"--Form Load--", *Record(u"NetSend.ini").read.failure,
                    u"NetSend.ini file Error!");
     return false;
   }
@@ -40,7 +40,7 @@ bool Persistence::LoadBroadcastOption() {
   try {
     message = DecodeNetSend(bytes);
   } catch (...) {
-    netSendRead_.damagedBytes = std::move(bytes);
+    Record(u"NetSend.ini").read.damagedBytes = std::move(bytes);
     ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(),
                    u"NetSend.ini file Error!");
     return false;

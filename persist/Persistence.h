@@ -1,7 +1,9 @@
 #pragma once
-// The two settings files, the broadcast option and the restore at start.
+// The settings files, the broadcast option and the restore at start.
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "monitor/MainWindowControls.h"
 #include "monitor/MonitorState.h"
@@ -9,6 +11,7 @@
 #include "platform/Failure.h"
 #include "platform/Platform.h"
 #include "monitor/SettingsSaver.h"
+#include "persist/OptionsFormat.h"
 
 namespace bh {
 
@@ -25,6 +28,9 @@ class Persistence final : public SettingsSaver {
   bool RestoreSettings();
   // Start-up, second step. False when a failure ended it, after its box.
   bool LoadBroadcastOption();
+  // Start-up, last step: the named settings. Never ends the start: a damaged line or an
+  // unreadable file is logged and its options keep their defaults.
+  void RestoreOptions();
   bool IsWindowsNT();
   void chkNetSend_Click();
 
@@ -39,9 +45,26 @@ class Persistence final : public SettingsSaver {
     std::optional<std::string> damagedBytes;
   };
 
+  // One settings file, in the order a save writes them.
+  struct FileRecord {
+    const char16_t* name;
+    // The failure box's line that names it.
+    const char16_t* fileLine;
+    // Empty until the start step that reads the file has run.
+    std::function<Text()> path;
+    std::function<std::string()> content;
+    StartupRead read;
+    // A file that is not needed: when it was unreadable at start, or its step never ran,
+    // saves leave it alone rather than fail over it.
+    bool optional = false;
+    // Whether a save writes it now; null: always.
+    std::function<bool()> saved;
+  };
+
   Text FileInFolder(const char16_t* name);
   std::string ReadWholeFile(const std::string& path);
   void PrepareReplace(const Text& file, StartupRead& read, const char16_t* fileLine);
+  FileRecord& Record(const char16_t* name);
 
   MainWindowControls& ui_;
   MonitorState& state_;
@@ -51,8 +74,11 @@ class Persistence final : public SettingsSaver {
   bool restoreHoldsSettingsFile_ = false;
   // Set once start-up has named the broadcast file on a system that offers the broadcast.
   bool broadcastOffered_ = false;
-  StartupRead settingsRead_;
-  StartupRead netSendRead_;
+  // Chosen once, at the start of the restore.
+  Text settingsFolder_;
+  std::vector<FileRecord> files_;
+  OptionsDocument optionsDocument_;
+  Text optionsFile_;
 };
 
 }  // namespace bh

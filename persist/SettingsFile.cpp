@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <stdexcept>
 
 #include "monitor/FailureBox.h"
 #include "persist/CaughtFailure.h"
@@ -23,10 +24,50 @@ struct Refusal {
 
 Persistence::Persistence(MainWindowControls& ui, MonitorState& state, Platform& platform,
                          OutageMonitor& monitor)
-    : ui_(ui), state_(state), platform_(platform), monitor_(monitor) {}
+    : ui_(ui), state_(state), platform_(platform), monitor_(monitor) {
+  files_.push_back(
+      {u"Settings.ini",
+       u"Settings.ini file Error!",
+       [this] { return state_.strSettingsFile; },
+       [this] {
+         std::vector<Text> values = {ui_.txtURL.text(), state_.strInterval, state_.strNetSend};
+         for (int16_t i = 0; i < ui_.txtGroupCount(); ++i)
+           if (ui_.txtGroup(i).tag() == u"1") values.push_back(ui_.txtGroup(i).text());
+         return WriteSettingsValues(values);
+       },
+       {},
+       false,
+       nullptr});
+  files_.push_back({u"NetSend.ini",
+                    u"NetSend.ini file Error!",
+                    [this] { return state_.strNetSendFile; },
+                    [this] { return EncodeNetSend(ui_.txtNetSend.text()); },
+                    {},
+                    false,
+                    // Without a broadcast here (or before start-up read its file) the box
+                    // holds no message of the user's: the saved one stays as it is.
+                    [this] { return broadcastOffered_; }});
+  files_.push_back({u"Options.ini",
+                    u"Options.ini file Error!",
+                    [this] { return optionsFile_; },
+                    [this] {
+                      WriteWatchOptions(state_.options, optionsDocument_);
+                      return optionsDocument_.write();
+                    },
+                    {},
+                    true,
+                    nullptr});
+}
+
+Persistence::FileRecord& Persistence::Record(const char16_t* name) {
+  for (FileRecord& record : files_)
+    if (Text(record.name) == name) return record;
+  throw std::logic_error("no settings file " + ToUtf8(name));
+}
 
 Text Persistence::FileInFolder(const char16_t* name) {
-  return platform_.toolkit.executableFolder() + kPathSeparator + name;
+  if (settingsFolder_.empty()) settingsFolder_ = platform_.toolkit.settingsFolder();
+  return settingsFolder_ + kPathSeparator + name;
 }
 
 std::string Persistence::ReadWholeFile(const std::string& path) {
@@ -56,22 +97,18 @@ void Persistence::SaveSettingsFile() {
   if (restoreHoldsSettingsFile_) return;
   std::unique_ptr<FileWriter> file;
   try {
-    PrepareReplace(state_.strSettingsFile, settingsRead_, u"Settings.ini file Error!");
-    std::vector<Text> values = {ui_.txtURL.text(), state_.strInterval, state_.strNetSend};
-    for (int16_t i = 0; i < ui_.txtGroupCount(); ++i)
-      if (ui_.txtGroup(i).tag() == u"1") values.push_back(ui_.txtGroup(i).text());
-    file = platform_.files.create(ToUtf8(state_.strSettingsFile));
-    file->write(WriteSettingsValues(values));
-    file->commit();
-    // Without a broadcast here (or before start-up read its file) the box holds no message
-    // of the user's: the saved one stays as it is.
-    if (!broadcastOffered_) return;
-    // The broadcast file is replaced in one step at commit, so nothing of an earlier,
-    // longer text survives and no moment passes without the file.
-    PrepareReplace(state_.strNetSendFile, netSendRead_, u"NetSend.ini file Error!");
-    file = platform_.files.create(ToUtf8(state_.strNetSendFile));
-    file->write(EncodeNetSend(ui_.txtNetSend.text()));
-    file->commit();
+    // Each file is replaced in one step at commit, so nothing of an earlier, longer
+    // content survives and no moment passes without the file.
+    for (FileRecord& record : files_) {
+      const Text path = record.path();
+      if (record.optional && (path.empty() || record.read.failure)) continue;
+      if (record.saved && !record.saved()) continue;
+      PrepareReplace(path, record.read, record.fileLine);
+      file = platform_.files.create(ToUtf8(path));
+      file->write(record.content());
+      file->commit();
+      file.reset();
+    }
   } catch (...) {
     file.reset();
     state_.blnChecking = false;

@@ -32,18 +32,21 @@ bool Persistence::RestoreSettings() {
   const std::string path = ToUtf8(state_.strSettingsFile);
   // Saves cut off by a kill or a power cut leave their temporaries; only a start can
   // tell that nobody is writing them any more.
-  for (const char16_t* name :
-       {u"Settings.ini", u"Settings.ini.bad", u"NetSend.ini", u"NetSend.ini.bad"})
-    platform_.files.removeStaleTemporaries(ToUtf8(FileInFolder(name)));
+  for (const FileRecord& record : files_) {
+    const Text file = FileInFolder(record.name);
+    platform_.files.removeStaleTemporaries(ToUtf8(file));
+    platform_.files.removeStaleTemporaries(ToUtf8(file + u".bad"));
+  }
+
   if (platform_.files.exists(path)) {
     std::string bytes;
     try {
       const HoldFlag holding(restoreHoldsSettingsFile_);
       bytes = ReadWholeFile(path);
     } catch (...) {
-      settingsRead_.failure = CaughtFailure();
-      ShowFailureBox(platform_.messageBoxes, u"--Form Load--", *settingsRead_.failure,
-                     u"Settings.ini file Error!");
+      Record(u"Settings.ini").read.failure = CaughtFailure();
+      ShowFailureBox(platform_.messageBoxes, u"--Form Load--",
+                     *Record(u"Settings.ini").read.failure, u"Settings.ini file Error!");
       return false;
     }
     try {
@@ -58,7 +61,7 @@ bool Persistence::RestoreSettings() {
         state_.blnAutoStart = true;
       }
     } catch (...) {
-      settingsRead_.damagedBytes = std::move(bytes);
+      Record(u"Settings.ini").read.damagedBytes = std::move(bytes);
       ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(),
                      u"Settings.ini file Error!");
       return false;
@@ -75,6 +78,36 @@ bool Persistence::RestoreSettings() {
     ui_.chkNetSend.setValue(CheckBox::kUnchecked);
   }
   return true;
+}
+
+void Persistence::RestoreOptions() {
+  optionsFile_ = FileInFolder(u"Options.ini");
+  if (settingsFolder_ != platform_.toolkit.executableFolder())
+    monitor_.AddStatus(
+        u"Settings are kept in " + settingsFolder_ + u": the program's folder is not writable.",
+        false);
+  FileRecord& record = Record(u"Options.ini");
+  const std::string path = ToUtf8(optionsFile_);
+  if (!platform_.files.exists(path)) return;
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(path);
+  } catch (...) {
+    record.read.failure = CaughtFailure();
+    monitor_.AddStatus(u"Options.ini cannot be read (" + record.read.failure->description() +
+                           u"); it is left as it is.",
+                       false);
+    return;
+  }
+  optionsDocument_ = OptionsDocument::Parse(bytes);
+  std::vector<std::string> damage;
+  for (const auto& line : optionsDocument_.damage())
+    damage.push_back("line " + std::to_string(line.line) + " is " + line.reason);
+  state_.options = ReadWatchOptions(optionsDocument_, &damage);
+  if (damage.empty()) return;
+  record.read.damagedBytes = std::move(bytes);
+  for (const std::string& what : damage)
+    monitor_.AddStatus(u"Options.ini: " + FromUtf8(what) + u", ignored.", false);
 }
 
 }  // namespace bh

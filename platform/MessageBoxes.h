@@ -21,6 +21,12 @@ class MessageBoxes {
   // answer: its MsgBox then returns answer. False when there is no such box, or where
   // the toolkit cannot answer a box for the user.
   virtual bool AnswerOpenBox(MsgAnswer /*answer*/) { return false; }
+  // A box with prompt, a one-line text box holding initial, OK and Cancel, modal to the
+  // program. The text entered on OK; nullopt on Cancel, or where the toolkit has no such box.
+  virtual std::optional<Text> InputBox(const Text& /*prompt*/, const Text& /*title*/,
+                                       const Text& /*initial*/) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace bh

@@ -14,6 +14,9 @@ class TextRange {
   // ignoring letter case and matching inside longer words; the range then covers
   // the match. False leaves the range where it was.
   virtual bool findText(const Text& text) = 0;
+  // As findText, but only a match with no letter or digit right before or after it in
+  // the page text counts. An engine that cannot tell takes any match, as findText does.
+  virtual bool findWholeText(const Text& text) { return findText(text); }
 };
 
 class Selection {

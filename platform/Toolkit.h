@@ -18,6 +18,9 @@ class Toolkit {
   virtual void setHelpFile(const Text& path) = 0;
   // The folder that holds the program's executable, without a trailing separator.
   virtual Text executableFolder() = 0;
+  // The folder of the settings files, without a trailing separator: the executable's
+  // where the user may write there, else one of the user's own. The same for a whole run.
+  virtual Text settingsFolder() { return executableFolder(); }
 };
 
 // Between a folder and a name in a path; the build links the one of the system it is for.

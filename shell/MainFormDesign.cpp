@@ -103,6 +103,11 @@ FormDesign Build() {
   timer.interval = 30000;
   timer.enabled = false;
   f.controls.push_back(timer);
+  // The alarm again while the alert box waits, when the user asked for it.
+  auto alarm = Make("tmrAlarm", K::Timer, "", 0, 0, 0, 0, u"", -1);
+  alarm.interval = 30000;
+  alarm.enabled = false;
+  f.controls.push_back(alarm);
   f.controls.push_back(Make("WebBrowser1", K::PageEngine, "", -5000, 135, 1155, 990, u"", -1));
 
   f.menus = {
@@ -116,6 +121,10 @@ FormDesign Build() {
       {"mnuInt(2)", "mnuInterval", ForTranslation(u"5 minutes")},
       {"mnuInt(3)", "mnuInterval", ForTranslation(u"10 minutes")},
       {"mnuInt(4)", "mnuInterval", ForTranslation(u"30 minutes")},
+      {"mnuOptions", "", ForTranslation(u"&Options")},
+      {"mnuHeading", "mnuOptions", ForTranslation(u"Page &heading...")},
+      {"mnuWhole", "mnuOptions", ForTranslation(u"&Whole codes only")},
+      {"mnuRepeat", "mnuOptions", ForTranslation(u"&Repeat alarm until answered")},
       {"mnuHelp", "", ForTranslation(u"&Help")},
       {"mnuAbout", "mnuHelp", ForTranslation(u"&About")},
   };

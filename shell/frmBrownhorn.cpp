@@ -26,6 +26,7 @@ frmBrownhorn::~frmBrownhorn() {
 void frmBrownhorn::Wire() {
   ui.cmdStart.Click = [this] { monitor.cmdStart_Click(); };
   ui.Timer1.Tick = [this] { monitor.Timer1_Timer(); };
+  ui.tmrAlarm.Tick = [this] { monitor.tmrAlarm_Timer(); };
   for (int16_t i = 0; i < ui.mnuIntCount(); ++i)
     ui.mnuInt(i).Click = [this, i] { monitor.mnuInt_Click(i); };
   ui.txtURL.Change = [this] { monitor.txtURL_Change(); };
@@ -48,6 +49,9 @@ void frmBrownhorn::Wire() {
     cSysTray1_IconEvent(button, action);
   };
   ui.mnuAbout.Click = [this] { mnuAbout_Click(); };
+  ui.mnuHeading.Click = [this] { mnuHeading_Click(); };
+  ui.mnuWhole.Click = [this] { mnuWhole_Click(); };
+  ui.mnuRepeat.Click = [this] { mnuRepeat_Click(); };
   ui.cSysTray1.BalloonClick = [this] { monitor.AlertAction(); };
   ui.cSysTray1.MenuShow = [this] { BringWindowToFront(); };
   ui.cSysTray1.MenuExit = [this] { mnuExit_Click(); };
@@ -57,6 +61,10 @@ void frmBrownhorn::Wire() {
 }
 
 void frmBrownhorn::Form_Load() {
+  // First, so that a start ended by a damaged file still watches with the user's options.
+  persist.RestoreOptions();
+  ui.mnuWhole.setChecked(state.options.wholeCodes);
+  ui.mnuRepeat.setChecked(state.options.repeatAlarm);
   if (!persist.RestoreSettings()) return;
   if (!persist.LoadBroadcastOption()) return;
   platform_.toolkit.setHelpFile(platform_.toolkit.executableFolder() + kPathSeparator +

@@ -40,6 +40,11 @@ class frmBrownhorn final {
   // to the front.
   void BringWindowToFront();
 
+  // Options menu: each change is saved at once.
+  void mnuHeading_Click();
+  void mnuWhole_Click();
+  void mnuRepeat_Click();
+
   // About window
   void mnuAbout_Click();
   // The About window while it is open, else nullptr.

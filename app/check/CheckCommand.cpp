@@ -15,9 +15,13 @@ namespace {
 constexpr size_t kBoxes = 14;
 
 constexpr char kUsage[] =
-    "usage: brownhorn-check [--engine auto|static|script] [--interval CAPTION] [--] URL CODE...\n"
+    "usage: brownhorn-check [--engine auto|static|script] [--interval CAPTION]\n"
+    "                       [--heading TEXT] [--whole] [--] URL CODE...\n"
     "       brownhorn-check [--engine auto|static|script] --text [--] URL\n"
     "Loads URL once and prints the status lines the window would log for it.\n"
+    "--heading TEXT: the heading that marks the outage page, codes being looked for from\n"
+    "it on (default \"Rotating Outages Information\"); --whole: a code counts only where\n"
+    "no letter or digit stands right before or after it (K1 is not in K12).\n"
     "Exit status: 0 no code listed, 1 a code listed, 2 the page could not be judged.\n"
     "--text prints the page's displayed text instead; with --engine static, the text as\n"
     "read without the page's style sheets: a browser may hide some of it.\n"
@@ -92,6 +96,15 @@ std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args,
       options.engine = *mode;
     } else if (args[i] == "--interval" && i + 1 < args.size()) {
       options.interval = FromUtf8(args[++i]);
+    } else if (args[i] == "--heading" && i + 1 < args.size()) {
+      const Text heading = TrimSpaces(FromUtf8(args[++i]));
+      if (heading.empty()) {
+        err << "brownhorn-check: the heading is a text that is not blank\n" << kUsage;
+        return std::nullopt;
+      }
+      options.watch.heading = heading;
+    } else if (args[i] == "--whole") {
+      options.watch.wholeCodes = true;
     } else if (args[i] == "--help" || args[i] == "-h" ||
                (args[i].size() > 1 && args[i][0] == '-' && rest.empty())) {
       err << kUsage;
@@ -137,7 +150,7 @@ int Report(const CheckOptions& options, PageEngine& engine, Clock& clock, Region
         << '\n';
     return kNoCode;
   }
-  const Verdict verdict = JudgePage(engine, options.codes);
+  const Verdict verdict = JudgePage(engine, options.codes, options.watch);
   switch (verdict.outcome) {
     case VerdictOutcome::CircuitAlert:
       Line(out, CircuitAlertLine(*options.codes[static_cast<size_t>(verdict.box)]));
@@ -151,7 +164,8 @@ int Report(const CheckOptions& options, PageEngine& engine, Clock& clock, Region
       return kNoCode;
     }
     default:
-      for (const Text& line : ErrorOutcomeLines(verdict.outcome)) Line(out, line);
+      for (const Text& line : ErrorOutcomeLines(verdict.outcome, options.watch.heading))
+        Line(out, line);
       if (!problem.empty()) err << "brownhorn-check: " << problem << '\n';
       return kError;
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "monitor/WatchOptions.h"
 #include "platform/Clock.h"
 #include "platform/PageEngine.h"
 #include "platform/engines/render/EngineMode.h"
@@ -15,6 +16,8 @@ struct CheckOptions {
   bool text = false;
   EngineMode engine = EngineMode::Auto;
   std::optional<Text> interval;
+  // The heading and the whole-codes rule, as the window's Options menu sets them.
+  WatchOptions watch;
   std::string url;
   std::vector<std::optional<Text>> codes;  // as the code boxes hold them: none for an empty box
 };

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   bh::linux_render::ThreadedRenderer renderer(bh::RenderSettingsFromEnvironment());
   bh::AutoPageEngine engine(options->engine, page, renderer);
   engine.MarkedCodes = [&options] { return options->codes; };
-  engine.ShowsCode = bh::ShowsCode;
+  engine.ShowsCode = bh::ShowsCodeUnder(options->watch);
   engine.DownloadComplete = [&app] { app.quit(); };
   engine.Navigate(bh::FromUtf8(options->url), bh::PageEngine::kNavNoHistory);
   app.exec();

@@ -41,7 +41,7 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   auto engines = bh::MakeWindowsPageEngine(options->engine);
   bh::AutoPageEngine& engine = engines->engine();
   engine.MarkedCodes = [&options] { return options->codes; };
-  engine.ShowsCode = bh::ShowsCode;
+  engine.ShowsCode = bh::ShowsCodeUnder(options->watch);
   bool ended = false;
   engine.DownloadComplete = [&ended] { ended = true; };
   try {

@@ -14,6 +14,7 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/qt/LinuxOsCalls.h"
+#include "platform/linux/SettingsFolder.h"
 #include "platform/qt/SessionEnd.h"
 #include "platform/qt/SingleInstance.h"
 #include "shell/frmBrownhorn.h"
@@ -55,7 +56,11 @@ DesktopStart::DesktopStart(int argc, char** argv) {
       return;
     }
   }
-  const std::string folder = ToUtf8(ExecutableFolder());
+  // One copy per settings folder: users of a shared install each run their own.
+  const std::string folder =
+      ToUtf8(SettingsFolder(ExecutableFolder(), [](const char* variable) -> const char* {
+        return std::getenv(variable);
+      }));
   instance_ = std::make_unique<SingleInstance>(folder);
   switch (instance_->outcome()) {
     case SingleInstance::Outcome::First:

@@ -2,35 +2,19 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <iostream>
 
-#include "persist/SettingsFormat.h"
-#include "platform/Failure.h"
+#include "persist/SavedUrl.h"
 #include "platform/hooks/HookFile.h"
 #include "platform/hooks/HookTest.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/linux/ExecutableFolder.h"
+#include "platform/linux/SettingsFolder.h"
 #include "platform/qt/QtHookTransport.h"
 #include "shell/MainFormDesign.h"
 
 namespace bh {
-
-namespace {
-
-// The test alert names the page that a real one would: the saved URL.
-std::string WatchedAddress(FileSystem& files, const std::string& folder) {
-  try {
-    const std::string path = folder + "/Settings.ini";
-    if (files.exists(path)) {
-      const auto values = ReadSettingsValues(files.openRead(path)->readFromStart(1 << 20));
-      if (!values.empty() && !values.front().empty()) return ToUtf8(values.front());
-    }
-  } catch (const Failure&) {
-  }
-  return ToUtf8(DefaultOutageUrl());
-}
-
-}  // namespace
 
 int RunTestHooks() {
   // No display needed: the hooks' requests want an application, not a window.
@@ -39,10 +23,14 @@ int RunTestHooks() {
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
   PosixFileSystem files;
-  const std::string folder = ToUtf8(ExecutableFolder());
+  const Text folder = SettingsFolder(ExecutableFolder(), [](const char* variable) -> const char* {
+    return std::getenv(variable);
+  });
   QtHookTransport transport;
-  const HookTestReport report = TestHooks(files, folder + "/" + kHookFileName, transport,
-                                          TestAlert(WatchedAddress(files, folder)));
+  // The test alert names the page that a real one would: the saved URL.
+  const HookTestReport report =
+      TestHooks(files, ToUtf8(folder) + "/" + kHookFileName, transport,
+                TestAlert(ToUtf8(SavedOutageUrl(files, folder, DefaultOutageUrl()))));
   for (const std::string& line : report.lines) std::cout << line << '\n';
   std::cout.flush();
   return report.status;

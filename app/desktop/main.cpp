@@ -1,4 +1,5 @@
-// brownhorn: the desktop program. Its settings files live beside this executable.
+// brownhorn: the desktop program. Its settings files live beside this executable, or in
+// the user's own folder where the user may not write beside it.
 #include <QApplication>
 #include <QGuiApplication>
 #include <ctime>
@@ -9,6 +10,8 @@
 #include "app/desktop/DesktopStart.h"
 #include "app/headless/HeadlessCommands.h"
 #include "platform/headless/HeadlessLog.h"
+#include "platform/linux/ExecutableFolder.h"
+#include "platform/linux/SettingsFolder.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
 #include "platform/headless/HeadlessToolkit.h"
 #include "platform/qt/HeadlessAlertSignals.h"
@@ -23,7 +26,6 @@
 #include "platform/qt/LinuxOsCalls.h"
 #include "platform/qt/QtAlertSignals.h"
 #include "platform/hooks/AlertHookSender.h"
-#include "platform/linux/ExecutableFolder.h"
 #include "platform/qt/QtHookTransport.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/ProgramIcon.h"
@@ -60,9 +62,14 @@ int RunHeadless(bh::desktop::DesktopStart& start, int argc, char** argv) {
                       start.options().noTime ? std::function<std::string()>() : LocalTimeNow);
   const auto line = [&log](const bh::Text& text) { log.line(text); };
   const auto period = bh::TestTimerPeriod();
-  bh::HeadlessToolkit toolkit(bh::ExecutableFolder(), [&app, period](bh::Timer& timer) {
-    return std::make_unique<bh::QtTimerPeer>(timer, &app, period);
-  });
+  bh::HeadlessToolkit toolkit(
+      bh::ExecutableFolder(),
+      [&app, period](bh::Timer& timer) {
+        return std::make_unique<bh::QtTimerPeer>(timer, &app, period);
+      },
+      bh::SettingsFolder(bh::ExecutableFolder(), [](const char* variable) -> const char* {
+        return std::getenv(variable);
+      }));
   bh::HeadlessMessageBoxes boxes(line);
   bh::QtPageEngine page;
   bh::linux_render::ThreadedRenderer renderer(bh::RenderSettingsFromEnvironment());
@@ -74,7 +81,7 @@ int RunHeadless(bh::desktop::DesktopStart& start, int argc, char** argv) {
   bh::HeadlessAlertSignals alerts;
   bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional, &alerts};
   bh::QtHookTransport hookTransport;
-  bh::AlertHookSender hooks(bh::ToUtf8(bh::ExecutableFolder()) + "/" + bh::kHookFileName, files,
+  bh::AlertHookSender hooks(bh::ToUtf8(toolkit.settingsFolder()) + "/" + bh::kHookFileName, files,
                             hookTransport);
   platform.hooks = &hooks;
 
@@ -122,14 +129,14 @@ int main(int argc, char** argv) {
   bh::QtAlertSignals alerts;
   bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional, &alerts};
   bh::QtHookTransport hookTransport;
-  bh::AlertHookSender hooks(bh::ToUtf8(bh::ExecutableFolder()) + "/" + bh::kHookFileName, files,
+  bh::AlertHookSender hooks(bh::ToUtf8(toolkit.settingsFolder()) + "/" + bh::kHookFileName, files,
                             hookTransport);
   platform.hooks = &hooks;
 
   bh::frmBrownhorn window(platform);
   if (!window.ui.window.loaded()) return 0;
   engine.MarkedCodes = [&window] { return bh::MarkedCodes(window.ui); };
-  engine.ShowsCode = bh::ShowsCode;
+  engine.ShowsCode = bh::ShowsCodeUnder(window.state.options);
   window.Unloaded = [] { QCoreApplication::quit(); };
   start.attach(window);
   return app.exec();

@@ -144,7 +144,8 @@ void ScenarioDriver::execute(const json& command) {
     throw DriverError("a command is a JSON array whose first element is its name");
   const std::string name = command[0].get<std::string>();
   static const std::set<std::string> platformCommands = {
-      "os", "clock", "page", "complete", "fail", "engine", "answer", "fault", "headless"};
+      "os",     "clock", "page",     "complete", "fail",      "engine",
+      "answer", "fault", "headless", "input",    "userfolder"};
   if (platformCommands.count(name) != 0) {
     executePlatform(name, command);
   } else {
@@ -207,6 +208,15 @@ void ScenarioDriver::executePlatform(const std::string& name, const json& comman
       }
     }
     sim_.boxes.queueAnswer(answer == "yes" ? MsgAnswer::Yes : MsgAnswer::No, std::move(whileOpen));
+  } else if (name == "input") {
+    ExpectSize(command, 2, 2);
+    if (command[1].is_null()) sim_.boxes.queueInput(std::nullopt);
+    else if (command[1].is_string()) sim_.boxes.queueInput(FromUtf8(command[1].get<std::string>()));
+    else throw DriverError("input takes a text or null");
+  } else if (name == "userfolder") {
+    ExpectSize(command, 2, 2);
+    if (form_) throw DriverError("userfolder is set before load");
+    sim_.toolkit.setSettingsFolder(FromUtf8(TrimTrailingSlashes(StringArg(command, 1))));
   } else if (name == "fault") {
     ExpectSize(command, 2, 2);
     if (command[1].is_null()) sim_.files.setWritesFail(false);
@@ -233,8 +243,9 @@ void ScenarioDriver::executeUser(const std::string& name, const json& command) {
     };
     return;
   }
-  static const std::set<std::string> userCommands = {"click", "settext", "type",  "backspace",
-                                                     "tick",  "tray",    "close", "dump"};
+  static const std::set<std::string> userCommands = {"click",     "settext", "type",  "backspace",
+                                                     "tick",      "tray",    "close", "dump",
+                                                     "alarmtick", "options", "signs"};
   if (userCommands.count(name) == 0) throw DriverError("unknown command " + name);
   frmBrownhorn& f = form();
   if (name == "click") {
@@ -281,6 +292,24 @@ void ScenarioDriver::executeUser(const std::string& name, const json& command) {
   } else if (name == "dump") {
     ExpectSize(command, 1, 1);
     dump();
+  } else if (name == "alarmtick") {
+    ExpectSize(command, 1, 2);
+    for (int n = CountArg(command, 1); n > 0 && !unloaded_; --n) f.ui.tmrAlarm.deliverTick();
+  } else if (name == "options") {
+    ExpectSize(command, 1, 1);
+    const WatchOptions& o = f.state.options;
+    print("{\"options\":{\"heading\":" + JsonString(o.heading) + ",\"wholeCodes\":" +
+          JsonBool(o.wholeCodes) + ",\"repeatAlarm\":" + JsonBool(o.repeatAlarm) +
+          ",\"mnuWhole\":" + JsonBool(f.ui.mnuWhole.checked()) +
+          ",\"mnuRepeat\":" + JsonBool(f.ui.mnuRepeat.checked()) +
+          ",\"tmrAlarm\":" + JsonBool(f.ui.tmrAlarm.enabled()) + "}}");
+  } else if (name == "signs") {
+    ExpectSize(command, 1, 1);
+    std::string list = "[";
+    for (const std::string& call : sim_.alerts.calls)
+      list += (list.size() > 1 ? "," : "") + JsonString(FromUtf8(call));
+    sim_.alerts.calls.clear();
+    print("{\"signs\":" + list + "],\"trayAlert\":" + JsonBool(f.ui.cSysTray1.alerting()) + "}");
   }
 }
 
@@ -310,6 +339,9 @@ void ScenarioDriver::click(const std::string& target) {
   if (target == "mnuShow") return f.ui.mnuShow.userClick();
   if (target == "mnuExit") return f.ui.mnuExit.userClick();
   if (target == "mnuAbout") return f.ui.mnuAbout.userClick();
+  if (target == "mnuHeading") return f.ui.mnuHeading.userClick();
+  if (target == "mnuWhole") return f.ui.mnuWhole.userClick();
+  if (target == "mnuRepeat") return f.ui.mnuRepeat.userClick();
   static const std::set<std::string> aboutControls = {"lblQuarn", "lblQuarnEmail", "lblNRV",
                                                       "cmdOkay"};
   if (aboutControls.count(target) == 0) throw DriverError("nothing to click: " + target);

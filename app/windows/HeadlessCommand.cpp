@@ -15,6 +15,7 @@
 #include "platform/headless/HeadlessLog.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
 #include "platform/headless/HeadlessToolkit.h"
+#include "platform/win32/SettingsFolder.h"
 #include "platform/hooks/AlertHookSender.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -158,9 +159,10 @@ int Watch(std::ostream& out, bool withTime, const std::wstring& folder) {
   const auto line = [&log](const Text& text) { log.line(text); };
   const Text folderText(folder.begin(), folder.end());
   const auto period = TestTimerPeriod();
-  HeadlessToolkit toolkit(folderText, [period](Timer& timer) {
-    return std::make_unique<Win32ThreadTimer>(timer, period);
-  });
+  HeadlessToolkit toolkit(
+      folderText,
+      [period](Timer& timer) { return std::make_unique<Win32ThreadTimer>(timer, period); },
+      Win32SettingsFolder(folderText));
   HeadlessMessageBoxes boxes(line);
   auto engines = MakeWindowsPageEngine(EngineMode::Auto);
   AutoPageEngine& engine = engines->engine();
@@ -171,7 +173,8 @@ int Watch(std::ostream& out, bool withTime, const std::wstring& folder) {
   // No tray to show a balloon from: an alert reaches the user through the hooks.
   Platform platform{toolkit, boxes, engine, os, files, clock, regional, nullptr};
   Win32HookTransport hookTransport;
-  AlertHookSender hooks(ToUtf8(folderText) + "\\" + kHookFileName, files, hookTransport);
+  AlertHookSender hooks(ToUtf8(toolkit.settingsFolder()) + "\\" + kHookFileName, files,
+                        hookTransport);
   platform.hooks = &hooks;
 
   headless::HeadlessWatch watch(platform, line);
@@ -243,7 +246,8 @@ std::optional<int> RunHeadlessCommand() {
   Win32FileSystem files;
   Win32Clock clock;
   Win32RegionalFormat regional;
-  const headless::SystemParts parts{os, files, clock, regional, Text(folder.begin(), folder.end())};
+  const headless::SystemParts parts{os, files, clock, regional,
+                                    Win32SettingsFolder(Text(folder.begin(), folder.end()))};
   const int status = mode == "--show-settings" ? headless::RunShowSettings(parts, out, err)
                                                : headless::RunConfigure(parts, *request, out, err);
   out.flush();

@@ -10,8 +10,10 @@
 #include "persist/SettingsFormat.h"
 #include "platform/AppInfo.h"
 #include "platform/Failure.h"
+#include "persist/SavedUrl.h"
 #include "platform/hooks/HookFile.h"
 #include "platform/hooks/HookTest.h"
+#include "platform/win32/SettingsFolder.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32HookTransport.h"
 #include "shell/MainFormDesign.h"
@@ -85,19 +87,6 @@ std::string ProgramFolder() {
   return ToUtf8(Text(path.begin(), path.end()));
 }
 
-// The test alert names the page that a real one would: the saved URL.
-std::string WatchedAddress(FileSystem& files, const std::string& folder) {
-  try {
-    const std::string path = folder + "\\Settings.ini";
-    if (files.exists(path)) {
-      const auto values = ReadSettingsValues(files.openRead(path)->readFromStart(1 << 20));
-      if (!values.empty() && !values.front().empty()) return ToUtf8(values.front());
-    }
-  } catch (const Failure&) {
-  }
-  return ToUtf8(DefaultOutageUrl());
-}
-
 // A program of the Windows subsystem has no console of its own: its output goes where
 // the standard output was sent, or else to the console of the one that started it.
 bool Print(const std::string& text, DWORD stream) {
@@ -118,10 +107,12 @@ bool Print(const std::string& text, DWORD stream) {
 
 int RunTestHooks() {
   Win32FileSystem files;
-  const std::string folder = ProgramFolder();
+  const Text folder = Win32SettingsFolder(FromUtf8(ProgramFolder()));
   Win32HookTransport transport;
-  const HookTestReport report = TestHooks(files, folder + "\\" + kHookFileName, transport,
-                                          TestAlert(WatchedAddress(files, folder)));
+  // The test alert names the page that a real one would: the saved URL.
+  const HookTestReport report =
+      TestHooks(files, ToUtf8(folder) + "\\" + kHookFileName, transport,
+                TestAlert(ToUtf8(SavedOutageUrl(files, folder, DefaultOutageUrl()))));
   std::string text;
   for (const std::string& line : report.lines) text += line + "\n";
   // The report is the answer, failed hooks and all: it goes where the output goes.

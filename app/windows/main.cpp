@@ -1,4 +1,5 @@
-// brownhorn.exe: the desktop program for Windows. Its settings files live beside it.
+// brownhorn.exe: the desktop program for Windows. Its settings files live beside it, or in
+// the user's own folder where the user may not write beside it.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -82,8 +83,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   bh::Win32AlertSignals alerts;
   bh::Platform platform{toolkit, boxes, engine, os, files, clock, regional, &alerts};
   bh::Win32HookTransport hookTransport;
-  bh::AlertHookSender hooks(bh::ToUtf8(toolkit.executableFolder()) + "\\" + bh::kHookFileName,
-                            files, hookTransport);
+  bh::AlertHookSender hooks(bh::ToUtf8(toolkit.settingsFolder()) + "\\" + bh::kHookFileName, files,
+                            hookTransport);
   platform.hooks = &hooks;
 
   bh::frmBrownhorn window(platform);
@@ -93,7 +94,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // The tray icon is the main window's.
   alerts.setTrayWindow(window.ui.window.handle());
   engine.MarkedCodes = [&window] { return bh::MarkedCodes(window.ui); };
-  engine.ShowsCode = bh::ShowsCode;
+  engine.ShowsCode = bh::ShowsCodeUnder(window.state.options);
   // Closing the window only hides it; the program ends through Exit alone.
   window.Unloaded = [] { PostQuitMessage(0); };
   return bh::Win32Toolkit::Run();

@@ -5,6 +5,19 @@ namespace bh {
 
 std::span<const CatalogueEntry> SpanishCatalogue() {
   static constexpr CatalogueEntry kEntries[] = {
+      {u"&Options", u"&Opciones"},
+      {u"Page &heading...", u"&Encabezado de la página..."},
+      {u"&Whole codes only", u"&Solo códigos completos"},
+      {u"&Repeat alarm until answered", u"&Repetir la alarma hasta responder"},
+      {u"   No heading \"{}\".", u"   Sin el encabezado \"{}\"."},
+      {u"Page heading", u"Encabezado de la página"},
+      {u"\".", u"\"."},
+      {u"The heading that marks your utility's outage page; circuit codes\r\n"
+       u"are looked for from it on. Letter case does not matter.\r\n"
+       u"Left empty, it is \"",
+       u"El encabezado que marca la página de cortes de su compañía; los códigos\r\n"
+       u"se buscan a partir de él. No importan las mayúsculas.\r\n"
+       u"Si se deja vacío, es \""},
       {u"   install ", u"   instale "},
       {u"   to read it.", u"   para leerla."},
       {u"Install {} to read the page", u"Instale {} para leer la página"},

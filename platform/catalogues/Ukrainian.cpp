@@ -5,6 +5,19 @@ namespace bh {
 
 std::span<const CatalogueEntry> UkrainianCatalogue() {
   static constexpr CatalogueEntry kEntries[] = {
+      {u"&Options", u"&Параметри"},
+      {u"Page &heading...", u"&Заголовок сторінки..."},
+      {u"&Whole codes only", u"&Лише цілі коди"},
+      {u"&Repeat alarm until answered", u"&Повторювати сигнал до відповіді"},
+      {u"   No heading \"{}\".", u"   Немає заголовка \"{}\"."},
+      {u"Page heading", u"Заголовок сторінки"},
+      {u"\".", u"\"."},
+      {u"The heading that marks your utility's outage page; circuit codes\r\n"
+       u"are looked for from it on. Letter case does not matter.\r\n"
+       u"Left empty, it is \"",
+       u"Заголовок, що позначає сторінку відключень вашої компанії; коди\r\n"
+       u"шукаються від нього. Регістр літер не важливий.\r\n"
+       u"Якщо порожньо, це \""},
       {u"   install ", u"   встановіть "},
       {u"   to read it.", u"   щоб її прочитати."},
       {u"Install {} to read the page", u"Встановіть {}, щоб прочитати сторінку"},

@@ -14,17 +14,22 @@ namespace bh {
 class HeadlessToolkit final : public Toolkit {
  public:
   using TimerPeerFactory = std::function<std::unique_ptr<ControlPeer>(Timer& timer)>;
-  HeadlessToolkit(Text folder, TimerPeerFactory timers)
-      : folder_(std::move(folder)), timers_(std::move(timers)) {}
+  // settingsFolder: where the settings files live, when not beside the program.
+  HeadlessToolkit(Text folder, TimerPeerFactory timers, Text settingsFolder = {})
+      : folder_(std::move(folder)),
+        settingsFolder_(std::move(settingsFolder)),
+        timers_(std::move(timers)) {}
   ~HeadlessToolkit() override;
 
   void formCreated(Form& form, const FormDesign& design) override;
   void formDestroyed(Form& form) override;
   void setHelpFile(const Text&) override {}
   Text executableFolder() override { return folder_; }
+  Text settingsFolder() override { return settingsFolder_.empty() ? folder_ : settingsFolder_; }
 
  private:
   Text folder_;
+  Text settingsFolder_;
   TimerPeerFactory timers_;
   std::map<Form*, std::vector<std::pair<Control*, std::unique_ptr<ControlPeer>>>> peers_;
 };

@@ -362,6 +362,13 @@ CaseFoldedText::CaseFoldedText(std::shared_ptr<const Text> text)
 CaseFoldedText::CaseFoldedText(std::shared_ptr<const std::string> utf8)
     : utf8_(std::move(utf8)), ascii_(FoldAsciiUtf8(*utf8_)) {}
 
+char16_t CaseFoldedText::unitAt(size_t pos) const {
+  const auto unit = static_cast<unsigned char>(ascii_[pos]);
+  if (unit < 0x80) return unit;
+  std::call_once(foldOnce_, [this] { folded_ = Fold(text_ ? *text_ : FromUtf8(*utf8_)); });
+  return folded_[pos];
+}
+
 size_t CaseFoldedText::find(std::u16string_view needle, size_t from) const {
   if (from > ascii_.size()) return Text::npos;
   const Text folded = Fold(needle);

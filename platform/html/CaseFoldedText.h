@@ -24,6 +24,8 @@ class CaseFoldedText final {
   // when nothing of it is seen.
   size_t find(std::u16string_view needle, size_t from) const;
   size_t size() const { return ascii_.size(); }
+  // The folded code unit at pos, which is below size().
+  char16_t unitAt(size_t pos) const;
 
   // Also takes a no-break space for a space, as a browser's find does. A character keeps
   // its count of code units, or has none.

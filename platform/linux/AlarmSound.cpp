@@ -24,6 +24,11 @@ AlarmSound::~AlarmSound() {
   thread_.join();
 }
 
+void AlarmSound::cancel() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  requested_ = false;
+}
+
 void AlarmSound::play() {
   {
     std::lock_guard lock(mutex_);

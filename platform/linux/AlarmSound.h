@@ -16,6 +16,8 @@ class AlarmSound final {
 
   // Returns at once; requests made while one plays are one request.
   void play();
+  // A request not yet begun is dropped; one playing ends by itself.
+  void cancel();
 
  private:
   void run();

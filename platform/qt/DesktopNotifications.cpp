@@ -103,6 +103,15 @@ void DesktopNotifications::show(const QString& summary, const QString& body,
   });
 }
 
+void DesktopNotifications::closeLatest() {
+  if (latest_ == 0 || !connected_) return;
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kService, kPath, kInterface, "CloseNotification");
+  call << latest_;
+  latest_ = 0;
+  QDBusConnection::sessionBus().asyncCall(call);
+}
+
 void DesktopNotifications::onActionInvoked(uint id, const QString& key) {
   if (id != latest_ || latest_ == 0 || key != QLatin1String("default")) return;
   if (ActionInvoked) ActionInvoked();

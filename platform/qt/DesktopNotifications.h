@@ -17,6 +17,8 @@ class DesktopNotifications final : public QObject {
   // A critical notification, kept until dismissed, with the program icon and one
   // action; returns at once.
   void show(const QString& summary, const QString& body, const QString& actionLabel);
+  // Closes the latest notification, when it still shows; returns at once.
+  void closeLatest();
 
   // The user chose the action of the latest notification.
   std::function<void()> ActionInvoked;

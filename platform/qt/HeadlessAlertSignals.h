@@ -10,9 +10,12 @@ class HeadlessAlertSignals final : public AlertSignals {
  public:
   HeadlessAlertSignals();
   bool notify(const Text& summary, const Text& body) override;
+  void withdrawNotification() override { notifications_.closeLatest(); }
   void playAlarm() override {}
+  void stopAlarm() override {}
   bool isActive(WindowHandle) override { return false; }
   void requestAttention(WindowHandle) override {}
+  void cancelAttention(WindowHandle) override {}
 
  private:
   DesktopNotifications notifications_;

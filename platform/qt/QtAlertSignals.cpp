@@ -24,7 +24,11 @@ bool QtAlertSignals::notify(const Text& summary, const Text& body) {
   return true;
 }
 
+void QtAlertSignals::withdrawNotification() { notifications_.closeLatest(); }
+
 void QtAlertSignals::playAlarm() { sound_.play(); }
+
+void QtAlertSignals::stopAlarm() { sound_.cancel(); }
 
 bool QtAlertSignals::isActive(WindowHandle window) {
   const QWidget* w = QWidget::find(static_cast<WId>(window));
@@ -37,6 +41,11 @@ void QtAlertSignals::requestAttention(WindowHandle window) {
   // Both kept until the user activates the window.
   QApplication::alert(w, 0);
   SetUrgencyHint(*w, true);
+}
+
+void QtAlertSignals::cancelAttention(WindowHandle window) {
+  QWidget* w = QWidget::find(static_cast<WId>(window));
+  if (w != nullptr) SetUrgencyHint(*w, false);
 }
 
 }  // namespace bh

@@ -12,9 +12,12 @@ class QtAlertSignals final : public AlertSignals {
   QtAlertSignals();
 
   bool notify(const Text& summary, const Text& body) override;
+  void withdrawNotification() override;
   void playAlarm() override;
+  void stopAlarm() override;
   bool isActive(WindowHandle window) override;
   void requestAttention(WindowHandle window) override;
+  void cancelAttention(WindowHandle window) override;
 
  private:
   DesktopNotifications notifications_;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QPushButton>
@@ -81,6 +82,19 @@ bool QtMessageBoxes::AnswerOpenBox(MsgAnswer answer) {
   if (button == nullptr) return false;
   button->click();
   return true;
+}
+
+std::optional<Text> QtMessageBoxes::InputBox(const Text& prompt, const Text& title,
+                                             const Text& initial) {
+  QInputDialog box;
+  box.setWindowTitle(ToQString(title));
+  box.setWindowIcon(ProgramIcon());
+  box.setInputMode(QInputDialog::TextInput);
+  box.setLabelText(ToQString(ToWidgetLineBreaks(prompt)));
+  box.setTextValue(ToQString(initial));
+  box.setWindowModality(Qt::ApplicationModal);
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQString(box.textValue());
 }
 
 }  // namespace bh

@@ -14,6 +14,7 @@ class QtMessageBoxes final : public MessageBoxes {
   MsgAnswer MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon,
                    const std::optional<Text>& title) override;
   bool AnswerOpenBox(MsgAnswer answer) override;
+  std::optional<Text> InputBox(const Text& prompt, const Text& title, const Text& initial) override;
 
  private:
   struct OpenBox {

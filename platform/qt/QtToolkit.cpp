@@ -1,6 +1,9 @@
 #include "platform/qt/QtToolkit.h"
 
+#include <cstdlib>
+
 #include "platform/linux/ExecutableFolder.h"
+#include "platform/linux/SettingsFolder.h"
 #include "platform/qt/QtFormWindow.h"
 
 namespace bh {
@@ -25,5 +28,12 @@ void QtToolkit::formDestroyed(Form& form) {
 }
 
 Text QtToolkit::executableFolder() { return ExecutableFolder(); }
+
+Text QtToolkit::settingsFolder() {
+  if (!settingsFolder_)
+    settingsFolder_ = SettingsFolder(
+        executableFolder(), [](const char* name) -> const char* { return std::getenv(name); });
+  return *settingsFolder_;
+}
 
 }  // namespace bh

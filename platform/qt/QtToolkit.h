@@ -22,8 +22,10 @@ class QtToolkit final : public Toolkit {
   // Context help comes from the built-in topics: no help file is read.
   void setHelpFile(const Text&) override {}
   Text executableFolder() override;
+  Text settingsFolder() override;
 
  private:
+  std::optional<Text> settingsFolder_;
   std::map<Form*, QtFormWindow*> windows_;
   std::optional<int> testTimerPeriodMs_;
 };

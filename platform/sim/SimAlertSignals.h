@@ -14,9 +14,12 @@ class SimAlertSignals final : public AlertSignals {
     calls.push_back("notify " + ToUtf8(summary) + " | " + ToUtf8(body));
     return notificationService;
   }
+  void withdrawNotification() override { calls.push_back("notify cleared"); }
   void playAlarm() override { calls.push_back("alarm"); }
+  void stopAlarm() override { calls.push_back("alarm cleared"); }
   bool isActive(WindowHandle) override { return active; }
   void requestAttention(WindowHandle) override { calls.push_back("attention"); }
+  void cancelAttention(WindowHandle) override { calls.push_back("attention cleared"); }
 
   // The user chooses the notification's action.
   void chooseAction() {

@@ -27,4 +27,17 @@ MsgAnswer SimMessageBoxes::MsgBox(const Text& text, MsgButtons buttons, MsgIcon 
   return answer;
 }
 
+std::optional<Text> SimMessageBoxes::InputBox(const Text& prompt, const Text& title,
+                                              const Text& initial) {
+  std::optional<Text> answer;
+  if (!inputs_.empty()) {
+    answer = std::move(inputs_.front());
+    inputs_.pop_front();
+  }
+  events_.emit(R"({"event":"inputbox","prompt":)" + JsonString(prompt) +
+               ",\"title\":" + JsonString(title) + ",\"text\":" + JsonString(initial) +
+               ",\"answer\":" + (answer ? JsonString(*answer) : std::string("null")) + "}");
+  return answer;
+}
+
 }  // namespace bh::sim

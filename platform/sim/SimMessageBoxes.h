@@ -26,6 +26,10 @@ class SimMessageBoxes final : public MessageBoxes {
   MsgAnswer MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon,
                    const std::optional<Text>& title) override;
 
+  // The next input box's answer: a text for OK, nullopt for Cancel. An empty queue cancels.
+  void queueInput(std::optional<Text> answer) { inputs_.push_back(std::move(answer)); }
+  std::optional<Text> InputBox(const Text& prompt, const Text& title, const Text& initial) override;
+
  private:
   struct Queued {
     MsgAnswer answer;
@@ -34,6 +38,7 @@ class SimMessageBoxes final : public MessageBoxes {
   SimEvents& events_;
   RunWhileOpen runWhileOpen_;
   std::deque<Queued> queue_;
+  std::deque<std::optional<Text>> inputs_;
 };
 
 }  // namespace bh::sim

@@ -19,10 +19,14 @@ class SimToolkit final : public Toolkit {
   void formDestroyed(Form& form) override;
   void setHelpFile(const Text& path) override;
   Text executableFolder() override { return folder_; }
+  Text settingsFolder() override { return settingsFolder_.empty() ? folder_ : settingsFolder_; }
+  // The program's folder is taken as not the user's: the settings go to folder.
+  void setSettingsFolder(Text folder) { settingsFolder_ = std::move(folder); }
 
  private:
   SimEvents& events_;
   Text folder_;
+  Text settingsFolder_;
   std::map<Form*, std::unique_ptr<SimFormPeer>> peers_;
 };
 

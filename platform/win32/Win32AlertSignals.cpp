@@ -26,6 +26,18 @@ bool Win32AlertSignals::notify(const Text& summary, const Text& body) {
   return calls_.Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
+void Win32AlertSignals::withdrawNotification() {
+  if (trayWindow_ == 0) return;
+  // A balloon of no text is no balloon: the shell takes the shown one down.
+  const Text title = FromWide(kBalloonTitle, std::size(kBalloonTitle) - 1);
+  NOTIFYICONDATAW data = Win32TrayPeer::Balloon(Handle(trayWindow_), title, Text());
+  calls_.Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+void Win32AlertSignals::stopAlarm() {
+  if (calls_.waveOutGetNumDevs() != 0) calls_.PlaySoundW(nullptr, 0);
+}
+
 void Win32AlertSignals::playAlarm() {
   if (calls_.waveOutGetNumDevs() == 0) return;
   // Asynchronous, so the alert box is not held up; without the sound in the scheme the
@@ -52,6 +64,14 @@ void Win32AlertSignals::requestAttention(WindowHandle window) {
   info.dwFlags = FLASHW_CAPTION | FLASHW_TIMERNOFG;
   info.uCount = 0;
   info.dwTimeout = 0;
+  calls_.FlashWindowEx(&info);
+}
+
+void Win32AlertSignals::cancelAttention(WindowHandle window) {
+  FLASHWINFO info{};
+  info.cbSize = sizeof(info);
+  info.hwnd = Handle(window);
+  info.dwFlags = FLASHW_STOP;
   calls_.FlashWindowEx(&info);
 }
 

@@ -21,9 +21,12 @@ class Win32AlertSignals final : public AlertSignals {
   void setTrayWindow(WindowHandle window) { trayWindow_ = window; }
 
   bool notify(const Text& summary, const Text& body) override;
+  void withdrawNotification() override;
   void playAlarm() override;
+  void stopAlarm() override;
   bool isActive(WindowHandle window) override;
   void requestAttention(WindowHandle window) override;
+  void cancelAttention(WindowHandle window) override;
 
  private:
   Win32ShellCalls& calls_;

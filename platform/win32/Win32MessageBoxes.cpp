@@ -71,6 +71,76 @@ LRESULT CALLBACK CatchBox(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
+// The input box's dialog, built in memory: a prompt, a text box, OK and Cancel.
+constexpr WORD kPromptId = 100, kEditId = 101;
+
+struct InputState {
+  const Text* prompt;
+  const Text* initial;
+  Text entered;
+};
+
+class DialogTemplate {
+ public:
+  void word(WORD w) { bytes_.push_back(w); }
+  void text(const Text& t) {
+    for (char16_t c : t) bytes_.push_back(c);
+    bytes_.push_back(0);
+  }
+  void align() {
+    if (bytes_.size() % 2 != 0) bytes_.push_back(0);
+  }
+  void dword(DWORD d) {
+    word(LOWORD(d));
+    word(HIWORD(d));
+  }
+  void item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD kind,
+            const Text& caption) {
+    align();
+    dword(style | WS_CHILD | WS_VISIBLE);
+    dword(0);
+    word(static_cast<WORD>(x)), word(static_cast<WORD>(y)), word(static_cast<WORD>(cx));
+    word(static_cast<WORD>(cy)), word(id);
+    word(0xFFFF), word(kind);
+    text(caption);
+    word(0);
+  }
+  const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
+
+ private:
+  std::vector<WORD> bytes_;
+};
+
+INT_PTR CALLBACK InputProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = reinterpret_cast<InputState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      state = reinterpret_cast<InputState*>(lParam);
+      SetDlgItemTextW(dialog, kPromptId, Wide(*state->prompt));
+      SetDlgItemTextW(dialog, kEditId, Wide(*state->initial));
+      SendDlgItemMessageW(dialog, kEditId, EM_SETSEL, 0, -1);
+      SetForegroundWindow(dialog);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) {
+        const HWND edit = GetDlgItem(dialog, kEditId);
+        std::wstring buffer(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+        const int n = GetWindowTextW(edit, buffer.data(), static_cast<int>(buffer.size()));
+        state->entered = FromWide(buffer.c_str(), static_cast<size_t>(n < 0 ? 0 : n));
+        EndDialog(dialog, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
 }  // namespace
 
 unsigned Win32MessageBoxes::Style(MsgButtons buttons, MsgIcon icon) {
@@ -106,6 +176,31 @@ bool Win32MessageBoxes::AnswerOpenBox(MsgAnswer answer) {
   const int id = answer == MsgAnswer::Yes ? IDYES : IDNO;
   // As the button's click would: the box ends and MessageBoxW returns its id.
   return EndDialog(open_.back().window, id) != FALSE;
+}
+
+std::optional<Text> Win32MessageBoxes::InputBox(const Text& prompt, const Text& title,
+                                                const Text& initial) {
+  DialogTemplate t;
+  t.dword(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  t.dword(WS_EX_TOPMOST);
+  t.word(4);
+  t.word(0), t.word(0), t.word(260), t.word(86);
+  t.word(0);  // no menu
+  t.word(0);  // the dialog class
+  t.text(title);
+  t.word(8);
+  t.text(u"MS Shell Dlg");
+  t.item(SS_LEFT, 7, 7, 246, 34, kPromptId, 0x0082, u"");
+  t.item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 44, 246, 14, kEditId, 0x0081, u"");
+  t.item(BS_DEFPUSHBUTTON | WS_TABSTOP, 149, 65, 50, 14, IDOK, 0x0080, u"OK");
+  t.item(BS_PUSHBUTTON | WS_TABSTOP, 203, 65, 50, 14, IDCANCEL, 0x0080, u"Cancel");
+  InputState state{&prompt, &initial, {}};
+  // Owned by the active window, so that the program's windows wait for it.
+  const INT_PTR answer =
+      DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.get(), GetActiveWindow(), InputProc,
+                              reinterpret_cast<LPARAM>(&state));
+  if (answer != IDOK) return std::nullopt;
+  return state.entered;
 }
 
 }  // namespace bh

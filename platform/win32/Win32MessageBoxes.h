@@ -14,6 +14,7 @@ class Win32MessageBoxes final : public MessageBoxes {
   MsgAnswer MsgBox(const Text& text, MsgButtons buttons, MsgIcon icon,
                    const std::optional<Text>& title) override;
   bool AnswerOpenBox(MsgAnswer answer) override;
+  std::optional<Text> InputBox(const Text& prompt, const Text& title, const Text& initial) override;
   // The style word of MessageBoxW for a box.
   static unsigned Style(MsgButtons buttons, MsgIcon icon);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/win32/SettingsFolder.h"
 #include "platform/win32/Win32FormWindow.h"
 #include "platform/win32/Win32Text.h"
 
@@ -37,6 +38,11 @@ Text Win32Toolkit::executableFolder() {
   }
   const size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? Text() : FromWide(path.c_str(), slash);
+}
+
+Text Win32Toolkit::settingsFolder() {
+  if (!settingsFolder_) settingsFolder_ = Win32SettingsFolder(executableFolder());
+  return *settingsFolder_;
 }
 
 int Win32Toolkit::Run() {

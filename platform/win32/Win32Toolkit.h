@@ -24,12 +24,14 @@ class Win32Toolkit final : public Toolkit {
   // Context help comes from the built-in topics: no help file is read.
   void setHelpFile(const Text&) override {}
   Text executableFolder() override;
+  Text settingsFolder() override;
 
   // Runs the thread's messages until the program quits, with dialog navigation (tab
   // order, access keys) in the program's windows.
   static int Run();
 
  private:
+  std::optional<Text> settingsFolder_;
   std::map<Form*, Win32FormWindow*> windows_;
   std::optional<int> testTimerPeriodMs_;
 };

@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 import screens
 from outage_site import OutageSite
@@ -194,7 +195,9 @@ class E2E(Stories):
         """With the window minimised, an alert puts a critical notification on the session
         bus, asks for the alarm sound, marks the window urgent and shows the alert icon with
         its tip in the tray; the notification's action opens the page; one tray click
-        brings the window back and the icon returns to normal."""
+        brings the window back and the icon returns to normal. With the alarm set to repeat,
+        it sounds again at each tick of its timer while the box waits, and no more once the
+        box is answered."""
         s, site, art = self.session, self.site, self.args.artifacts
         bus = NotificationBus(s, os.path.join(self.work, "bus"))
         program = Program(s, self.args.program, os.path.join(self.work, "signs"), self.bindir)
@@ -208,6 +211,8 @@ class E2E(Stories):
             site.list_circuits("A01")
             with open(program.file("Settings.ini"), "wb") as f:
                 f.write(settings(site.url, "30 seconds", "off", []))
+            with open(program.file("Options.ini"), "wb") as f:
+                f.write(b"[alert]\r\nrepeat alarm = on\r\n")
             opened = len(self.opened())
             program.start()
             main = s.wait_window(MAIN)
@@ -234,7 +239,9 @@ class E2E(Stories):
             assert note["actions"] == ["default", "Open the page"], note
             wait_until("the sound asked for", lambda: os.path.exists(sounds))
             wait_until("the bell after a missing alarm",
-                       lambda: open(sounds).read() == "alarm-clock-elapsed missing\nbell\n")
+                       lambda: open(sounds).read().startswith("alarm-clock-elapsed missing\nbell\n"))
+            wait_until("the alarm again while the box waits",
+                       lambda: open(sounds).read().count("bell\n") >= 3)
             hints = s.run(["xprop", "-id", str(main)])
             assert "The urgency hint bit is set" in hints, hints
             assert "_NET_WM_STATE_DEMANDS_ATTENTION" in hints, hints
@@ -242,6 +249,11 @@ class E2E(Stories):
             s.activate(alert)
             s.key("Escape")  # No: the box opens nothing
             s.wait_gone(ALERT)
+            # Long enough for any last play asked for to be logged, then for two ticks more.
+            time.sleep(1.0)
+            rung = open(sounds).read().count("bell\n")
+            time.sleep(2 * int(TICK_MS) / 1000 + 0.5)
+            assert open(sounds).read().count("bell\n") == rung, "the alarm went on after the answer"
             window = wait_until("the notification on screen", bus.notification_window)
             s.screenshot(window, os.path.join(art, "notification.png"))
             g = s.geometry(window)

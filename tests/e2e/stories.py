@@ -87,9 +87,10 @@ class Stories:
         main = self.main_window()
         self.check_main_window(main)
 
-        # Help > About through the keyboard: Alt+H belongs to the Hide button.
+        # Help > About through the keyboard: Alt+H belongs to the Hide button; Options
+        # stands between Interval and Help.
         s.activate(main)
-        s.key("alt+i", "Right", "a")
+        s.key("alt+o", "Right", "a")
         about = s.wait_window(ABOUT)
         self.check_about_window(about)
         s.click(about, 309 + 39, 155 + 18)  # OK

@@ -32,6 +32,23 @@ inline std::vector<CheckCase> CheckCases(const std::function<std::string(const c
       {{"--engine", "static", "--text", url("/outage")},
        0,
        "Codes above the heading: Z5\n\nRotating Outages Information\nA1\tB7\nC3\tD12\n"},
+      // The heading and whole codes: Z5 stands above the default heading, D12 below it.
+      {{"--engine", "static", url("/outage"), "D1"}, 1, "Group D1 alert!\n"},
+      {{"--engine", "static", "--whole", url("/outage"), "D1", "B"},
+       0,
+       "Successful...\nNo Alerts *"},
+      {{"--engine", "static", "--whole", url("/outage"), "D1", "d12"}, 1, "Group d12 alert!\n"},
+      {{"--engine", "static", "--heading", "Codes above", url("/outage"), "Z5"},
+       1,
+       "Group Z5 alert!\n"},
+      {{"--engine", "static", "--heading", "  rotating OUTAGES information ", url("/outage"), "Z5"},
+       0,
+       "Successful...\nNo Alerts *"},
+      {{"--engine", "static", "--heading", "Planned Power Outage", url("/outage"), "B7"},
+       2,
+       "The HLU URL is incorrect!\n   No heading \"Planned Power Outage\".\n   Check your HLU "
+       "URL\n   for accuracy.\n   Trying again...\n"},
+      {{"--heading", " ", url("/outage"), "B7"}, 2, ""},
       {{url("/outage")}, 2, ""},
       {{}, 2, ""},
   };

@@ -166,7 +166,7 @@ def files_under(root):
 
 
 def uninstall(args):
-    """Everything installed goes again; the two settings files stay, and it says so."""
+    """Everything installed goes again; the settings files stay, and it says so."""
     with tempfile.TemporaryDirectory() as root:
         env = dict(NO_DISPLAY, DESTDIR=root)
         # By component, so that the user's own install_manifest.txt is left alone.
@@ -182,14 +182,14 @@ def uninstall(args):
             assert any(f.endswith(want) for f in installed), f"{want} not installed: {installed}"
         assert os.path.realpath(os.path.join(os.path.dirname(folder), "..", "bin", "brownhorn")) == \
             os.path.join(folder, "brownhorn")
-        for name in ("Settings.ini", "NetSend.ini"):
+        for name in ("Settings.ini", "NetSend.ini", "Options.ini"):
             with open(os.path.join(folder, name), "w") as f:
                 f.write("kept\n")
         done = run(["cmake", f"-DMANIFEST={args.build}/install_manifest_Unspecified.txt",
                     "-DPROGRAM_DIR=lib/brownhorn", "-P", f"{args.source}/cmake/Uninstall.cmake"], env=env)
         assert done.returncode == 0, done.stdout + done.stderr
         left = files_under(root)
-        assert [os.path.basename(f) for f in left] == ["NetSend.ini", "Settings.ini"], left
+        assert [os.path.basename(f) for f in left] == ["NetSend.ini", "Options.ini", "Settings.ini"], left
         # No empty folder of ours stays: only the prefix's own, which others share.
         prefix = os.path.dirname(os.path.dirname(folder))
         standard = {"bin", "lib", "share", "share/applications", "share/metainfo", "share/icons",
@@ -197,7 +197,7 @@ def uninstall(args):
         empty = [os.path.relpath(d, prefix) for d, subdirs, names in os.walk(prefix)
                  if not subdirs and not names and d != prefix]
         assert not [d for d in empty if d not in standard], empty
-        for name in ("Settings.ini", "NetSend.ini"):
+        for name in ("Settings.ini", "NetSend.ini", "Options.ini"):
             assert os.path.join(folder, name) in done.stdout, done.stdout
 
 
@@ -216,8 +216,9 @@ def debian_package(args):
         root = os.path.join(work, "root")
         assert run(["dpkg-deb", "-x", deb, root]).returncode == 0
         contents = files_under(root)
+        # The mark that keeps every user's settings, root's too, out of the shared folder.
         for want in ("share/applications/brownhorn.desktop", "share/metainfo/",
-                     "share/systemd/user/brownhorn.service"):
+                     "share/systemd/user/brownhorn.service", "lib/brownhorn/settings-per-user"):
             assert any(want in f for f in contents), f"{want} not in the package: {contents}"
         checks = [f for f in contents if f.endswith("bin/brownhorn-check")]
         assert len(checks) == 1, contents
@@ -230,6 +231,34 @@ def debian_package(args):
             (done.returncode, done.stdout, done.stderr)
         done = run([os.path.join(root, os.path.dirname(checks[0]), "brownhorn"), "--version"])
         assert done.returncode == 0 and done.stdout.startswith("brownhorn 1.0"), (done.returncode, done.stderr)
+        purge_leaves_nothing_of_ours(deb, work, root, contents)
+
+
+def purge_leaves_nothing_of_ours(deb, work, root, contents):
+    """The package's postrm on purge: the settings a run wrote beside the program go
+    (run against the unpacked root through DPKG_ROOT), a user's own folder stays."""
+    control = os.path.join(work, "control")
+    assert run(["dpkg-deb", "-e", deb, control]).returncode == 0
+    postrm = os.path.join(control, "postrm")
+    assert os.access(postrm, os.X_OK), os.listdir(control)
+    program = os.path.dirname([f for f in contents if f.endswith("/brownhorn")
+                               and "/lib/" in f][0])
+    folder = os.path.join(root, program)
+    left_by_runs = ["Settings.ini", "NetSend.ini", "Options.ini", "Options.ini.bad",
+                    "Settings.ini.tmp4242-1"]
+    for name in left_by_runs:
+        with open(os.path.join(folder, name), "w") as f:
+            f.write("x\n")
+    user = os.path.join(root, "home", "user", ".config", "brownhorn")
+    os.makedirs(user)
+    with open(os.path.join(user, "Settings.ini"), "w") as f:
+        f.write("mine\n")
+    done = run(["sh", postrm, "purge"], env={**os.environ, "DPKG_ROOT": root})
+    assert done.returncode == 0, done.stdout + done.stderr
+    left = set(os.listdir(folder))
+    assert not left & set(left_by_runs), left
+    assert "brownhorn" in left, "the purge took a file of the package itself"
+    assert os.listdir(user) == ["Settings.ini"]
 
 
 CASES = {f.__name__: f for f in (command_line, autostart, menu_entry_and_metainfo, systemd_unit, uninstall,

@@ -6,6 +6,7 @@
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Errors.h"
 #include "platform/win32/LongPath.h"
+#include "platform/win32/SettingsFolder.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "tests/support/SimHarness.h"
 
@@ -13,6 +14,35 @@ namespace bh {
 namespace {
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+// A portable copy keeps its settings beside itself; where it may not create a file (here a
+// folder that cannot hold one: as root under wine, permissions stop no write) they go to
+// %APPDATA%\Brownhorn, made when missing.
+TEST(Win32SettingsFolder, BesideTheProgramWhereItMayWriteElseTheUsersAppData) {
+  const test::TempFolder program, appData;
+  const auto folderOf = [](const test::TempFolder& f) {
+    Text path = FromUtf8(f.file("x"));
+    return path.substr(0, path.size() - 2);
+  };
+  std::wstring saved(32768, L'\0');
+  saved.resize(GetEnvironmentVariableW(L"APPDATA", saved.data(), 32768));
+  const Text appDataPath = folderOf(appData);
+  SetEnvironmentVariableW(L"APPDATA", std::wstring(appDataPath.begin(), appDataPath.end()).c_str());
+
+  EXPECT_EQ(Win32SettingsFolder(folderOf(program)), folderOf(program));
+  EXPECT_TRUE(program.names().empty()) << "the write test left its file";
+
+  const Text unwritable = folderOf(program) + u"\\not-a-folder.txt";
+  program.write("not-a-folder.txt", "a file, not a folder");
+  EXPECT_EQ(Win32SettingsFolder(unwritable), appDataPath + u"\\Brownhorn");
+  EXPECT_TRUE(appData.has("Brownhorn"));
+
+  program.write("settings-per-user", "shared");
+  EXPECT_EQ(Win32SettingsFolder(folderOf(program)), appDataPath + u"\\Brownhorn")
+      << "a folder marked shared, though writable";
+
+  SetEnvironmentVariableW(L"APPDATA", saved.empty() ? nullptr : saved.c_str());
+}
 
 TEST(Win32RegionalFormat, ShortDateAndLongTimeWithSecondsOfTheLocale) {
   const LocalTime t{2001, 6, 14, 15, 45, 12};

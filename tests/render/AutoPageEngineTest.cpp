@@ -236,6 +236,34 @@ TEST_F(AutoPageEngineTest, ACodeThatStylesMayHideIsConfirmedInTheBrowser) {
   }
 }
 
+// Under the user's heading and whole codes, the static pass stands only on what the
+// verdict will take for an alert: a partial match or another page's heading is rendered.
+TEST_F(AutoPageEngineTest, TheStaticPassDecidesUnderTheUsersOptions) {
+  bh::WatchOptions options;
+  const struct Case {
+    const char16_t* heading;  // null: the default
+    bool whole;
+    const char16_t* text;
+    bool renders;
+  } cases[] = {
+      {nullptr, true, u"Rotating Outages Information B71", true},
+      {nullptr, true, u"Rotating Outages Information B7,", false},
+      {u"Planned Power Outage", false, u"Rotating Outages Information B7", true},
+      {u"Planned Power Outage", false, u"Planned power outage B7", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(bh::ToUtf8(c.text));
+    options.heading = c.heading != nullptr ? Text(c.heading) : bh::DefaultHeading();
+    options.wholeCodes = c.whole;
+    make(EngineMode::Auto);
+    engine_->ShowsCode = bh::ShowsCodeUnder(options);
+    const int starts = renderer_.starts;
+    engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
+    static_.finish(c.text, true);
+    EXPECT_EQ(renderer_.starts - starts, c.renders ? 1 : 0);
+  }
+}
+
 // After a rendered alert, the next load is judged on its own new static document: the
 // rendered one of the last load must not make it stand.
 TEST_F(AutoPageEngineTest, TheNextLoadDecidesFromItsOwnStaticDocument) {

@@ -667,6 +667,14 @@ TEST_F(RenderEngineTest, CheckCommandTakesTheEngineAndSaysWhyARenderFailed) {
        0,
        "Rotating Outages Information\nA1\nB7\nC3\n",
        ""},
+      // The heading and whole codes judge the rendered text as they judge the static one.
+      {{"--engine", "script", "--whole", list, "B"}, "", 0, "Successful...\n", ""},
+      {{"--whole", list, "B", "b7"}, "", 1, "Group b7 alert!\n", ""},
+      {{"--engine", "script", "--heading", "Planned Power Outage", list, "B7"},
+       "",
+       2,
+       "The HLU URL is incorrect!\n   No heading \"Planned Power Outage\".\n",
+       ""},
       {{"--engine", "chrome", list, "B7"}, "", 2, "", "auto, static or script"},
       {{list, "B7"}, "/nonexistent/chromium", 2, "Server not found, or DNS\n", "was not found"},
       // What the HTML shows, and why that may not be all.

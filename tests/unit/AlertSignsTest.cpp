@@ -27,9 +27,11 @@ TEST_F(AlertSignsTest, AttentionOnlyWhenTheWindowIsNotTheActiveOne) {
     std::vector<std::string> calls;
   };
   const std::string notify = std::string("notify Group B7 alert! | ") + kAddress;
-  for (const auto& c : std::vector<Case>{{true, true, {notify, "alarm"}},
-                                         {true, false, {notify, "alarm", "attention"}},
-                                         {false, true, {notify, "alarm", "attention"}}}) {
+  // The answered box silences the alarm.
+  for (const auto& c :
+       std::vector<Case>{{true, true, {notify, "alarm", "alarm cleared"}},
+                         {true, false, {notify, "alarm", "attention", "alarm cleared"}},
+                         {false, true, {notify, "alarm", "attention", "alarm cleared"}}}) {
     SimHarness h;
     h.load();
     if (!c.visible) h.ui().cmdHide.userClick();

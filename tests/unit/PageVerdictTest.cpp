@@ -53,6 +53,64 @@ TEST(PageVerdict, OutcomesFollowTheOrderOfTheSearches) {
   }
 }
 
+TEST(PageVerdict, TheHeadingAndWholeCodesDecideAsTheOptionsSay) {
+  struct Case {
+    const char* name;
+    std::u16string page;
+    std::u16string heading;  // empty: the default
+    bool whole;
+    std::u16string code;
+    std::u16string firstLine;
+  };
+  const std::u16string planned = u"Planned Power Outage";
+  const std::vector<Case> cases = {
+      {"default heading, another utility's page", u"Planned Power Outage: K1", u"", false, u"K1",
+       u"The HLU URL is incorrect!"},
+      {"its heading set", u"Planned Power Outage: K1", planned, false, u"K1", u"Group K1 alert!"},
+      {"heading in other letters and cases", u"PLANNED power OUTAGE K1", planned, false, u"k1",
+       u"Group k1 alert!"},
+      {"Cyrillic heading",
+       u"\u0413\u0420\u0410\u0424\u0406\u041a \u0412\u0406\u0414\u041a\u041b K1",
+       u"\u0433\u0440\u0430\u0444\u0456\u043a", false, u"K1", u"Group K1 alert!"},
+      {"code above its heading only", u"K1 Planned Power Outage K2", planned, false, u"K1",
+       u"Successful..."},
+      {"the default heading no longer marks the page", u"Rotating Outages Information K1", planned,
+       false, u"K1", u"The HLU URL is incorrect!"},
+      {"anywhere: K1 in K12", u"Rotating Outages Information K12 K14", u"", false, u"K1",
+       u"Group K1 alert!"},
+      {"whole: not in K12 or XK1", u"Rotating Outages Information K12 XK1 K14", u"", true, u"K1",
+       u"Successful..."},
+      {"whole: after a comma, at the end", u"Rotating Outages Information K12,K1", u"", true, u"K1",
+       u"Group K1 alert!"},
+      {"whole: a later whole match past a partial one",
+       u"Rotating Outages Information K12 Block K1.", u"", true, u"K1", u"Group K1 alert!"},
+      {"whole: a letter of another script is a letter",
+       u"Rotating Outages Information \u0416K1 K1\u0416", u"", true, u"K1", u"Successful..."},
+      {"whole: a dash and a no-break space are not", u"Rotating Outages Information \u2013K1\u00a0",
+       u"", true, u"K1", u"Group K1 alert!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VerdictHarness h;
+    if (!c.heading.empty()) h.state().options.heading = c.heading;
+    h.state().options.wholeCodes = c.whole;
+    h.startWatch(c.code);
+    h.deliver(c.page);
+    ASSERT_GE(h.verdictLines().size(), 1u);
+    EXPECT_EQ(h.verdictLines().front(), c.firstLine);
+  }
+}
+
+TEST_F(PageVerdictTest, TheWrongPageLinesNameAHeadingThatIsNotTheDefault) {
+  state().options.heading = u"Planned Power Outage";
+  startWatch();
+  deliver(u"Rotating Outages Information B7");
+  EXPECT_EQ(verdictLines(),
+            (std::vector<std::u16string>{
+                u"The HLU URL is incorrect!", u"   No heading \"Planned Power Outage\".",
+                u"   Check your HLU URL", u"   for accuracy.", u"   Trying again..."}));
+}
+
 TEST_F(PageVerdictTest, ErrorOutcomesLogFourUncountedLinesAndKeepWatching) {
   startWatch();
   for (int i = 0; i < 3; ++i) deliver(u"HTTP 404");

@@ -88,7 +88,7 @@ TEST_F(SettingsFileTest, NoTemporaryFileSurvivesASaveOrAFailedOne) {
   save();
   auto names = folder.names();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"NetSend.ini", "Settings.ini"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"NetSend.ini", "Options.ini", "Settings.ini"}));
 }
 
 TEST(SettingsFormat, ValuesReadBackAsWritten) {

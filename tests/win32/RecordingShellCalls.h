@@ -19,6 +19,10 @@ class RecordingShellCalls final : public Win32ShellCalls {
     return notifyAreaPresent;
   }
   BOOL PlaySoundW(const wchar_t* sound, DWORD flags) override {
+    if (sound == nullptr) {
+      sounds.push_back(L"stop " + std::to_wstring(flags));
+      return TRUE;
+    }
     sounds.push_back(L"play " + std::wstring(sound) + L" " + std::to_wstring(flags));
     for (const auto& known : soundsInScheme)
       if (known == sound) return TRUE;

@@ -24,7 +24,10 @@ std::string Narrow(const wchar_t* text) {
 
 // What the notification area shows after the calls so far.
 TrayShown Shown(const RecordingShellCalls& calls) {
-  TrayShown shown{false, "", 0, static_cast<int>(calls.flashes.size())};
+  // A flash that stops is the clear of the one before: the count is of requests.
+  int flashes = 0;
+  for (const FLASHWINFO& f : calls.flashes) flashes += f.dwFlags != FLASHW_STOP ? 1 : 0;
+  TrayShown shown{false, "", 0, flashes};
   for (const auto& [message, data] : calls.notifies) {
     if (message != NIM_ADD && message != NIM_MODIFY) continue;
     if (data.uFlags & NIF_ICON) shown.alertIcon = data.hIcon == kAlertIcon;

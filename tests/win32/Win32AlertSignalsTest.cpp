@@ -98,6 +98,34 @@ TEST(Win32AlertSignals, AttentionFlashesTheCaptionInViewUntilTheWindowComesToThe
   }
 }
 
+TEST(Win32AlertSignals, EachSignsClearTakesItBack) {
+  RecordingShellCalls calls;
+  Win32AlertSignals signals(calls);
+  signals.withdrawNotification();
+  EXPECT_TRUE(calls.notifies.empty()) << "no tray icon's window known yet";
+  signals.setTrayWindow(kHandle);
+  ASSERT_TRUE(signals.notify(u"Group K12 alert!", kAddress));
+  signals.withdrawNotification();
+  ASSERT_EQ(calls.notifies.size(), 2u);
+  const auto& [message, data] = calls.notifies[1];
+  EXPECT_EQ(message, DWORD{NIM_MODIFY});
+  EXPECT_EQ(data.hWnd, kWindow);
+  EXPECT_EQ(data.uFlags, UINT{NIF_INFO}) << "the icon and its tip stay as they are";
+  EXPECT_EQ(data.szInfo[0], L'\0') << "a balloon of no text takes the shown one down";
+
+  signals.stopAlarm();
+  EXPECT_EQ(calls.sounds, (std::vector<std::wstring>{L"stop 0"}));
+  calls.soundDevices = 0;
+  calls.sounds.clear();
+  signals.stopAlarm();
+  EXPECT_TRUE(calls.sounds.empty());
+
+  signals.cancelAttention(kHandle);
+  ASSERT_EQ(calls.flashes.size(), 1u);
+  EXPECT_EQ(calls.flashes[0].hwnd, kWindow);
+  EXPECT_EQ(calls.flashes[0].dwFlags, DWORD{FLASHW_STOP});
+}
+
 TEST(Win32AlertSignals, ActiveOnlyInTheForegroundShownAndNotMinimised) {
   const HWND other = reinterpret_cast<HWND>(intptr_t{0x99});
   struct Case {

@@ -135,4 +135,65 @@ TEST(Win32MessageBoxes, AFailureBoxShowsItsTitleWhole) {
   KillTimer(nullptr, guard);
 }
 
+// The input box as the user meets it: its prompt and text, a new text typed, then OK or
+// Cancel.
+struct InputSeen {
+  std::wstring title, prompt, initial;
+  bool cancel = false;
+};
+InputSeen g_input;
+
+HWND ThreadDialog() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM out) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void CALLBACK TypeIntoInput(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  HWND dialog = ThreadDialog();
+  if (dialog == nullptr) return;
+  g_input.title = TextOf(dialog);
+  g_input.prompt = TextOf(FindWindowExW(dialog, nullptr, L"Static", nullptr));
+  HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+  g_input.initial = TextOf(edit);
+  SetWindowTextW(edit, L"Planned Power Outage");
+  PostMessageW(dialog, WM_COMMAND, g_input.cancel ? IDCANCEL : IDOK, 0);
+}
+
+TEST(Win32MessageBoxes, TheInputBoxShowsItsPromptAndTextAndGivesWhatWasTypedOnOk) {
+  if (!CanShowWindows()) GTEST_SKIP() << "no display for windows";
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "Cancel" : "OK");
+    Win32MessageBoxes boxes;
+    g_input = InputSeen{};
+    g_input.cancel = cancel;
+    SetTimer(nullptr, 0, 300, TypeIntoInput);
+    const UINT_PTR guard = SetTimer(nullptr, 0, 5000, Guard);
+    const auto got = boxes.InputBox(u"The heading\r\nof the page", u"Page heading", u"Old");
+    KillTimer(nullptr, guard);
+    EXPECT_EQ(g_input.title, L"Page heading");
+    EXPECT_EQ(g_input.prompt, L"The heading\r\nof the page");
+    EXPECT_EQ(g_input.initial, L"Old");
+    if (cancel) EXPECT_FALSE(got.has_value());
+    else EXPECT_EQ(got, std::optional<bh::Text>(u"Planned Power Outage"));
+  }
+}
+
 }  // namespace
