@@ -160,6 +160,8 @@ std::optional<int> RefuseLeftOver(const std::vector<std::string>& leftOver, std:
           << "Try 'brownhorn --help'.\n";
       return kUsageError;
     }
+    // --configure takes the rest of the line, as the parse does.
+    if (arg == "--configure") break;
     // Taken already, with its value.
     if (ours->value != nullptr && arg == ours->name) ++i;
   }
