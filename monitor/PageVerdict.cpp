@@ -175,6 +175,14 @@ void OutageMonitor::JudgeUnattended(const std::vector<std::optional<Text>>& code
   }
 }
 
+std::vector<std::optional<Text>> OutageMonitor::CodesThatAlert() {
+  std::vector<std::optional<Text>> codes = MarkedCodes(ui_);
+  if (!unattended_) return codes;
+  for (auto& code : codes)
+    if (code && std::find(listed_.begin(), listed_.end(), *code) != listed_.end()) code.reset();
+  return codes;
+}
+
 void OutageMonitor::LogNoAlert() {
   const Text noAlerts = NoAlertsText(GeneralDate(platform_.clock.now(), platform_.regional));
   if (noAlerts != state_.strLastNoAlert) {
