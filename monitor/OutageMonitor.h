@@ -57,6 +57,9 @@ class OutageMonitor final {
   // A watch nobody attends: an alert does not stop it, a code alerts again only after it
   // has left the page, and a failure box does not end it.
   void setUnattended(bool unattended) { unattended_ = unattended; }
+  // The marked codes, in box order, that would alert if the page showed them now: a code an
+  // unattended watch still has listed would not, so a render need not end when it shows.
+  std::vector<std::optional<Text>> CodesThatAlert();
   // Each status line as it is logged, for a log that outlives the window's.
   std::function<void(const Text& message)> StatusLogged;
 

@@ -134,6 +134,14 @@ std::vector<Text> NoAlertLines(const Text& noAlertsText, const Text& interval) {
   return {Tr(u"Successful..."), noAlertsText, Tr(u"Next Check in ") + Tr(interval)};
 }
 
+std::vector<std::optional<Text>> OutageMonitor::CodesThatAlert() {
+  std::vector<std::optional<Text>> codes = MarkedCodes(ui_);
+  if (!unattended_) return codes;
+  for (auto& code : codes)
+    if (code && std::find(listed_.begin(), listed_.end(), *code) != listed_.end()) code.reset();
+  return codes;
+}
+
 void OutageMonitor::WebBrowser1_DownloadComplete() {
   if (!state_.blnChecking) return;
   const std::vector<std::optional<Text>> codes = MarkedCodes(ui_);

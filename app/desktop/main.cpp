@@ -89,7 +89,9 @@ int RunHeadless(bh::desktop::DesktopStart& start, int argc, char** argv) {
   if (const auto status = watch.load()) return *status;
   bh::frmBrownhorn& window = watch.window();
   engine.MarkedCodes = [&window] { return bh::MarkedCodes(window.ui); };
-  engine.ShowsCode = bh::ShowsCode;
+  engine.ShowsCode = bh::ShowsCodeUnder(window.state.options);
+  // A code still listed must not end the render before one that script writes later.
+  engine.AlertingCodes = [&window] { return window.monitor.CodesThatAlert(); };
   window.Unloaded = [] { QCoreApplication::quit(); };
   start.attach(window, [&line] {
     line(u"Another start in this folder asked for the window; this copy runs without one.");

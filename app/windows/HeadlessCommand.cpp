@@ -181,7 +181,9 @@ int Watch(std::ostream& out, bool withTime, const std::wstring& folder) {
   if (const auto status = watch.load()) return *status;
   frmBrownhorn& window = watch.window();
   engine.MarkedCodes = [&window] { return MarkedCodes(window.ui); };
-  engine.ShowsCode = ShowsCode;
+  engine.ShowsCode = ShowsCodeUnder(window.state.options);
+  // A code still listed must not end the render before one that script writes later.
+  engine.AlertingCodes = [&window] { return window.monitor.CodesThatAlert(); };
   window.Unloaded = [] { PostQuitMessage(0); };
   gMainThread = GetCurrentThreadId();
   gEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -3,7 +3,7 @@
 line, then watching with --headless, its lines on standard output, each alert sent once
 through a hook while the watch goes on, and SIGTERM ending it with the settings kept.
 
-Usage: headless_e2e.py --program BROWNHORN
+Usage: headless_e2e.py --program BROWNHORN [--render BROWSER]
 """
 import argparse
 import os
@@ -65,10 +65,10 @@ class Headless:
     def messages(self):
         return [STAMP.sub("", line, count=1) for line in self.lines()]
 
-    def wait_line(self, text, count=1):
+    def wait_line(self, text, count=1, timeout=30):
         wait_until(f"{count} x {text!r} in {self.out}",
                    lambda: self.messages().count(text) >= count
-                   or self.proc.poll() is not None)
+                   or self.proc.poll() is not None, timeout)
         assert self.proc.poll() is None, f"ended with {self.proc.returncode}: {self.lines()}"
 
     def end(self):
@@ -94,11 +94,42 @@ def in_order(got, expected):
     return at == len(expected)
 
 
+def script_written_code(program, render):
+    """K12 stays listed in the page's HTML while its script writes B7 2 s after each load: B7
+    alerts on the first check after the one that alerted K12."""
+    site = OutageSite()
+    site.list_circuits("K12")
+    work = tempfile.mkdtemp(prefix="brownhorn-headless-")
+    box = Headless(program, work)
+    box.env.update(BROWNHORN_BROWSER=render, BROWNHORN_RENDER_TEST_MODE="1")
+    try:
+        status, out, err = box.run("--configure", site.timer_url, "K12", "B7", "--interval",
+                                   "30 seconds", "--net-send", "off")
+        assert status == 0, (status, out, err)
+        box.start("--no-time")
+        # A browser started on a loaded machine may take a while.
+        box.wait_line("Group B7 alert!", timeout=90)
+        got = box.messages()
+        between = got[got.index("Group K12 alert!"):got.index("Group B7 alert!")]
+        assert between.count("Group K12 still listed") == 1, got
+        box.end()
+        assert box.proc.wait(timeout=30) == 0, box.lines()
+        print("headless: a code written by script alerts while another stays listed")
+    finally:
+        if box.proc is not None and box.proc.poll() is None:
+            box.proc.kill()
+        site.server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--wine")
+    parser.add_argument("--render", help="the browser that renders pages built by script")
     args = parser.parse_args()
+    if args.render and not args.wine:
+        script_written_code(args.program, args.render)
     site, hooks = OutageSite(), HookSite()
     site.list_circuits("none")
     work = tempfile.mkdtemp(prefix="brownhorn-headless-")

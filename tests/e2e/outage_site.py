@@ -18,6 +18,14 @@ fetch('/api/circuits').then(r => r.json()).then(list => {
 <p>Circuits that may lose power today: <span id="list"></span></p>
 </body></html>"""
 
+# The listed circuits in its HTML, and one more that a timer writes 2 s after the load.
+TIMER_PAGE = """<html><head><title>Outages</title><script>
+setTimeout(() => { document.getElementById('later').textContent = 'B7'; }, 2000);
+</script></head><body>
+<h1>Rotating Outages Information</h1>
+<p>Circuits that may lose power today: {circuits} <span id="later"></span></p>
+</body></html>"""
+
 
 class OutageSite:
     def __init__(self):
@@ -34,6 +42,8 @@ class OutageSite:
                     kind = "text/html; charset=utf-8"
                     if self.path == "/script/outageinfo.asp":
                         body = SCRIPT_PAGE.encode()
+                    elif self.path == "/timer/outageinfo.asp":
+                        body = TIMER_PAGE.replace("{circuits}", site.circuits).encode()
                     elif self.path == "/api/circuits":
                         body, kind = json.dumps(site.circuits.split(", ")).encode(), "application/json"
                 self.send_response(200)
@@ -48,6 +58,7 @@ class OutageSite:
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.url = f"http://127.0.0.1:{self.server.server_port}/waterandpower/outageinfo.asp"
         self.script_url = f"http://127.0.0.1:{self.server.server_port}/script/outageinfo.asp"
+        self.timer_url = f"http://127.0.0.1:{self.server.server_port}/timer/outageinfo.asp"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
     def list_circuits(self, circuits):

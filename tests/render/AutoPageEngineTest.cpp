@@ -264,6 +264,64 @@ TEST_F(AutoPageEngineTest, TheStaticPassDecidesUnderTheUsersOptions) {
   }
 }
 
+// An unattended watch alerts only for codes newly listed: one it still lists must not end the
+// load before script writes another, yet the browser still confirms what styles may hide.
+TEST_F(AutoPageEngineTest, ACodeThatAlertsNoMoreDoesNotEndTheLoad) {
+  RenderResult notDone;
+  notDone.problem = "no browser found";
+  const struct Case {
+    const char* name;
+    const char16_t* text;
+    bool runsScripts, stylesMayHide;
+    std::optional<RenderResult> render;  // none: nothing is rendered
+    std::vector<int16_t> listed;
+  } cases[] = {
+      {"a later code by script",
+       u"Rotating Outages Information K12",
+       true,
+       false,
+       Rendered("Rotating Outages Information K12 B7", 200, "code"),
+       {0, 1}},
+      {"none later",
+       u"Rotating Outages Information K12",
+       true,
+       false,
+       Rendered("Rotating Outages Information K12", 200, "settled"),
+       {0}},
+      {"no browser", u"Rotating Outages Information K12", true, false, notDone, {0}},
+      {"hidden by a style",
+       u"Rotating Outages Information K12",
+       false,
+       true,
+       Rendered("Rotating Outages Information", 200, "settled"),
+       {}},
+      {"nothing runs", u"Rotating Outages Information K12", false, false, std::nullopt, {0}},
+      {"a new code already",
+       u"Rotating Outages Information K12 B7",
+       true,
+       false,
+       std::nullopt,
+       {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    codes_ = {Text(u"K12"), Text(u"B7")};
+    make(EngineMode::Auto);
+    engine_->AlertingCodes = [] { return AutoPageEngine::Codes{std::nullopt, Text(u"B7")}; };
+    completions_ = 0;
+    const int starts = renderer_.starts;
+    engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
+    static_.finish(c.text, c.runsScripts, c.stylesMayHide);
+    ASSERT_EQ(renderer_.starts - starts, c.render ? 1 : 0);
+    if (c.render) {
+      EXPECT_EQ(renderer_.lastCodes, std::vector<Text>{u"B7"});
+      renderer_.deliver(*c.render);
+    }
+    EXPECT_EQ(completions_, 1);
+    EXPECT_EQ(bh::ListedBoxes(*engine_, codes_), c.listed);
+  }
+}
+
 // After a rendered alert, the next load is judged on its own new static document: the
 // rendered one of the last load must not make it stand.
 TEST_F(AutoPageEngineTest, TheNextLoadDecidesFromItsOwnStaticDocument) {

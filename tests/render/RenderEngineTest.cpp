@@ -438,6 +438,33 @@ TEST_F(RenderEngineTest, NoAllClearBeforeTheListAndNoWaitForWhatNeverComes) {
   }
 }
 
+// Unattended, K12 already listed: the render goes on past it until B7, which a timer writes
+// 2 s later, shows; attended, K12 alone is the alert and the static page stands.
+TEST_F(RenderEngineTest, ACodeStillListedDoesNotHideOneThatScriptWritesLater) {
+  const struct Case {
+    const char* name;
+    bool unattended;
+    std::vector<int16_t> listed;
+  } cases[] = {
+      {"unattended", true, {0, 1}},
+      {"attended", false, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make(EngineMode::Auto, CodesOf({u"K12", u"B7"}));
+    if (c.unattended)
+      engine_->AlertingCodes = [] { return AutoPageEngine::Codes{std::nullopt, u"B7"}; };
+    int64_t ms = 0;
+    EXPECT_EQ(judge("/listed-then-timer", ms), VerdictOutcome::CircuitAlert);
+    EXPECT_EQ(bh::ListedBoxes(*engine_, codes_), c.listed);
+    EXPECT_EQ(engine_->lastRender().has_value(), c.unattended);
+    if (c.unattended && engine_->lastRender()) {
+      EXPECT_EQ(engine_->lastRender()->ended, "code");
+      EXPECT_GE(ms, 2000);
+    }
+  }
+}
+
 // A render sends the browser's own user agent, with ours after it, from the page and its
 // requests alike.
 TEST_F(RenderEngineTest, ARenderSendsTheBrowsersUserAgentWithOursAppended) {
@@ -651,6 +678,7 @@ CheckRun RunCheck(const QStringList& args, const QString& browser = "") {
 
 TEST_F(RenderEngineTest, CheckCommandTakesTheEngineAndSaysWhyARenderFailed) {
   const QString list = server_->url("/fetch-list");
+  const QString styled = server_->url("/styled-list");
   struct Case {
     QStringList args;
     QString helper;
@@ -692,6 +720,11 @@ TEST_F(RenderEngineTest, CheckCommandTakesTheEngineAndSaysWhyARenderFailed) {
       {{"--engine", "script", "--text", "file:///etc/passwd"}, "", 2, "", "only http and https"},
       // A static page needs no browser at all.
       {{server_->url("/static"), "X9"}, "/nonexistent/chromium", 0, "Successful...\n", ""},
+      // A code in styled text is the browser's to confirm; without a browser it stands.
+      {{"--engine", "static", styled, "B7"}, "", 1, "Group B7 alert!\n", ""},
+      {{styled, "B7"}, "", 0, "Successful...\nNo Alerts ", ""},
+      {{styled, "A1"}, "", 1, "Group A1 alert!\n", ""},
+      {{styled, "B7"}, "/nonexistent/chromium", 1, "Group B7 alert!\n", "was not found"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -172,6 +172,14 @@ PAGES = {
                    "<p style='visibility: hidden'>C3</p><dialog>D4</dialog>"
                    "<div popover>E5</div><svg><desc>F6</desc><title>G7</title></svg>"
                    "<section class='old gone'>H8</section><p>A1</p></body></html>",
+    # K12 in the HTML at once, B7 written by a timer 2 s later.
+    "/listed-then-timer": (HEAD + f"<script>{LIST_JS}setTimeout(() => draw(['B7']), 2000);"
+                           "</script></head><body><h1>Rotating Outages Information</h1>"
+                           "<table id='list'><tr><td>K12</td></tr></table></body></html>"),
+    # No script: B7 only a style sheet's class hides, A1 styled and shown.
+    "/styled-list": HEAD + "<style>.gone { display: none } .due { color: red }</style></head>"
+                    "<body><h1>Rotating Outages Information</h1><p class='gone'>B7</p>"
+                    "<p class='due'>A1</p></body></html>",
     # A frame with no rights at all, beside the page's list.
     "/sandboxed-frame": page("<iframe sandbox src='/frame-static'></iframe>",
                              fetch_list(0)),

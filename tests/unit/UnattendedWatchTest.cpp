@@ -54,6 +54,31 @@ TEST_F(UnattendedWatchTest, AlertsOnceForEachNewlyListedCodeAndGoesOn) {
   EXPECT_EQ(logCount(u"Stopped Checking..."), 0);
 }
 
+// What the page engine may stop its load for: a code still listed alerts no more.
+TEST_F(UnattendedWatchTest, OnlyCodesNotListedYetWouldAlert) {
+  using Codes = std::vector<std::optional<Text>>;
+  Codes both(14);
+  both[0] = u"B7";
+  both[1] = u"K12";
+  EXPECT_EQ(form().monitor.CodesThatAlert(), both);
+  check(kK12);
+  Codes b7Only = both;
+  b7Only[1].reset();
+  EXPECT_EQ(form().monitor.CodesThatAlert(), b7Only);
+  check(u"HTTP 404");
+  EXPECT_EQ(form().monitor.CodesThatAlert(), b7Only);
+  check(kB7);
+  Codes k12Only = both;
+  k12Only[0].reset();
+  EXPECT_EQ(form().monitor.CodesThatAlert(), k12Only);
+  check(kNothing);
+  EXPECT_EQ(form().monitor.CodesThatAlert(), both);
+  // Attended, the watch stops at any code shown.
+  check(kK12);
+  form().monitor.setUnattended(false);
+  EXPECT_EQ(form().monitor.CodesThatAlert(), both);
+}
+
 TEST_F(UnattendedWatchTest, APageThatFailsForgetsNoListedCode) {
   check(kK12);
   for (const std::u16string page : {u"HTTP 404", u"Cannot find server or DNS Error", u"Hello"})

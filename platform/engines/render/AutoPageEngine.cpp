@@ -66,26 +66,32 @@ void AutoPageEngine::staticEnded() {
   const auto* page = dynamic_cast<const html::PageTextDocument*>(static_.Document());
   if (mode_ == EngineMode::Static || page == nullptr) return end(nullptr);
   if (!page->runsScripts() && !page->stylesMayHide()) return end(nullptr);
-  bool shows = false;
+  bool shows = false, alerts = false;
   if (ShowsCode) {
     judging_ = true;
     shows = ShowsCode(*this, MarkedCodes ? MarkedCodes() : Codes());
+    alerts = shows && (!AlertingCodes || ShowsCode(*this, AlertingCodes()));
     judging_ = false;
   }
   // Without a code, a page that runs nothing is as the browser shows it: styles hide, they
   // never add a code.
   if (!shows && !page->runsScripts()) return end(nullptr);
-  // A code in text that a style sheet may hide is confirmed in the browser.
+  // A code in text that a style sheet may hide is confirmed in the browser. A code that
+  // alerts no more must not hide one that script writes later.
   confirming_ = shows;
-  if (shows && !page->stylesMayHide()) return end(nullptr);
+  if (alerts && !page->stylesMayHide()) return end(nullptr);
   render();
+}
+
+AutoPageEngine::Codes AutoPageEngine::alertingCodes() const {
+  if (AlertingCodes) return AlertingCodes();
+  return MarkedCodes ? MarkedCodes() : Codes();
 }
 
 void AutoPageEngine::render() {
   std::vector<Text> codes;
-  if (MarkedCodes)
-    for (const auto& code : MarkedCodes())
-      if (code) codes.push_back(*code);
+  for (const auto& code : alertingCodes())
+    if (code) codes.push_back(*code);
   // The address as the static pass resolved it, redirects followed.
   const Text resolved = mode_ == EngineMode::Script ? Text() : static_.LocationURL();
   renderer_.start(resolved.empty() ? url_ : resolved, codes,

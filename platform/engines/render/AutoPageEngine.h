@@ -15,6 +15,7 @@ namespace bh {
 // renders it with its scripts:
 // - a code found in the HTML's text stands, unless styles may hide that text: then the
 //   rendered page's verdict replaces it, when the page could be rendered;
+// - a code that alerts no more stands only on a page that runs nothing: script may add one;
 // - HTML without a code and without a script to run or a frame stands;
 // - otherwise the rendered page's text replaces it;
 // - a render that cannot be done gives the unreachable-server document, never an all-clear.
@@ -36,8 +37,11 @@ class AutoPageEngine final : public PageEngine {
   // The page as its HTML reads, scripts not run.
   HtmlDocument* StaticDocument() { return static_.Document(); }
 
-  // The codes of the marked boxes, in box order: the render stops as soon as one shows.
+  // The codes of the marked boxes, in box order.
   std::function<Codes()> MarkedCodes;
+  // Those of them whose showing alerts: a static page that shows one stands, and the render
+  // stops as soon as one shows. Unset: every marked code.
+  std::function<Codes()> AlertingCodes;
   // Whether the engine's page already gives a code, judged as the verdict judges.
   std::function<bool(PageEngine&, const Codes&)> ShowsCode;
 
@@ -52,6 +56,7 @@ class AutoPageEngine final : public PageEngine {
   void rendered(RenderResult result);
   // Null keeps the static engine's document; url is the rendered page's address.
   void end(std::unique_ptr<HtmlDocument> document, Text url = {});
+  Codes alertingCodes() const;
 
   EngineMode mode_;
   PageEngine& static_;
