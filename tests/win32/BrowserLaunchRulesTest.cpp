@@ -347,7 +347,16 @@ TEST_F(StandInBrowserTest, ReadingStopsWhileTheBoundOfUnreadMessagesWaits) {
   std::string problem;
   auto link = Win32BrowserLink::Launch(launch_, nullptr, problem);
   ASSERT_TRUE(link) << problem;
-  const auto written = [&] { return std::strtoull(ReadAll(record).c_str(), nullptr, 10); };
+  // The stand-in rewrites its count as it goes: a read between its truncation and its
+  // write finds the file empty, and is taken again.
+  const auto written = [&] {
+    for (int i = 0; i < 100; ++i) {
+      const std::string text = ReadAll(record);
+      if (!text.empty()) return std::strtoull(text.c_str(), nullptr, 10);
+      Sleep(10);
+    }
+    return 0ull;
+  };
   // Until the stand-in is held up: its count stays the same a while.
   unsigned long long last = 0;
   for (int still = 0, i = 0; still < 8 && i < 600; ++i) {
