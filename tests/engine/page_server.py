@@ -14,6 +14,13 @@ import tempfile
 import threading
 import time
 
+if sys.platform.startswith("linux"):
+    # Ends with the program that started it, however that ends: a test that crashed or was
+    # halted by a sanitizer leaves no server holding its output open until the time limit.
+    import ctypes
+    import signal
+    ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
 OUTAGE = (b"<!DOCTYPE html><html><head><title>Outages</title>"
           b"<script>var hidden = 'Q9';</script></head><body>"
           b"<p>Codes above the heading: Z5</p>"
