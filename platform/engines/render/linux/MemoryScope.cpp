@@ -1,4 +1,5 @@
 #include "platform/engines/render/linux/MemoryScope.h"
+#include "platform/engines/render/linux/ProcessTree.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,21 +16,6 @@ namespace bh::linux_render {
 
 namespace {
 
-std::string ReadSmall(const std::string& path) {
-  std::string data;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return data;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || data.size() > 65536) break;
-    data.append(chunk, static_cast<size_t>(n));
-  }
-  close(fd);
-  return data;
-}
-
 std::string Executable(std::initializer_list<const char*> candidates) {
   for (const char* path : candidates)
     if (access(path, X_OK) == 0) return path;
@@ -37,7 +23,7 @@ std::string Executable(std::initializer_list<const char*> candidates) {
 }
 
 bool HasMemoryController(const std::string& group) {
-  const std::string controllers = ReadSmall("/sys/fs/cgroup" + group + "/cgroup.controllers");
+  const std::string controllers = ReadProcFile("/sys/fs/cgroup" + group + "/cgroup.controllers");
   return (" " + controllers + " ").find(" memory ") != std::string::npos ||
          (" " + controllers).find(" memory\n") != std::string::npos;
 }
@@ -45,7 +31,7 @@ bool HasMemoryController(const std::string& group) {
 // The cgroup of the user's manager that this process runs under, which the manager may
 // hand the memory controller to; empty when it runs under none.
 std::string UserManagerGroup() {
-  const std::string groups = ReadSmall("/proc/self/cgroup");
+  const std::string groups = ReadProcFile("/proc/self/cgroup");
   const size_t unified = groups.find("0::/");
   if (unified == std::string::npos || (unified != 0 && groups[unified - 1] != '\n')) return {};
   const std::string path = groups.substr(unified + 3, groups.find('\n', unified) - unified - 3);
@@ -114,7 +100,7 @@ std::vector<std::string> RunnerEnvironment(const std::vector<std::string>& envir
 }
 
 std::string ScopeEventsOf(pid_t process) {
-  const std::string groups = ReadSmall("/proc/" + std::to_string(process) + "/cgroup");
+  const std::string groups = ReadProcFile("/proc/" + std::to_string(process) + "/cgroup");
   for (size_t start = 0; start < groups.size();) {
     const size_t end = std::min(groups.find('\n', start), groups.size());
     const std::string line = groups.substr(start, end - start);
@@ -131,7 +117,7 @@ std::string ScopeEventsOf(pid_t process) {
 
 long long OomKills(const std::string& eventsFile) {
   if (eventsFile.empty()) return 0;
-  const std::string events = ReadSmall(eventsFile);
+  const std::string events = ReadProcFile(eventsFile);
   const size_t at = events.find("oom_kill ");
   return at == std::string::npos ? 0 : std::atoll(events.c_str() + at + 9);
 }

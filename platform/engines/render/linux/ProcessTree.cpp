@@ -16,8 +16,6 @@
 
 namespace bh::linux_render {
 
-namespace {
-
 // The whole of a file of /proc, or as much as could be read: the process may end while
 // it is read (streams would throw then).
 std::string ReadProcFile(const std::string& path) {
@@ -34,6 +32,8 @@ std::string ReadProcFile(const std::string& path) {
   close(fd);
   return data;
 }
+
+namespace {
 
 struct Stat {
   pid_t parent = 0, group = 0;

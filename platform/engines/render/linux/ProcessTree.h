@@ -7,6 +7,10 @@
 
 namespace bh::linux_render {
 
+// The whole of a file of /proc (or /sys), or as much as could be read: the process may
+// end while it is read.
+std::string ReadProcFile(const std::string& path);
+
 // The browser's processes: its descendants, the members of its process group, and, when
 // marker is given, every process whose command line names it (the profile folder: the
 // crash handler leaves the group and the tree).

@@ -1,4 +1,5 @@
 #include "platform/engines/render/linux/RenderUser.h"
+#include "platform/engines/render/linux/ProcessTree.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,21 +18,6 @@ namespace bh::linux_render {
 
 namespace {
 
-std::string ReadSmall(const std::string& path) {
-  std::string data;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return data;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    data.append(chunk, static_cast<size_t>(n));
-  }
-  close(fd);
-  return data;
-}
-
 // Every id that a process runs as, user and group alike.
 std::set<unsigned long> IdsInUse() {
   std::set<unsigned long> ids;
@@ -41,7 +27,7 @@ std::set<unsigned long> IdsInUse() {
     char* end = nullptr;
     std::strtol(entry->d_name, &end, 10);
     if (*end != '\0') continue;
-    const std::string status = ReadSmall("/proc/" + std::string(entry->d_name) + "/status");
+    const std::string status = ReadProcFile("/proc/" + std::string(entry->d_name) + "/status");
     for (const char* field : {"\nUid:", "\nGid:"}) {
       const size_t at = status.find(field);
       if (at == std::string::npos) continue;
