@@ -2,6 +2,7 @@
 #include "persist/CaughtFailure.h"
 #include "persist/NetSendFormat.h"
 #include "persist/Persistence.h"
+#include "platform/Catalogue.h"
 
 namespace bh {
 
@@ -32,7 +33,7 @@ bool Persistence::LoadBroadcastOption() {
   } catch (...) {
     netSendRead_.failure = CaughtFailure();
     ShowFailureBox(platform_.messageBoxes, u"--Form Load--", *netSendRead_.failure,
-                   u"NetSend.ini file Error!");
+                   Tr(u"NetSend.ini file Error!"));
     return false;
   }
   Text message;
@@ -41,7 +42,7 @@ bool Persistence::LoadBroadcastOption() {
   } catch (...) {
     netSendRead_.damagedBytes = std::move(bytes);
     ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(),
-                   u"NetSend.ini file Error!");
+                   Tr(u"NetSend.ini file Error!"));
     return false;
   }
   ui_.txtNetSend.setText(message);

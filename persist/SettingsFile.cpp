@@ -5,6 +5,7 @@
 #include "persist/NetSendFormat.h"
 #include "persist/Persistence.h"
 #include "persist/SettingsFormat.h"
+#include "platform/Catalogue.h"
 
 namespace bh {
 
@@ -56,7 +57,8 @@ void Persistence::SaveSettingsFile() {
   if (restoreHoldsSettingsFile_) return;
   std::unique_ptr<FileWriter> file;
   try {
-    PrepareReplace(state_.strSettingsFile, settingsRead_, u"Settings.ini file Error!");
+    PrepareReplace(state_.strSettingsFile, settingsRead_,
+                   ForTranslation(u"Settings.ini file Error!"));
     std::vector<Text> values = {ui_.txtURL.text(), state_.strInterval, state_.strNetSend};
     for (int16_t i = 0; i < ui_.txtGroupCount(); ++i)
       if (ui_.txtGroup(i).tag() == u"1") values.push_back(ui_.txtGroup(i).text());
@@ -65,7 +67,7 @@ void Persistence::SaveSettingsFile() {
     file->commit();
     // The broadcast file is replaced in one step at commit, so nothing of an earlier,
     // longer text survives and no moment passes without the file.
-    PrepareReplace(state_.strNetSendFile, netSendRead_, u"NetSend.ini file Error!");
+    PrepareReplace(state_.strNetSendFile, netSendRead_, ForTranslation(u"NetSend.ini file Error!"));
     file = platform_.files.create(ToUtf8(state_.strNetSendFile));
     file->write(EncodeNetSend(ui_.txtNetSend.text()));
     file->commit();
@@ -77,7 +79,7 @@ void Persistence::SaveSettingsFile() {
       throw;
     } catch (const Refusal& refusal) {
       ShowFailureBox(platform_.messageBoxes, u"--SaveSettingsFile--", refusal.failure,
-                     refusal.fileLine);
+                     Tr(refusal.fileLine));
     } catch (...) {
       ShowFailureBox(platform_.messageBoxes, u"--SaveSettingsFile--", CaughtFailure());
     }

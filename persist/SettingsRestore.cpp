@@ -3,6 +3,7 @@
 #include "persist/CaughtFailure.h"
 #include "persist/Persistence.h"
 #include "persist/SettingsFormat.h"
+#include "platform/Catalogue.h"
 
 namespace bh {
 
@@ -20,7 +21,7 @@ class HoldFlag {
 };
 
 const Text& ValueAt(const std::vector<Text>& values, size_t index) {
-  if (index >= values.size()) throw Failure(Failure::kInputPastEnd, u"Input past end of file");
+  if (index >= values.size()) throw Failure(Failure::kInputPastEnd, Tr(u"Input past end of file"));
   return values[index];
 }
 
@@ -43,7 +44,7 @@ bool Persistence::RestoreSettings() {
     } catch (...) {
       settingsRead_.failure = CaughtFailure();
       ShowFailureBox(platform_.messageBoxes, u"--Form Load--", *settingsRead_.failure,
-                     u"Settings.ini file Error!");
+                     Tr(u"Settings.ini file Error!"));
       return false;
     }
     try {
@@ -60,7 +61,7 @@ bool Persistence::RestoreSettings() {
     } catch (...) {
       settingsRead_.damagedBytes = std::move(bytes);
       ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(),
-                     u"Settings.ini file Error!");
+                     Tr(u"Settings.ini file Error!"));
       return false;
     }
   } else {

@@ -8,6 +8,7 @@
 #include "app/desktop/AutostartEntry.h"
 #include "app/desktop/TestHooksOption.h"
 #include "platform/AppInfo.h"
+#include "platform/Catalogue.h"
 
 namespace bh::desktop {
 
@@ -15,8 +16,8 @@ namespace {
 
 struct Option {
   const char* name;
-  const char* value;  // the value's name in the help, or nullptr for a flag
-  const char* help;
+  const char* value;     // the value's name in the help, or nullptr for a flag
+  const char16_t* help;  // English: the help shows it translated
   // Gets the value (empty for a flag); may set options.exitStatus.
   std::function<void(const std::string& value, DesktopOptions& options)> apply;
 };
@@ -48,29 +49,32 @@ void Autostart(const std::string& value, const std::string& exe, std::ostream& o
 std::vector<Option> OptionTable(const std::string& exe, std::ostream& out) {
   return {
       {"--autostart", "on|off",
-       "start this copy at login (hidden and watching, with saved codes), or not",
+       ForTranslation(u"start this copy at login (hidden and watching, with saved codes), or not"),
        [&exe, &out](const std::string& value, DesktopOptions& o) {
          Autostart(value, exe, out, o);
        }},
       {"--configure", "URL CODE...",
-       "save the page and up to 14 codes (then --interval TEXT, --net-send on|off) and end",
+       ForTranslation(
+           u"save the page and up to 14 codes (then --interval TEXT, --net-send on|off) and end"),
        [](const std::string&, DesktopOptions&) {}},
       {"--headless", nullptr,
-       "watch with no display, each line on standard output, on after an alert",
+       ForTranslation(u"watch with no display, each line on standard output, on after an alert"),
        [](const std::string&, DesktopOptions& o) { o.headless = true; }},
-      {"--help", nullptr, "show this help and end",
+      {"--help", nullptr, ForTranslation(u"show this help and end"),
        [&out](const std::string&, DesktopOptions& o) {
          PrintUsage(out);
          o.exitStatus = 0;
        }},
-      {"--no-time", nullptr, "with --headless: lines without their local time (journald adds it)",
+      {"--no-time", nullptr,
+       ForTranslation(u"with --headless: lines without their local time (journald adds it)"),
        [](const std::string&, DesktopOptions& o) { o.noTime = true; }},
-      {"--show-settings", nullptr, "print the saved settings and end",
+      {"--show-settings", nullptr, ForTranslation(u"print the saved settings and end"),
        [](const std::string&, DesktopOptions& o) { o.showSettings = true; }},
       {"--test-hooks", nullptr,
-       "send a test alert through every hook of Hooks.ini, one line a hook, and end",
+       ForTranslation(
+           u"send a test alert through every hook of Hooks.ini, one line a hook, and end"),
        [](const std::string&, DesktopOptions& o) { o.exitStatus = RunTestHooks(); }},
-      {"--version", nullptr, "show the version and end",
+      {"--version", nullptr, ForTranslation(u"show the version and end"),
        [&out](const std::string&, DesktopOptions& o) {
          out << "brownhorn " << app::kVersion << " (" << app::kEdition << " edition)\n";
          o.exitStatus = 0;
@@ -80,19 +84,24 @@ std::vector<Option> OptionTable(const std::string& exe, std::ostream& out) {
 
 void PrintUsage(std::ostream& out) {
   std::ostringstream ignored;
-  out << "usage: brownhorn [OPTION]\n"
-         "Watches the utility's outage page for your circuit codes and warns you when one\n"
-         "is listed. Settings.ini and NetSend.ini, beside the program, keep its settings;\n"
-         "with saved codes it starts in the tray and watches by itself. A second start in\n"
-         "the same folder brings the running copy's window to the front.\n\n";
+  out << ToUtf8(Tr(u"usage: brownhorn [OPTION]")) << '\n'
+      << ToUtf8(Tr(u"Watches the utility's outage page for your circuit codes and warns you when "
+                   u"one\nis listed. Settings.ini and NetSend.ini, beside the program, keep its "
+                   u"settings;\nwith saved codes it starts in the tray and watches by itself. A "
+                   u"second start in\nthe same folder brings the running copy's window to the "
+                   u"front."))
+      << "\n\n";
   static const std::string noProgram;
   for (const Option& o : OptionTable(noProgram, ignored)) {
     std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
     if (left.size() < 22) left.resize(22, ' ');
     else left += "\n" + std::string(22, ' ');
-    out << left << ' ' << o.help << '\n';
+    out << left << ' ' << ToUtf8(Tr(o.help)) << '\n';
   }
-  out << "\nThe toolkit's own options (-platform NAME, -display DISPLAY, ...) are taken too.\n";
+  out << '\n'
+      << ToUtf8(Tr(u"The toolkit's own options (-platform NAME, -display DISPLAY, ...) are taken "
+                   u"too."))
+      << '\n';
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "app/headless/HeadlessCommands.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "monitor/IntervalTable.h"
+#include "platform/Catalogue.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
 #include "platform/headless/HeadlessToolkit.h"
 #include "shell/frmBrownhorn.h"
@@ -61,20 +63,30 @@ std::string OneLine(const Text& text) {
   return line;
 }
 
+// The values stay as the files hold them; only the labels are in the user's language,
+// padded to the longest of them.
 void PrintSettings(frmBrownhorn& w, std::ostream& out) {
-  out << "Settings:  " << ToUtf8(w.state.strSettingsFile) << '\n'
-      << "URL:       " << ToUtf8(w.ui.txtURL.text()) << '\n'
-      << "Interval:  " << ToUtf8(w.state.strInterval) << '\n'
-      << "Net send:  " << ToUtf8(w.state.strNetSend)
-      << (w.ui.chkNetSend.enabled() ? "" : " (not offered on this system)") << '\n'
-      << "Message:   " << OneLine(w.ui.txtNetSend.text()) << '\n';
+  const Text labels[] = {Tr(u"Settings:"), Tr(u"URL:"),  Tr(u"Interval:"), Tr(u"Net send:"),
+                         Tr(u"Message:"),  Tr(u"Code:"), Tr(u"Codes:")};
+  size_t width = 0;
+  for (const Text& label : labels) width = std::max(width, label.size());
+  const auto row = [&out, width](const Text& label, const std::string& value) {
+    out << ToUtf8(label) << std::string(width + 2 - label.size(), ' ') << value << '\n';
+  };
+  row(labels[0], ToUtf8(w.state.strSettingsFile));
+  row(labels[1], ToUtf8(w.ui.txtURL.text()));
+  row(labels[2], ToUtf8(w.state.strInterval));
+  row(labels[3], ToUtf8(w.state.strNetSend) + (w.ui.chkNetSend.enabled()
+                                                   ? std::string()
+                                                   : ToUtf8(Tr(u" (not offered on this system)"))));
+  row(labels[4], OneLine(w.ui.txtNetSend.text()));
   int codes = 0;
   for (int16_t i = 0; i < w.ui.txtGroupCount(); ++i)
     if (w.ui.txtGroup(i).tag() == u"1") {
-      out << "Code:      " << ToUtf8(w.ui.txtGroup(i).text()) << '\n';
+      row(labels[5], ToUtf8(w.ui.txtGroup(i).text()));
       ++codes;
     }
-  if (codes == 0) out << "Codes:     none\n";
+  if (codes == 0) row(labels[6], ToUtf8(Tr(u"none")));
 }
 
 }  // namespace
@@ -142,8 +154,10 @@ int RunConfigure(SystemParts parts, const ConfigureRequest& request, std::ostrea
     QuietWindow quiet(parts, err);
     frmBrownhorn& w = quiet.window;
     if (!w.ui.window.loaded() || quiet.failed) {
-      err << "brownhorn: the settings in " << ToUtf8(parts.folder)
-          << " cannot be read; nothing was changed.\n";
+      err << "brownhorn: "
+          << ToUtf8(WithPart(Tr(u"the settings in {} cannot be read; nothing was changed."),
+                             parts.folder))
+          << '\n';
       return kFault;
     }
     // As the user would type them: each box's change trims and marks its code.
@@ -155,7 +169,7 @@ int RunConfigure(SystemParts parts, const ConfigureRequest& request, std::ostrea
     if (request.interval) w.ui.mnuInt(*IntervalIndex(FromUtf8(*request.interval))).userClick();
     if (request.netSend) {
       if (*request.netSend && !w.ui.chkNetSend.enabled()) {
-        err << "brownhorn: the broadcast is not offered on this system.\n";
+        err << "brownhorn: " << ToUtf8(Tr(u"the broadcast is not offered on this system.")) << '\n';
         return kUsage;
       }
       w.ui.chkNetSend.setValue(*request.netSend ? CheckBox::kChecked : CheckBox::kUnchecked);
@@ -163,11 +177,12 @@ int RunConfigure(SystemParts parts, const ConfigureRequest& request, std::ostrea
     quiet.failed = false;
     w.persist.SaveSettingsFile();
     if (quiet.failed) {
-      err << "brownhorn: the settings could not be saved in " << ToUtf8(parts.folder) << ".\n";
+      err << "brownhorn: "
+          << ToUtf8(WithPart(Tr(u"the settings could not be saved in {}."), parts.folder)) << '\n';
       return kFault;
     }
   }
-  out << "Saved:\n";
+  out << ToUtf8(Tr(u"Saved:")) << '\n';
   return RunShowSettings(parts, out, err);
 }
 
@@ -205,8 +220,9 @@ std::optional<int> HeadlessWatch::load() {
 std::optional<int> HeadlessWatch::start() {
   frmBrownhorn& w = *window_;
   if (!w.state.blnAutoStart) {
-    log_(u"No circuit codes are saved in " + w.state.strSettingsFile +
-         u": set them with brownhorn --configure URL CODE...");
+    log_(WithPart(Tr(u"No circuit codes are saved in {}: set them with brownhorn --configure "
+                     u"URL CODE..."),
+                  w.state.strSettingsFile));
     return kUsage;
   }
   // As the first tick of an unattended start would, without waiting for it.
