@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/InLanguage.h"
 #include "tests/support/SimHarness.h"
 
 namespace bh::test {
@@ -120,6 +121,17 @@ TEST(SettingsRestore, AFileEndingEarlyShowsTheBoxAndEndsStartUp) {
   EXPECT_TRUE(h.state().strNetSendFile.empty());
   EXPECT_TRUE(h.eventsWith("helpfile").empty());
   EXPECT_EQ(h.folder.read("Settings.ini"), SettingsBytes({"http://other.example/", "30 seconds"}));
+}
+
+TEST(SettingsRestore, TheBoxIsInTheUsersLanguageButItsLabel) {
+  InLanguage uk("uk");
+  RestoreHarness h(SettingsBytes({"http://other.example/", "30 seconds"}));
+  const auto boxes = h.eventsWith("msgbox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(R"("text":"--Form Load--\r\nПомилка файлу Settings.ini!\r\n62 - )"
+                          R"(Спроба читання за кінцем файлу")"),
+            std::string::npos)
+      << boxes[0];
 }
 
 TEST(SettingsRestore, SaveAfterAnEarlyEndWritesTheSettingsThenFailsAtTheBroadcastFile) {
