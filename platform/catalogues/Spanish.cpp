@@ -59,7 +59,7 @@ std::span<const CatalogueEntry> SpanishCatalogue() {
        u"Brownhorn es gratuito: compártalo libremente con quien quiera, pero solo como el conjunto "
        u"completo de sus archivos de instalación."},
       {u"Brownhorn was conceived by ", u"Brownhorn fue concebido por "},
-      {u"Bugs/Comments:", u"Errores/comentarios:"},
+      {u"Bugs/Comments:", u"Comentarios:"},
       {u"Check interval now ", u"Intervalo de comprobación ahora: "},
       {u"Circuit code ", u"Código de circuito "},
       {u"Circuit codes: up to fourteen outage circuit codes that concern you, one per box. Start "
@@ -74,7 +74,7 @@ std::span<const CatalogueEntry> SpanishCatalogue() {
        u"It is emptied after 100 lines.",
        u"Estado de conexión y comprobación: una línea por cada paso de la comprobación, la más "
        u"reciente abajo. Se vacía tras 100 líneas."},
-      {u"Created June 6th, 2001", u"Creado el 6 de junio de 2001"},
+      {u"Created June 6th, 2001", u"Creado: 6 jun. 2001"},
       {u"E&xit", u"&Salir"},
       {u"Enable Net Send message--Sent to all users current Domain.",
        u"Activar la difusión: a todos los usuarios del dominio actual."},
@@ -169,7 +169,7 @@ std::span<const CatalogueEntry> SpanishCatalogue() {
        u"vigilar sin pantalla, cada línea en la salida estándar, y seguir tras una alerta"},
       {u"with --headless: lines without their local time (journald adds it)",
        u"con --headless: líneas sin su hora local (journald la añade)"},
-      {u"{}'s web site:", u"Sitio web de {}:"},
+      {u"{}'s web site:", u"Web de {}:"},
   };
   return kEntries;
 }

@@ -80,7 +80,7 @@ TEST(Catalogue, AboutLabelsBuiltFromNamesFollowTheLanguage) {
   }
   {
     InLanguage es("es");
-    EXPECT_EQ(label("Label5"), u"Sitio web de " + author + u":");
+    EXPECT_EQ(label("Label5"), u"Web de " + author + u":");
   }
   // Each language has its own window: English again once English is chosen again.
   EXPECT_EQ(label("Label5"), author + u"'s web site:");
