@@ -97,9 +97,10 @@ std::optional<ConfigureRequest> ParseConfigure(const std::vector<std::string>& a
   std::vector<std::string> words;
   bool onlyWords = false;
   const auto refuse = [&err](const std::string& why) {
-    err << "brownhorn: --configure: " << why
-        << "\nusage: brownhorn --configure URL CODE... [--interval \"5 minutes\"] "
-           "[--net-send on|off]\n";
+    err << "brownhorn: --configure: " << why << '\n'
+        << ToUtf8(Tr(u"usage: brownhorn --configure URL CODE... [--interval \"5 minutes\"] "
+                     u"[--net-send on|off]"))
+        << '\n';
     return std::nullopt;
   };
   for (size_t i = 0; i < args.size(); ++i) {
@@ -117,34 +118,35 @@ std::optional<ConfigureRequest> ParseConfigure(const std::vector<std::string>& a
       value = name.substr(equals + 1);
       name.resize(equals);
     } else if (name == "--interval" || name == "--net-send") {
-      if (i + 1 >= args.size()) return refuse(name + " needs a value");
+      if (i + 1 >= args.size()) return refuse(Utf8WithPart(Tr(u"{} needs a value"), name));
       value = args[++i];
     }
     if (name == "--interval") {
       if (!IntervalIndex(FromUtf8(value))) {
         std::string known;
         for (const auto& choice : kIntervals) known += " \"" + ToUtf8(choice.caption) + "\"";
-        return refuse("no interval \"" + value + "\"; one of" + known);
+        return refuse(Utf8WithPart(Tr(u"no interval \"{}\"; one of"), value) + known);
       }
       request.interval = value;
     } else if (name == "--net-send") {
-      if (value != "on" && value != "off") return refuse("--net-send takes on or off");
+      if (value != "on" && value != "off") return refuse(ToUtf8(Tr(u"--net-send takes on or off")));
       request.netSend = value == "on";
     } else {
-      return refuse("unknown option " + name);
+      return refuse(Utf8WithPart(Tr(u"unknown option {}"), name));
     }
   }
-  if (words.empty()) return refuse("the page's URL is missing");
+  if (words.empty()) return refuse(ToUtf8(Tr(u"the page's URL is missing")));
   request.url = words.front();
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string code = TrimSpaces(words[i]);
-    if (code.empty()) return refuse("code " + std::to_string(i) + " is empty");
+    if (code.empty()) return refuse(Utf8WithPart(Tr(u"code {} is empty"), std::to_string(i)));
     request.codes.push_back(code);
   }
-  if (request.codes.empty()) return refuse("no circuit code");
+  if (request.codes.empty()) return refuse(ToUtf8(Tr(u"no circuit code")));
   if (request.codes.size() > static_cast<size_t>(MainWindowControls::kGroupCount))
-    return refuse("at most " + std::to_string(MainWindowControls::kGroupCount) +
-                  " circuit codes, not " + std::to_string(request.codes.size()));
+    return refuse(Utf8WithPart(Tr(u"at most {} circuit codes, not "),
+                               std::to_string(MainWindowControls::kGroupCount)) +
+                  std::to_string(request.codes.size()));
   return request;
 }
 

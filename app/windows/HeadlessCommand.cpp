@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/headless/HeadlessCommands.h"
+#include "platform/Catalogue.h"
 #include "monitor/PageVerdict.h"
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/engines/render/win32/WindowsPageEngine.h"
@@ -233,9 +234,11 @@ std::optional<int> RunHeadlessCommand() {
   Win32FolderLock lock(folder);
   if (lock.heldElsewhere()) {
     // Its settings are the running copy's: a change here would be lost at its save.
-    err << "brownhorn: a copy of the program already runs in "
-        << ToUtf8(Text(folder.begin(), folder.end()))
-        << "; stop it first (Exit in its window, or end its task).\n";
+    err << "brownhorn: "
+        << ToUtf8(WithPart(Tr(u"a copy of the program already runs in {}; stop it first (Exit "
+                              u"in its window, or end its task)."),
+                           Text(folder.begin(), folder.end())))
+        << '\n';
     return kRefused;
   }
   if (mode == "--headless") return Watch(out, withTime, folder);
