@@ -24,23 +24,28 @@ struct Option {
 
 void PrintUsage(std::ostream& out);
 
+std::string TryHelp() { return ToUtf8(Tr(u"Try 'brownhorn --help'.")) + '\n'; }
+
 void Autostart(const std::string& value, const std::string& exe, std::ostream& out,
                DesktopOptions& o) {
   if (value != "on" && value != "off") {
-    std::cerr << "brownhorn: --autostart takes on or off\nTry 'brownhorn --help'.\n";
+    std::cerr << "brownhorn: " << ToUtf8(Tr(u"--autostart takes on or off")) << '\n' << TryHelp();
     o.exitStatus = kUsageError;
     return;
   }
   const std::string folder = exe.substr(0, exe.rfind('/'));
   std::string where, problem;
   if (!SetAutostart(value == "on", exe, folder, where, problem)) {
-    std::cerr << "brownhorn: cannot " << (value == "on" ? "write " : "remove ") << where << ": "
+    std::cerr << "brownhorn: "
+              << Utf8WithPart(value == "on" ? Tr(u"cannot write {}: ") : Tr(u"cannot remove {}: "),
+                              where)
               << problem << '\n';
     o.exitStatus = 1;
     return;
   }
-  if (value == "on") out << "brownhorn: " << exe << " starts at login (" << where << ").\n";
-  else out << "brownhorn: " << exe << " no longer starts at login.\n";
+  if (value == "on")
+    out << "brownhorn: " << Utf8WithPart(Tr(u"{} starts at login"), exe) << " (" << where << ").\n";
+  else out << "brownhorn: " << Utf8WithPart(Tr(u"{} no longer starts at login."), exe) << '\n';
   o.exitStatus = 0;
 }
 
@@ -132,8 +137,9 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args, const s
     if (option == nullptr) continue;
     if (option->value != nullptr && equals == std::string::npos) {
       if (i + 1 >= args.size()) {
-        err << "brownhorn: " << option->name << " needs " << option->value << "\n"
-            << "Try 'brownhorn --help'.\n";
+        err << "brownhorn: " << Utf8WithPart(Tr(u"{} needs "), option->name) << option->value
+            << '\n'
+            << TryHelp();
         options.exitStatus = kUsageError;
         break;
       }
@@ -144,11 +150,12 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args, const s
   if (!options.exitStatus) {
     const int modes =
         int(options.headless) + int(options.configure.has_value()) + int(options.showSettings);
-    const char* problem = modes > 1 ? "--headless, --configure and --show-settings go alone"
-                          : options.noTime && !options.headless ? "--no-time goes with --headless"
-                                                                : nullptr;
+    const char16_t* problem =
+        modes > 1 ? ForTranslation(u"--headless, --configure and --show-settings go alone")
+        : options.noTime && !options.headless ? ForTranslation(u"--no-time goes with --headless")
+                                              : nullptr;
     if (problem != nullptr) {
-      err << "brownhorn: " << problem << "\nTry 'brownhorn --help'.\n";
+      err << "brownhorn: " << ToUtf8(Tr(problem)) << '\n' << TryHelp();
       options.exitStatus = kUsageError;
     }
   }
@@ -165,8 +172,8 @@ std::optional<int> RefuseLeftOver(const std::vector<std::string>& leftOver, std:
     for (const Option& o : table)
       if (arg == o.name || arg.rfind(std::string(o.name) + "=", 0) == 0) ours = &o;
     if (ours == nullptr) {
-      err << "brownhorn: unknown option or argument '" << arg << "'\n"
-          << "Try 'brownhorn --help'.\n";
+      err << "brownhorn: " << Utf8WithPart(Tr(u"unknown option or argument '{}'"), arg) << '\n'
+          << TryHelp();
       return kUsageError;
     }
     // Taken already, with its value.

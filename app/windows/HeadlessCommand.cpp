@@ -216,13 +216,14 @@ std::optional<int> RunHeadlessCommand() {
   if (mode == "--headless") {
     for (size_t i = 1; i < args.size(); ++i) {
       if (args[i] != "--no-time") {
-        err << "brownhorn: unknown option or argument '" << args[i] << "'\n";
+        err << "brownhorn: " << Utf8WithPart(Tr(u"unknown option or argument '{}'"), args[i])
+            << '\n';
         return kUsage;
       }
       withTime = false;
     }
   } else if (mode == "--show-settings" && args.size() > 1) {
-    err << "brownhorn: --show-settings takes nothing more\n";
+    err << "brownhorn: " << ToUtf8(Tr(u"--show-settings takes nothing more")) << '\n';
     return kUsage;
   }
   std::optional<headless::ConfigureRequest> request;

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""brownhorn --help in each language: no sentence left in English, the options as they are,
-and English when the locale names no language of ours.
+"""brownhorn --help and its refusals of a command line in each language: no sentence left
+in English, the options as they are, and English when the locale names no language of ours.
 
 Usage: help_e2e.py --program BROWNHORN
 """
@@ -12,13 +12,27 @@ import sys
 COLUMN = 23  # where an option's help starts
 
 
-def help_text(program, lang):
+def run(program, lang, *args):
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
     env.update({"LANG": lang, "QT_QPA_PLATFORM": "offscreen"})
     env.pop("DISPLAY", None)
-    done = subprocess.run([program, "--help"], env=env, capture_output=True, timeout=60)
+    return subprocess.run([program, *args], env=env, capture_output=True, timeout=60)
+
+
+def help_text(program, lang):
+    done = run(program, lang, "--help")
     assert done.returncode == 0, (lang, done.returncode, done.stderr)
     return done.stdout.decode("utf-8")
+
+
+# Refused before any window or folder is touched.
+REFUSED = (["--no-time"], ["--headless", "--show-settings"], ["--autostart"])
+
+
+def refusal(program, lang, args):
+    done = run(program, lang, *args)
+    assert done.returncode == 2, (lang, args, done.returncode, done.stderr)
+    return done.stderr.decode("utf-8")
 
 
 def prose(line):
@@ -49,6 +63,12 @@ def main():
             words = prose(line)
             if words and words in shown:
                 failures.append(f"{lang}: still English: {words!r}")
+        for args in REFUSED:
+            said = refusal(program, lang, args)
+            for line in refusal(program, "C.UTF-8", args).splitlines():
+                words = line.removeprefix("brownhorn: ")
+                if words in said:
+                    failures.append(f"{lang}: {' '.join(args)}: still English: {words!r}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0
