@@ -169,7 +169,7 @@ std::span<const CatalogueEntry> SpanishCatalogue() {
        u"--user stop brownhorn for the service).",
        u"ya se ejecuta una copia del programa en {}; deténgala primero (Salir en su ventana, o "
        u"systemctl --user stop brownhorn para el servicio)."},
-      {u"a quote is not closed", u"unas comillas sin cerrar"},
+      {u"a quote is not closed", u"comillas sin cerrar"},
       {u"at most {} circuit codes, not ", u"como máximo {} códigos de circuito, no "},
       {u"cannot remove {}: ", u"no se puede eliminar {}: "},
       {u"cannot write {}: ", u"no se puede escribir {}: "},

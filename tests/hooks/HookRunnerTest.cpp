@@ -167,8 +167,8 @@ TEST_F(HookTestReportTest, InTheUsersLanguage) {
             (std::vector<std::string>{
                 "рядок 1: json https://chat.example/...: не надіслано (HTTP-статус 500)",
                 "рядок 2: пропущено: невідомий вид «pots»; хук — це post, json або run",
-                "рядок 3: post https://slow.example/: не надіслано (час вичерпано "
-                "через 0.2 с)",
+                "рядок 3: post https://slow.example/: не надіслано (час очікування "
+                "вичерпано за 0.2 с)",
             }));
   path = folder.file("Elsewhere.ini");
   EXPECT_EQ(test().lines, std::vector<std::string>{"Хуків немає: " + path + " не існує."});
