@@ -2,6 +2,7 @@
 #include "persist/CaughtFailure.h"
 #include "persist/NetSendFormat.h"
 #include "persist/Persistence.h"
+#include "platform/Catalogue.h"
 
 namespace bh {
 
@@ -33,7 +34,7 @@ bool Persistence::LoadBroadcastOption() {
   } catch (...) {
     Record(u"NetSend.ini").read.failure = CaughtFailure();
     ShowFailureBox(platform_.messageBoxes, u"--Form Load--", *Record(u"NetSend.ini").read.failure,
-                   u"NetSend.ini file Error!");
+                   Tr(u"NetSend.ini file Error!"));
     return false;
   }
   Text message;
@@ -42,7 +43,7 @@ bool Persistence::LoadBroadcastOption() {
   } catch (...) {
     Record(u"NetSend.ini").read.damagedBytes = std::move(bytes);
     ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(),
-                   u"NetSend.ini file Error!");
+                   Tr(u"NetSend.ini file Error!"));
     return false;
   }
   ui_.txtNetSend.setText(message);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <new>
 
+#include "platform/Catalogue.h"
+
 namespace bh {
 
 Failure CaughtFailure() {
@@ -15,7 +17,7 @@ Failure CaughtFailure() {
   } catch (const std::exception& e) {
     return Failure(Failure::kUnspecified, FromUtf8(e.what()));
   } catch (...) {
-    return Failure(Failure::kUnspecified, u"Unknown failure");
+    return Failure(Failure::kUnspecified, Tr(u"Unknown failure"));
   }
 }
 

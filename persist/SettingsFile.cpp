@@ -6,6 +6,7 @@
 #include "persist/NetSendFormat.h"
 #include "persist/Persistence.h"
 #include "persist/SettingsFormat.h"
+#include "platform/Catalogue.h"
 
 namespace bh {
 
@@ -27,7 +28,7 @@ Persistence::Persistence(MainWindowControls& ui, MonitorState& state, Platform& 
     : ui_(ui), state_(state), platform_(platform), monitor_(monitor) {
   files_.push_back(
       {u"Settings.ini",
-       u"Settings.ini file Error!",
+       ForTranslation(u"Settings.ini file Error!"),
        [this] { return state_.strSettingsFile; },
        [this] {
          std::vector<Text> values = {ui_.txtURL.text(), state_.strInterval, state_.strNetSend};
@@ -39,7 +40,7 @@ Persistence::Persistence(MainWindowControls& ui, MonitorState& state, Platform& 
        false,
        nullptr});
   files_.push_back({u"NetSend.ini",
-                    u"NetSend.ini file Error!",
+                    ForTranslation(u"NetSend.ini file Error!"),
                     [this] { return state_.strNetSendFile; },
                     [this] { return EncodeNetSend(ui_.txtNetSend.text()); },
                     {},
@@ -48,7 +49,7 @@ Persistence::Persistence(MainWindowControls& ui, MonitorState& state, Platform& 
                     // holds no message of the user's: the saved one stays as it is.
                     [this] { return broadcastOffered_; }});
   files_.push_back({u"Options.ini",
-                    u"Options.ini file Error!",
+                    ForTranslation(u"Options.ini file Error!"),
                     [this] { return optionsFile_; },
                     [this] {
                       WriteWatchOptions(state_.options, optionsDocument_);
@@ -117,7 +118,7 @@ void Persistence::SaveSettingsFile() {
       throw;
     } catch (const Refusal& refusal) {
       ShowFailureBox(platform_.messageBoxes, u"--SaveSettingsFile--", refusal.failure,
-                     refusal.fileLine);
+                     Tr(refusal.fileLine));
     } catch (...) {
       ShowFailureBox(platform_.messageBoxes, u"--SaveSettingsFile--", CaughtFailure());
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/Failure.h"
+#include "platform/Catalogue.h"
 
 namespace bh {
 
@@ -84,7 +85,7 @@ void QuotedValueReader::skipBlankLines() {
 bool QuotedValueReader::atEnd() const { return pos_ >= text_.size(); }
 
 Text QuotedValueReader::next() {
-  if (atEnd()) throw Failure(Failure::kInputPastEnd, u"Input past end of file");
+  if (atEnd()) throw Failure(Failure::kInputPastEnd, Tr(u"Input past end of file"));
   size_t end = pos_;
   while (end < text_.size() && !IsLineEnd(text_[end])) ++end;
   size_t first = pos_, last = end;

@@ -3,6 +3,7 @@
 #include "persist/CaughtFailure.h"
 #include "persist/Persistence.h"
 #include "persist/SettingsFormat.h"
+#include "platform/Catalogue.h"
 
 namespace bh {
 
@@ -20,7 +21,7 @@ class HoldFlag {
 };
 
 const Text& ValueAt(const std::vector<Text>& values, size_t index) {
-  if (index >= values.size()) throw Failure(Failure::kInputPastEnd, u"Input past end of file");
+  if (index >= values.size()) throw Failure(Failure::kInputPastEnd, Tr(u"Input past end of file"));
   return values[index];
 }
 
@@ -46,7 +47,7 @@ bool Persistence::RestoreSettings() {
     } catch (...) {
       Record(u"Settings.ini").read.failure = CaughtFailure();
       ShowFailureBox(platform_.messageBoxes, u"--Form Load--",
-                     *Record(u"Settings.ini").read.failure, u"Settings.ini file Error!");
+                     *Record(u"Settings.ini").read.failure, Tr(u"Settings.ini file Error!"));
       return false;
     }
     try {
@@ -63,7 +64,7 @@ bool Persistence::RestoreSettings() {
     } catch (...) {
       Record(u"Settings.ini").read.damagedBytes = std::move(bytes);
       ShowFailureBox(platform_.messageBoxes, u"--Form Load--", CaughtFailure(),
-                     u"Settings.ini file Error!");
+                     Tr(u"Settings.ini file Error!"));
       return false;
     }
   } else {

@@ -35,6 +35,19 @@ Text Tr(std::u16string_view english) {
   return Text(it != texts.end() ? it->second : english);
 }
 
+Text WithPart(const Text& translated, const Text& part) {
+  const size_t at = translated.find(u"{}");
+  if (at == Text::npos) return translated;
+  return translated.substr(0, at) + part + translated.substr(at + 2);
+}
+
+std::string Utf8WithPart(const Text& translated, const std::string& part) {
+  std::string line = ToUtf8(translated);
+  const size_t at = line.find("{}");
+  if (at == std::string::npos) return line;
+  return line.substr(0, at) + part + line.substr(at + 2);
+}
+
 void SetLanguage(std::string_view language) {
   Chosen chosen;
   for (const auto& catalogue : Catalogues()) {

@@ -18,6 +18,12 @@ constexpr const char16_t* ForTranslation(const char16_t* english) { return engli
 // The text in the chosen language.
 Text Tr(std::u16string_view english);
 
+// A translated text with part in its {} place: a language may put a name or a code
+// anywhere in the sentence. Without {} the text is returned as it is.
+Text WithPart(const Text& translated, const Text& part);
+// The same in UTF-8, part's bytes kept as they are (a path need not be UTF-8).
+std::string Utf8WithPart(const Text& translated, const std::string& part);
+
 // Chosen once at start, before the first window; English until then, so the scenario
 // driver and the command-line check, which never choose, stay English.
 void SetLanguage(std::string_view language);

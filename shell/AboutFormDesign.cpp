@@ -1,5 +1,9 @@
 #include "shell/AboutFormDesign.h"
 
+#include <map>
+#include <mutex>
+#include <string>
+
 #include "platform/AppInfo.h"
 #include "platform/Catalogue.h"
 #include "shell/BuildSettings.h"
@@ -67,13 +71,14 @@ FormDesign Build() {
       Item("Label11", K::Label, 60, 2190, 1215, 225, ForTranslation(u"Bugs/Comments:"), 9),
       Link("lblQuarnEmail", 1320, 2190, 2760, AuthorMailLink(), 8),
       Colored(Item("Label7", K::Label, 1785, 2490, 2775, 225,
-                   Text(u"Concept: ") + build::kConceptNames, 7),
+                   Tr(u"Concept: ") + build::kConceptNames, 7),
               kPale),
-      Colored(
-          Item("Label6", K::Label, 60, 2715, 4500, 225,
-               u"Programming: " + author + u" - Halvessa edition, version " + app::kVersion16, 6),
-          kPale),
-      Item("Label5", K::Label, 60, 1725, 1770, 225, author + u"'s web site:", 5),
+      Colored(Item("Label6", K::Label, 60, 2715, 4500, 225,
+                   Tr(u"Programming: ") + author + Tr(u" - Halvessa edition, version ") +
+                       app::kVersion16,
+                   6),
+              kPale),
+      Item("Label5", K::Label, 60, 1725, 1770, 225, WithPart(Tr(u"{}'s web site:"), author), 5),
       Link("lblQuarn", 1860, 1725, 2955, AuthorWebSite(), 4),
       Colored(Item("Label3", K::Label, 60, 2490, 1740, 225,
                    ForTranslation(u"Created June 6th, 2001"), 3),
@@ -86,12 +91,12 @@ FormDesign Build() {
                    2),
               kCyan),
       Colored(Item("Label1", K::Label, 1425, 45, 4365, 1575,
-                   Text(u"Brownhorn was conceived by ") + build::kConceptNames +
-                       u" during the rolling blackouts, so that nobody loses their work "
-                       u"to a power cut without warning. It checks the internet "
-                       u"periodically and warns you when your circuit outage code is listed "
-                       u"on the utility's \"Rotating Outages Information\" web page, where "
-                       u"impending power outages are listed daily.",
+                   Tr(u"Brownhorn was conceived by ") + build::kConceptNames +
+                       Tr(u" during the rolling blackouts, so that nobody loses their work "
+                          u"to a power cut without warning. It checks the internet "
+                          u"periodically and warns you when your circuit outage code is listed "
+                          u"on the utility's \"Rotating Outages Information\" web page, where "
+                          u"impending power outages are listed daily."),
                    0),
               kLightYellow),
       Item("Image1", K::Picture, 90, 60, 1290, 1575, u"", -1),
@@ -105,8 +110,14 @@ Text AuthorWebSite() { return build::kAuthorWebSite; }
 Text AuthorMailLink() { return Text(u"mailto:") + build::kAuthorMail; }
 
 const FormDesign& AboutFormDesign() {
-  static const FormDesign design = Build();
-  return design;
+  // Its labels join translated words with the build's names, so each language has its own.
+  static std::mutex guard;
+  static std::map<std::string, FormDesign> designs;
+  const std::lock_guard<std::mutex> lock(guard);
+  const std::string language = CurrentLanguage();
+  auto it = designs.find(language);
+  if (it == designs.end()) it = designs.emplace(language, Build()).first;
+  return it->second;
 }
 
 }  // namespace bh

@@ -8,6 +8,7 @@
 #include "app/desktop/AutostartEntry.h"
 #include "app/desktop/TestHooksOption.h"
 #include "platform/AppInfo.h"
+#include "platform/Catalogue.h"
 
 namespace bh::desktop {
 
@@ -15,31 +16,36 @@ namespace {
 
 struct Option {
   const char* name;
-  const char* value;  // the value's name in the help, or nullptr for a flag
-  const char* help;
+  const char* value;     // the value's name in the help, or nullptr for a flag
+  const char16_t* help;  // English: the help shows it translated
   // Gets the value (empty for a flag); may set options.exitStatus.
   std::function<void(const std::string& value, DesktopOptions& options)> apply;
 };
 
 void PrintUsage(std::ostream& out);
 
+std::string TryHelp() { return ToUtf8(Tr(u"Try 'brownhorn --help'.")) + '\n'; }
+
 void Autostart(const std::string& value, const std::string& exe, std::ostream& out,
                DesktopOptions& o) {
   if (value != "on" && value != "off") {
-    std::cerr << "brownhorn: --autostart takes on or off\nTry 'brownhorn --help'.\n";
+    std::cerr << "brownhorn: " << ToUtf8(Tr(u"--autostart takes on or off")) << '\n' << TryHelp();
     o.exitStatus = kUsageError;
     return;
   }
   const std::string folder = exe.substr(0, exe.rfind('/'));
   std::string where, problem;
   if (!SetAutostart(value == "on", exe, folder, where, problem)) {
-    std::cerr << "brownhorn: cannot " << (value == "on" ? "write " : "remove ") << where << ": "
+    std::cerr << "brownhorn: "
+              << Utf8WithPart(value == "on" ? Tr(u"cannot write {}: ") : Tr(u"cannot remove {}: "),
+                              where)
               << problem << '\n';
     o.exitStatus = 1;
     return;
   }
-  if (value == "on") out << "brownhorn: " << exe << " starts at login (" << where << ").\n";
-  else out << "brownhorn: " << exe << " no longer starts at login.\n";
+  if (value == "on")
+    out << "brownhorn: " << Utf8WithPart(Tr(u"{} starts at login"), exe) << " (" << where << ").\n";
+  else out << "brownhorn: " << Utf8WithPart(Tr(u"{} no longer starts at login."), exe) << '\n';
   o.exitStatus = 0;
 }
 
@@ -48,29 +54,32 @@ void Autostart(const std::string& value, const std::string& exe, std::ostream& o
 std::vector<Option> OptionTable(const std::string& exe, std::ostream& out) {
   return {
       {"--autostart", "on|off",
-       "start this copy at login (hidden and watching, with saved codes), or not",
+       ForTranslation(u"start this copy at login (hidden and watching, with saved codes), or not"),
        [&exe, &out](const std::string& value, DesktopOptions& o) {
          Autostart(value, exe, out, o);
        }},
       {"--configure", "URL CODE...",
-       "save the page and up to 14 codes (then --interval TEXT, --net-send on|off) and end",
+       ForTranslation(
+           u"save the page and up to 14 codes (then --interval TEXT, --net-send on|off) and end"),
        [](const std::string&, DesktopOptions&) {}},
       {"--headless", nullptr,
-       "watch with no display, each line on standard output, on after an alert",
+       ForTranslation(u"watch with no display, each line on standard output, on after an alert"),
        [](const std::string&, DesktopOptions& o) { o.headless = true; }},
-      {"--help", nullptr, "show this help and end",
+      {"--help", nullptr, ForTranslation(u"show this help and end"),
        [&out](const std::string&, DesktopOptions& o) {
          PrintUsage(out);
          o.exitStatus = 0;
        }},
-      {"--no-time", nullptr, "with --headless: lines without their local time (journald adds it)",
+      {"--no-time", nullptr,
+       ForTranslation(u"with --headless: lines without their local time (journald adds it)"),
        [](const std::string&, DesktopOptions& o) { o.noTime = true; }},
-      {"--show-settings", nullptr, "print the saved settings and end",
+      {"--show-settings", nullptr, ForTranslation(u"print the saved settings and end"),
        [](const std::string&, DesktopOptions& o) { o.showSettings = true; }},
       {"--test-hooks", nullptr,
-       "send a test alert through every hook of Hooks.ini, one line a hook, and end",
+       ForTranslation(
+           u"send a test alert through every hook of Hooks.ini, one line a hook, and end"),
        [](const std::string&, DesktopOptions& o) { o.exitStatus = RunTestHooks(); }},
-      {"--version", nullptr, "show the version and end",
+      {"--version", nullptr, ForTranslation(u"show the version and end"),
        [&out](const std::string&, DesktopOptions& o) {
          out << "brownhorn " << app::kVersion << " (" << app::kEdition << " edition)\n";
          o.exitStatus = 0;
@@ -80,19 +89,24 @@ std::vector<Option> OptionTable(const std::string& exe, std::ostream& out) {
 
 void PrintUsage(std::ostream& out) {
   std::ostringstream ignored;
-  out << "usage: brownhorn [OPTION]\n"
-         "Watches the utility's outage page for your circuit codes and warns you when one\n"
-         "is listed. Settings.ini and NetSend.ini, beside the program, keep its settings;\n"
-         "with saved codes it starts in the tray and watches by itself. A second start in\n"
-         "the same folder brings the running copy's window to the front.\n\n";
+  out << ToUtf8(Tr(u"usage: brownhorn [OPTION]")) << '\n'
+      << ToUtf8(Tr(u"Watches the utility's outage page for your circuit codes and warns you when "
+                   u"one\nis listed. Settings.ini and NetSend.ini, beside the program, keep its "
+                   u"settings;\nwith saved codes it starts in the tray and watches by itself. A "
+                   u"second start in\nthe same folder brings the running copy's window to the "
+                   u"front."))
+      << "\n\n";
   static const std::string noProgram;
   for (const Option& o : OptionTable(noProgram, ignored)) {
     std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
     if (left.size() < 22) left.resize(22, ' ');
     else left += "\n" + std::string(22, ' ');
-    out << left << ' ' << o.help << '\n';
+    out << left << ' ' << ToUtf8(Tr(o.help)) << '\n';
   }
-  out << "\nThe toolkit's own options (-platform NAME, -display DISPLAY, ...) are taken too.\n";
+  out << '\n'
+      << ToUtf8(Tr(u"The toolkit's own options (-platform NAME, -display DISPLAY, ...) are taken "
+                   u"too."))
+      << '\n';
 }
 
 }  // namespace
@@ -123,8 +137,9 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args, const s
     if (option == nullptr) continue;
     if (option->value != nullptr && equals == std::string::npos) {
       if (i + 1 >= args.size()) {
-        err << "brownhorn: " << option->name << " needs " << option->value << "\n"
-            << "Try 'brownhorn --help'.\n";
+        err << "brownhorn: " << Utf8WithPart(Tr(u"{} needs "), option->name) << option->value
+            << '\n'
+            << TryHelp();
         options.exitStatus = kUsageError;
         break;
       }
@@ -135,11 +150,12 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args, const s
   if (!options.exitStatus) {
     const int modes =
         int(options.headless) + int(options.configure.has_value()) + int(options.showSettings);
-    const char* problem = modes > 1 ? "--headless, --configure and --show-settings go alone"
-                          : options.noTime && !options.headless ? "--no-time goes with --headless"
-                                                                : nullptr;
+    const char16_t* problem =
+        modes > 1 ? ForTranslation(u"--headless, --configure and --show-settings go alone")
+        : options.noTime && !options.headless ? ForTranslation(u"--no-time goes with --headless")
+                                              : nullptr;
     if (problem != nullptr) {
-      err << "brownhorn: " << problem << "\nTry 'brownhorn --help'.\n";
+      err << "brownhorn: " << ToUtf8(Tr(problem)) << '\n' << TryHelp();
       options.exitStatus = kUsageError;
     }
   }
@@ -156,8 +172,8 @@ std::optional<int> RefuseLeftOver(const std::vector<std::string>& leftOver, std:
     for (const Option& o : table)
       if (arg == o.name || arg.rfind(std::string(o.name) + "=", 0) == 0) ours = &o;
     if (ours == nullptr) {
-      err << "brownhorn: unknown option or argument '" << arg << "'\n"
-          << "Try 'brownhorn --help'.\n";
+      err << "brownhorn: " << Utf8WithPart(Tr(u"unknown option or argument '{}'"), arg) << '\n'
+          << TryHelp();
       return kUsageError;
     }
     // --configure takes the rest of the line, as the parse does.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/headless/HeadlessCommands.h"
+#include "platform/Catalogue.h"
 #include "platform/linux/ExecutableFolder.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SystemClock.h"
@@ -69,17 +70,23 @@ DesktopStart::DesktopStart(int argc, char** argv) {
     case SingleInstance::Outcome::HandedOver:
       if (options_.withoutWindow()) {
         // Its settings are the running copy's: a change here would be lost at its save.
-        std::cerr << "brownhorn: a copy of the program already runs in " << folder
-                  << "; stop it first (Exit in its window, or systemctl --user stop "
-                     "brownhorn for the service).\n";
+        std::cerr << "brownhorn: "
+                  << Utf8WithPart(Tr(u"a copy of the program already runs in {}; stop it first "
+                                     u"(Exit in its window, or systemctl --user stop brownhorn "
+                                     u"for the service)."),
+                                  folder)
+                  << '\n';
         exitStatus_ = kNoAnswer;
         break;
       }
       exitStatus_ = 0;
       break;
     case SingleInstance::Outcome::NoAnswer:
-      std::cerr << "brownhorn: a copy of the program already runs in " << folder
-                << " and did not answer; it keeps its settings files.\n";
+      std::cerr << "brownhorn: "
+                << Utf8WithPart(Tr(u"a copy of the program already runs in {} and did not "
+                                   u"answer; it keeps its settings files."),
+                                folder)
+                << '\n';
       exitStatus_ = kNoAnswer;
       break;
   }

@@ -94,7 +94,7 @@ int RunHeadless(bh::desktop::DesktopStart& start, int argc, char** argv) {
   engine.AlertingCodes = [&window] { return window.monitor.CodesThatAlert(); };
   window.Unloaded = [] { QCoreApplication::quit(); };
   start.attach(window, [&line] {
-    line(u"Another start in this folder asked for the window; this copy runs without one.");
+    line(bh::Tr(u"Another start in this folder asked for the window; this copy runs without one."));
   });
   if (const auto status = watch.start()) return *status;
   return app.exec();

@@ -1,8 +1,10 @@
 #include "app/headless/HeadlessCommands.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "monitor/IntervalTable.h"
+#include "platform/Catalogue.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
 #include "platform/headless/HeadlessToolkit.h"
 #include "shell/frmBrownhorn.h"
@@ -61,20 +63,30 @@ std::string OneLine(const Text& text) {
   return line;
 }
 
+// The values stay as the files hold them; only the labels are in the user's language,
+// padded to the longest of them.
 void PrintSettings(frmBrownhorn& w, std::ostream& out) {
-  out << "Settings:  " << ToUtf8(w.state.strSettingsFile) << '\n'
-      << "URL:       " << ToUtf8(w.ui.txtURL.text()) << '\n'
-      << "Interval:  " << ToUtf8(w.state.strInterval) << '\n'
-      << "Net send:  " << ToUtf8(w.state.strNetSend)
-      << (w.ui.chkNetSend.enabled() ? "" : " (not offered on this system)") << '\n'
-      << "Message:   " << OneLine(w.ui.txtNetSend.text()) << '\n';
+  const Text labels[] = {Tr(u"Settings:"), Tr(u"URL:"),  Tr(u"Interval:"), Tr(u"Net send:"),
+                         Tr(u"Message:"),  Tr(u"Code:"), Tr(u"Codes:")};
+  size_t width = 0;
+  for (const Text& label : labels) width = std::max(width, label.size());
+  const auto row = [&out, width](const Text& label, const std::string& value) {
+    out << ToUtf8(label) << std::string(width + 2 - label.size(), ' ') << value << '\n';
+  };
+  row(labels[0], ToUtf8(w.state.strSettingsFile));
+  row(labels[1], ToUtf8(w.ui.txtURL.text()));
+  row(labels[2], ToUtf8(w.state.strInterval));
+  row(labels[3], ToUtf8(w.state.strNetSend) + (w.ui.chkNetSend.enabled()
+                                                   ? std::string()
+                                                   : ToUtf8(Tr(u" (not offered on this system)"))));
+  row(labels[4], OneLine(w.ui.txtNetSend.text()));
   int codes = 0;
   for (int16_t i = 0; i < w.ui.txtGroupCount(); ++i)
     if (w.ui.txtGroup(i).tag() == u"1") {
-      out << "Code:      " << ToUtf8(w.ui.txtGroup(i).text()) << '\n';
+      row(labels[5], ToUtf8(w.ui.txtGroup(i).text()));
       ++codes;
     }
-  if (codes == 0) out << "Codes:     none\n";
+  if (codes == 0) row(labels[6], ToUtf8(Tr(u"none")));
 }
 
 }  // namespace
@@ -85,9 +97,10 @@ std::optional<ConfigureRequest> ParseConfigure(const std::vector<std::string>& a
   std::vector<std::string> words;
   bool onlyWords = false;
   const auto refuse = [&err](const std::string& why) {
-    err << "brownhorn: --configure: " << why
-        << "\nusage: brownhorn --configure URL CODE... [--interval \"5 minutes\"] "
-           "[--net-send on|off]\n";
+    err << "brownhorn: --configure: " << why << '\n'
+        << ToUtf8(Tr(u"usage: brownhorn --configure URL CODE... [--interval \"5 minutes\"] "
+                     u"[--net-send on|off]"))
+        << '\n';
     return std::nullopt;
   };
   for (size_t i = 0; i < args.size(); ++i) {
@@ -105,34 +118,35 @@ std::optional<ConfigureRequest> ParseConfigure(const std::vector<std::string>& a
       value = name.substr(equals + 1);
       name.resize(equals);
     } else if (name == "--interval" || name == "--net-send") {
-      if (i + 1 >= args.size()) return refuse(name + " needs a value");
+      if (i + 1 >= args.size()) return refuse(Utf8WithPart(Tr(u"{} needs a value"), name));
       value = args[++i];
     }
     if (name == "--interval") {
       if (!IntervalIndex(FromUtf8(value))) {
         std::string known;
         for (const auto& choice : kIntervals) known += " \"" + ToUtf8(choice.caption) + "\"";
-        return refuse("no interval \"" + value + "\"; one of" + known);
+        return refuse(Utf8WithPart(Tr(u"no interval \"{}\"; one of"), value) + known);
       }
       request.interval = value;
     } else if (name == "--net-send") {
-      if (value != "on" && value != "off") return refuse("--net-send takes on or off");
+      if (value != "on" && value != "off") return refuse(ToUtf8(Tr(u"--net-send takes on or off")));
       request.netSend = value == "on";
     } else {
-      return refuse("unknown option " + name);
+      return refuse(Utf8WithPart(Tr(u"unknown option {}"), name));
     }
   }
-  if (words.empty()) return refuse("the page's URL is missing");
+  if (words.empty()) return refuse(ToUtf8(Tr(u"the page's URL is missing")));
   request.url = words.front();
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string code = TrimSpaces(words[i]);
-    if (code.empty()) return refuse("code " + std::to_string(i) + " is empty");
+    if (code.empty()) return refuse(Utf8WithPart(Tr(u"code {} is empty"), std::to_string(i)));
     request.codes.push_back(code);
   }
-  if (request.codes.empty()) return refuse("no circuit code");
+  if (request.codes.empty()) return refuse(ToUtf8(Tr(u"no circuit code")));
   if (request.codes.size() > static_cast<size_t>(MainWindowControls::kGroupCount))
-    return refuse("at most " + std::to_string(MainWindowControls::kGroupCount) +
-                  " circuit codes, not " + std::to_string(request.codes.size()));
+    return refuse(Utf8WithPart(Tr(u"at most {} circuit codes, not "),
+                               std::to_string(MainWindowControls::kGroupCount)) +
+                  std::to_string(request.codes.size()));
   return request;
 }
 
@@ -142,8 +156,10 @@ int RunConfigure(SystemParts parts, const ConfigureRequest& request, std::ostrea
     QuietWindow quiet(parts, err);
     frmBrownhorn& w = quiet.window;
     if (!w.ui.window.loaded() || quiet.failed) {
-      err << "brownhorn: the settings in " << ToUtf8(parts.folder)
-          << " cannot be read; nothing was changed.\n";
+      err << "brownhorn: "
+          << ToUtf8(WithPart(Tr(u"the settings in {} cannot be read; nothing was changed."),
+                             parts.folder))
+          << '\n';
       return kFault;
     }
     // As the user would type them: each box's change trims and marks its code.
@@ -155,7 +171,7 @@ int RunConfigure(SystemParts parts, const ConfigureRequest& request, std::ostrea
     if (request.interval) w.ui.mnuInt(*IntervalIndex(FromUtf8(*request.interval))).userClick();
     if (request.netSend) {
       if (*request.netSend && !w.ui.chkNetSend.enabled()) {
-        err << "brownhorn: the broadcast is not offered on this system.\n";
+        err << "brownhorn: " << ToUtf8(Tr(u"the broadcast is not offered on this system.")) << '\n';
         return kUsage;
       }
       w.ui.chkNetSend.setValue(*request.netSend ? CheckBox::kChecked : CheckBox::kUnchecked);
@@ -163,11 +179,12 @@ int RunConfigure(SystemParts parts, const ConfigureRequest& request, std::ostrea
     quiet.failed = false;
     w.persist.SaveSettingsFile();
     if (quiet.failed) {
-      err << "brownhorn: the settings could not be saved in " << ToUtf8(parts.folder) << ".\n";
+      err << "brownhorn: "
+          << ToUtf8(WithPart(Tr(u"the settings could not be saved in {}."), parts.folder)) << '\n';
       return kFault;
     }
   }
-  out << "Saved:\n";
+  out << ToUtf8(Tr(u"Saved:")) << '\n';
   return RunShowSettings(parts, out, err);
 }
 
@@ -205,8 +222,9 @@ std::optional<int> HeadlessWatch::load() {
 std::optional<int> HeadlessWatch::start() {
   frmBrownhorn& w = *window_;
   if (!w.state.blnAutoStart) {
-    log_(u"No circuit codes are saved in " + w.state.strSettingsFile +
-         u": set them with brownhorn --configure URL CODE...");
+    log_(WithPart(Tr(u"No circuit codes are saved in {}: set them with brownhorn --configure "
+                     u"URL CODE..."),
+                  w.state.strSettingsFile));
     return kUsage;
   }
   // As the first tick of an unattended start would, without waiting for it.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/headless/HeadlessCommands.h"
+#include "platform/Catalogue.h"
 #include "monitor/PageVerdict.h"
 #include "platform/desktop/TestTimerPeriod.h"
 #include "platform/engines/render/win32/WindowsPageEngine.h"
@@ -220,13 +221,14 @@ std::optional<int> RunHeadlessCommand() {
   if (mode == "--headless") {
     for (size_t i = 1; i < args.size(); ++i) {
       if (args[i] != "--no-time") {
-        err << "brownhorn: unknown option or argument '" << args[i] << "'\n";
+        err << "brownhorn: " << Utf8WithPart(Tr(u"unknown option or argument '{}'"), args[i])
+            << '\n';
         return kUsage;
       }
       withTime = false;
     }
   } else if (mode == "--show-settings" && args.size() > 1) {
-    err << "brownhorn: --show-settings takes nothing more\n";
+    err << "brownhorn: " << ToUtf8(Tr(u"--show-settings takes nothing more")) << '\n';
     return kUsage;
   }
   std::optional<headless::ConfigureRequest> request;
@@ -238,9 +240,11 @@ std::optional<int> RunHeadlessCommand() {
   Win32FolderLock lock(folder);
   if (lock.heldElsewhere()) {
     // Its settings are the running copy's: a change here would be lost at its save.
-    err << "brownhorn: a copy of the program already runs in "
-        << ToUtf8(Text(folder.begin(), folder.end()))
-        << "; stop it first (Exit in its window, or end its task).\n";
+    err << "brownhorn: "
+        << ToUtf8(WithPart(Tr(u"a copy of the program already runs in {}; stop it first (Exit "
+                              u"in its window, or end its task)."),
+                           Text(folder.begin(), folder.end())))
+        << '\n';
     return kRefused;
   }
   if (mode == "--headless") return Watch(out, withTime, folder);

@@ -11,6 +11,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Failure.h"
 #include "persist/SavedUrl.h"
+#include "platform/Catalogue.h"
 #include "platform/hooks/HookFile.h"
 #include "platform/hooks/HookTest.h"
 #include "platform/win32/SettingsFolder.h"
@@ -36,29 +37,36 @@ std::vector<std::string> Arguments() {
 }
 
 std::string Usage() {
-  std::string text =
-      "usage: brownhorn.exe [OPTION]\n"
-      "Watches the utility's outage page for your circuit codes and warns you when one\n"
-      "is listed. Settings.ini and NetSend.ini, beside the program, keep its settings;\n"
-      "with saved codes it starts in the tray and watches by itself. A second start in\n"
-      "the same folder brings the running copy's window to the front.\n\n";
-  const char* const options[][2] = {
+  std::string text = ToUtf8(Tr(u"usage: brownhorn.exe [OPTION]")) + '\n' +
+                     ToUtf8(Tr(u"Watches the utility's outage page for your circuit codes and "
+                               u"warns you when one\nis listed. Settings.ini and NetSend.ini, "
+                               u"beside the program, keep its settings;\nwith saved codes it "
+                               u"starts in the tray and watches by itself. A second start in\nthe "
+                               u"same folder brings the running copy's window to the front.")) +
+                     "\n\n";
+  const struct {
+    const char* name;
+    const char16_t* help;
+  } options[] = {
       {"--configure URL CODE...",
-       "save the page and up to 14 codes (then --interval TEXT, --net-send on|off) and end"},
-      {"--headless", "watch with no window, each line on standard output, on after an alert"},
-      {"--help", "show this help and end"},
-      {"--no-time", "with --headless: lines without their local time"},
-      {"--show-settings", "print the saved settings and end"},
+       ForTranslation(
+           u"save the page and up to 14 codes (then --interval TEXT, --net-send on|off) and end")},
+      {"--headless",
+       ForTranslation(u"watch with no window, each line on standard output, on after an alert")},
+      {"--help", ForTranslation(u"show this help and end")},
+      {"--no-time", ForTranslation(u"with --headless: lines without their local time")},
+      {"--show-settings", ForTranslation(u"print the saved settings and end")},
       {"--test-hooks",
-       "send a test alert through every hook of Hooks.ini, one line a hook, and end"},
-      {"--version", "show the version and end"},
+       ForTranslation(
+           u"send a test alert through every hook of Hooks.ini, one line a hook, and end")},
+      {"--version", ForTranslation(u"show the version and end")},
   };
   for (const auto& [name, help] : options) {
     std::string left = std::string("  ") + name;
     // A long option takes a line of its own.
     left = left.size() < 22 ? left + std::string(22 - left.size(), ' ')
                             : left + '\n' + std::string(22, ' ');
-    text += left + ' ' + help + '\n';
+    text += left + ' ' + ToUtf8(Tr(help)) + '\n';
   }
   return text;
 }
@@ -148,9 +156,9 @@ std::optional<int> AnswerCommandLine() {
       return 0;
     }
   }
-  PrintOrShow(
-      "brownhorn: unknown option or argument '" + args.front() + "'\nTry 'brownhorn --help'.\n",
-      true);
+  PrintOrShow("brownhorn: " + Utf8WithPart(Tr(u"unknown option or argument '{}'"), args.front()) +
+                  '\n' + ToUtf8(Tr(u"Try 'brownhorn --help'.")) + '\n',
+              true);
   return kUsageError;
 }
 

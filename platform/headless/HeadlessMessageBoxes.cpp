@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessMessageBoxes.h"
 
 #include "platform/AppInfo.h"
+#include "platform/Catalogue.h"
 
 namespace bh {
 
@@ -22,9 +23,9 @@ Text HeadlessBoxLine(const Text& text, const std::optional<Text>& title, MsgAnsw
   }
   switch (answer) {
     case MsgAnswer::Yes:
-      return line + u" (answered Yes)";
+      return line + Tr(u" (answered Yes)");
     case MsgAnswer::No:
-      return line + u" (answered No)";
+      return line + Tr(u" (answered No)");
     case MsgAnswer::Ok:
       break;
   }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/Catalogue.h"
 #include "platform/Text.h"
 
 namespace bh {
@@ -30,7 +31,7 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::s
       }
     }
     if (quoted) {
-      reason = "a quote is not closed";
+      reason = ToUtf8(Tr(u"a quote is not closed"));
       return std::nullopt;
     }
     words.push_back(std::move(word));
@@ -67,7 +68,7 @@ HookFile ParseHookFile(std::string_view bytes) {
       file.errors.push_back({number, std::move(reason)});
     };
     if (!IsValidUtf8(line)) {
-      error("not UTF-8 text");
+      error(ToUtf8(Tr(u"not UTF-8 text")));
       continue;
     }
     std::string reason;
@@ -82,21 +83,21 @@ HookFile ParseHookFile(std::string_view bytes) {
     if (kind == "post" || kind == "json") {
       hook.kind = kind == "post" ? HookKind::Post : HookKind::Json;
       if (hook.words.size() != 1) {
-        error(kind + " takes one URL");
+        error(Utf8WithPart(Tr(u"{} takes one URL"), kind));
         continue;
       }
       if (!IsHttpUrl(hook.words.front())) {
-        error("not an http or https URL: " + hook.words.front());
+        error(ToUtf8(Tr(u"not an http or https URL: ")) + hook.words.front());
         continue;
       }
     } else if (kind == "run") {
       hook.kind = HookKind::Run;
       if (hook.words.empty() || hook.words.front().empty()) {
-        error("run needs a program");
+        error(ToUtf8(Tr(u"run needs a program")));
         continue;
       }
     } else {
-      error("unknown kind \"" + kind + "\"; a hook is post, json or run");
+      error(Utf8WithPart(Tr(u"unknown kind \"{}\"; a hook is post, json or run"), kind));
       continue;
     }
     file.hooks.push_back(std::move(hook));

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/Catalogue.h"
+
 namespace bh {
 
 std::string HookMessageText(const AlertFacts& alert) {
-  return "Group " + alert.code + " alert!\n" + alert.url;
+  // The same words as the alert line in the window, in the user's language.
+  return ToUtf8(Tr(u"Group ")) + alert.code + ToUtf8(Tr(u" alert!")) + "\n" + alert.url;
 }
 
 std::string JsonStringLiteral(std::string_view utf8) {
@@ -40,10 +43,11 @@ HookPost HookPostFor(const Hook& hook, const AlertFacts& alert) {
     post.headers = {{"Content-Type", "application/json"}};
     post.body = "{\"text\":" + JsonStringLiteral(message) +
                 ",\"content\":" + JsonStringLiteral(message) +
-                ",\"title\":" + JsonStringLiteral("Brownhorn Alert!") +
+                ",\"title\":" + JsonStringLiteral(ToUtf8(Tr(u"Brownhorn Alert!"))) +
                 ",\"code\":" + JsonStringLiteral(alert.code) +
                 ",\"url\":" + JsonStringLiteral(alert.url) + "}";
   } else {
+    // A header is ASCII on the way: its title stays English.
     post.headers = {{"Content-Type", "text/plain; charset=utf-8"},
                     {"Title", "Brownhorn Alert!"},
                     {"Priority", "urgent"}};

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/Catalogue.h"
+
 namespace bh {
 
 std::string DescribeOutcome(const HookOutcome& outcome, std::chrono::milliseconds limit) {
@@ -15,39 +17,39 @@ std::string DescribeOutcome(const HookOutcome& outcome, std::chrono::millisecond
   std::string why;
   switch (outcome.kind) {
     case Kind::Sent:
-      return "sent";
+      return ToUtf8(Tr(u"sent"));
     case Kind::HttpStatus:
-      why = "HTTP status " + number;
+      why = Utf8WithPart(Tr(u"HTTP status {}"), number);
       break;
     case Kind::ExitStatus:
-      why = "exit status " + number;
+      why = Utf8WithPart(Tr(u"exit status {}"), number);
       break;
     case Kind::Signal:
-      why = "killed by signal " + number;
+      why = Utf8WithPart(Tr(u"killed by signal {}"), number);
       break;
     case Kind::TimedOut: {
       char seconds[32];
       std::snprintf(seconds, sizeof(seconds), "%g", static_cast<double>(limit.count()) / 1000);
-      why = std::string("timed out after ") + seconds + " s";
+      why = Utf8WithPart(Tr(u"timed out after {} s"), seconds);
       break;
     }
     case Kind::Refused:
-      why = "connection refused";
+      why = ToUtf8(Tr(u"connection refused"));
       break;
     case Kind::HostNotFound:
-      why = "host not found";
+      why = ToUtf8(Tr(u"host not found"));
       break;
     case Kind::SecureFailure:
-      why = "no secure connection";
+      why = ToUtf8(Tr(u"no secure connection"));
       break;
     case Kind::NotStarted:
-      why = "not started: " + outcome.detail;
+      why = ToUtf8(Tr(u"not started: ")) + outcome.detail;
       break;
     case Kind::Failed:
       why = outcome.detail;
       break;
   }
-  return "not sent (" + why + ")";
+  return Utf8WithPart(Tr(u"not sent ({})"), why);
 }
 
 std::vector<HookOutcome> RunHooks(HookTransport& transport, const std::vector<Hook>& hooks,

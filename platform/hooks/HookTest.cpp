@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/Catalogue.h"
 #include "platform/Failure.h"
 #include "platform/hooks/AlertHookSender.h"
 
@@ -42,16 +43,17 @@ HookTestReport TestHooks(FileSystem& files, const std::string& path, HookTranspo
   try {
     bytes = ReadHookFile(files, path);
   } catch (const Failure& failure) {
-    report.lines.push_back(path + " cannot be read: " + ToUtf8(failure.description()));
+    report.lines.push_back(Utf8WithPart(Tr(u"{} cannot be read: "), path) +
+                           ToUtf8(failure.description()));
     return report;
   }
   if (!bytes) {
-    report.lines.push_back("No hooks: " + path + " does not exist.");
+    report.lines.push_back(Utf8WithPart(Tr(u"No hooks: {} does not exist."), path));
     return report;
   }
   const HookFile file = ParseHookFile(*bytes);
   if (file.hooks.empty() && file.errors.empty()) {
-    report.lines.push_back("No hooks in " + path + ".");
+    report.lines.push_back(Utf8WithPart(Tr(u"No hooks in {}."), path));
     return report;
   }
   const std::vector<HookOutcome> outcomes = RunHooks(transport, file.hooks, alert, limit);
@@ -61,10 +63,12 @@ HookTestReport TestHooks(FileSystem& files, const std::string& path, HookTranspo
     text = HookLabel(file.hooks[i]) + ": " + DescribeOutcome(outcomes[i], limit);
     if (!outcomes[i].output.empty()) text += "\n" + Indented(outcomes[i].output);
   }
-  for (const HookLineError& error : file.errors) byLine[error.line] = "skipped: " + error.reason;
+  for (const HookLineError& error : file.errors)
+    byLine[error.line] = ToUtf8(Tr(u"skipped: ")) + error.reason;
   for (const auto& [line, text] : byLine) {
     const size_t end = text.find('\n');
-    report.lines.push_back("line " + std::to_string(line) + ": " + text.substr(0, end));
+    report.lines.push_back(Utf8WithPart(Tr(u"line {}: "), std::to_string(line)) +
+                           text.substr(0, end));
     for (size_t at = end; at != std::string::npos;) {
       const size_t next = text.find('\n', at + 1);
       report.lines.push_back(text.substr(at + 1, next == std::string::npos ? next : next - at - 1));

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Failure.h"
 #include "platform/PageEngine.h"
+#include "platform/Catalogue.h"
 
 namespace bh::html {
 
@@ -8,7 +9,7 @@ namespace bh::html {
 class OpaqueDocument final : public HtmlDocument {
  public:
   Selection& selection() override {
-    throw Failure(438, u"Object doesn't support this property or method");
+    throw Failure(438, Tr(u"Object doesn't support this property or method"));
   }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/qt/HeadlessAlertSignals.h"
 
+#include "platform/Catalogue.h"
 #include "platform/qt/QtText.h"
 
 namespace bh {
@@ -12,7 +13,7 @@ HeadlessAlertSignals::HeadlessAlertSignals() {
 
 bool HeadlessAlertSignals::notify(const Text& summary, const Text& body) {
   if (!notifications_.available()) return false;
-  notifications_.show(ToQString(summary), ToQString(body), QStringLiteral("Open the page"));
+  notifications_.show(ToQString(summary), ToQString(body), ToQString(Tr(u"Open the page")));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/hooks/HookFile.h"
 #include "platform/hooks/HookMessage.h"
+#include "tests/support/InLanguage.h"
 
 namespace bh::test {
 namespace {
@@ -92,6 +93,19 @@ TEST(HookMessage, JsonNamesEveryFieldAndEscapesTheTexts) {
             "\"content\":\"Group Ä\\\"1\\\\ alert!\\nhttp://x.example/?a=1&b=\\u0001\","
             "\"title\":\"Brownhorn Alert!\",\"code\":\"Ä\\\"1\\\\\","
             "\"url\":\"http://x.example/?a=1&b=\\u0001\"}");
+}
+
+// The words a user reads follow their language; a header stays ASCII, so its title English.
+TEST(HookMessage, TheAlertTextIsInTheUsersLanguage) {
+  test::InLanguage uk("uk");
+  const AlertFacts alert{"K12", "http://h.example/"};
+  const HookPost post = HookPostFor({1, HookKind::Post, {"https://push.example/k12"}}, alert);
+  EXPECT_EQ(post.body, "Група K12: тривога!\nhttp://h.example/");
+  EXPECT_EQ(post.headers[1], (std::pair<std::string, std::string>{"Title", "Brownhorn Alert!"}));
+  const HookPost json = HookPostFor({1, HookKind::Json, {"https://chat.example/hook"}}, alert);
+  EXPECT_NE(json.body.find(R"("title":"Тривога Brownhorn!")"), std::string::npos) << json.body;
+  EXPECT_EQ(HookProgramFor({1, HookKind::Run, {"/bin/true"}}, alert).environment.back().second,
+            "Група K12: тривога!\nhttp://h.example/");
 }
 
 TEST(HookMessage, ProgramGetsItsArgumentsAsWrittenAndTheAlertInItsEnvironment) {

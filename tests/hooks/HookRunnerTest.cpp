@@ -7,6 +7,7 @@
 #include "platform/hooks/AlertHookSender.h"
 #include "platform/hooks/HookTest.h"
 #include "tests/hooks/FakeHookTransport.h"
+#include "tests/support/InLanguage.h"
 #include "tests/support/SimHarness.h"
 
 namespace bh::test {
@@ -151,6 +152,26 @@ TEST_F(HookTestReportTest, SaysSoWhenThereIsNoHook) {
   EXPECT_EQ(test().lines, std::vector<std::string>{"No hooks in " + path + "."});
   EXPECT_EQ(test().status, 1);
   EXPECT_TRUE(transport.posts.empty());
+}
+
+// The report's words follow the language; what the file and the hooks gave stays as it is.
+TEST_F(HookTestReportTest, InTheUsersLanguage) {
+  folder.write("Hooks.ini",
+               "json https://chat.example/hook\n"
+               "pots https://push.example/\n"
+               "post https://slow.example/\n");
+  transport.answers = {{"https://chat.example/hook", {Kind::HttpStatus, 500, {}, {}}}};
+  transport.hanging = {"https://slow.example/"};
+  InLanguage uk("uk");
+  EXPECT_EQ(test().lines,
+            (std::vector<std::string>{
+                "рядок 1: json https://chat.example/...: не надіслано (HTTP-статус 500)",
+                "рядок 2: пропущено: невідомий вид «pots»; хук — це post, json або run",
+                "рядок 3: post https://slow.example/: не надіслано (час очікування "
+                "вичерпано за 0.2 с)",
+            }));
+  path = folder.file("Elsewhere.ini");
+  EXPECT_EQ(test().lines, std::vector<std::string>{"Хуків немає: " + path + " не існує."});
 }
 
 class AlertHookSenderTest : public HookTestReportTest {};

@@ -2,15 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/Catalogue.h"
+#include "shell/AboutFormDesign.h"
+#include "shell/BuildSettings.h"
+#include "tests/support/InLanguage.h"
 
 namespace bh {
 namespace {
 
-// Every test leaves the program in English, as the other tests expect it.
-struct InLanguage {
-  explicit InLanguage(const char* language) { SetLanguage(language); }
-  ~InLanguage() { SetLanguage("en"); }
-};
+using test::InLanguage;
 
 TEST(Catalogue, LanguageFromTheLocaleName) {
   const struct {
@@ -61,6 +60,31 @@ TEST(Catalogue, TextsInTheChosenLanguageAndOthersAsWritten) {
     EXPECT_EQ(Tr(u"&Start"), u"&Start");
   }
   EXPECT_EQ(Tr(u"No Alerts "), u"No Alerts ");
+}
+
+// Labels that join words with the build's names: the names stay as built, the words follow
+// the language, wherever the language puts the name.
+TEST(Catalogue, AboutLabelsBuiltFromNamesFollowTheLanguage) {
+  const auto label = [](const char* name) { return AboutFormDesign().find(name)->text; };
+  const Text author = build::kAuthorName;
+  const Text names = build::kConceptNames;
+  EXPECT_EQ(label("Label5"), author + u"'s web site:");
+  {
+    InLanguage uk("uk");
+    EXPECT_EQ(label("Label5"), u"Вебсайт " + author + u":");
+    EXPECT_EQ(label("Label7"), u"Задум: " + names);
+    EXPECT_EQ(
+        label("Label6").rfind(u"Програмування: " + author + u" — видання Halvessa, версія ", 0),
+        0u);
+    EXPECT_EQ(label("Label1").rfind(u"Brownhorn задумали " + names + u" під час ", 0), 0u);
+  }
+  {
+    InLanguage es("es");
+    EXPECT_EQ(label("Label5"), u"Web de " + author + u":");
+  }
+  // Each language has its own window: English again once English is chosen again.
+  EXPECT_EQ(label("Label5"), author + u"'s web site:");
+  EXPECT_EQ(label("Label7"), u"Concept: " + names);
 }
 
 }  // namespace

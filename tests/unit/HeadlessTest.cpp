@@ -5,6 +5,7 @@
 #include "app/headless/HeadlessCommands.h"
 #include "platform/headless/HeadlessLog.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
+#include "tests/support/InLanguage.h"
 #include "tests/support/SimHarness.h"
 
 namespace bh::test {
@@ -40,6 +41,10 @@ TEST(HeadlessBoxes, EachBoxIsOneLineAndAnswersItself) {
   EXPECT_EQ(lines,
             (std::vector<Text>{u"[Brownhorn Alert!] Attention! / Circuit K12 /  (answered No)",
                                u"[Brownhorn] --Timer Event-- / 5 - failed / last / end"}));
+  InLanguage uk("uk");
+  lines.clear();
+  boxes.MsgBox(u"Увага!", MsgButtons::YesNo, MsgIcon::Critical, Text(u"Тривога Brownhorn!"));
+  EXPECT_EQ(lines, std::vector<Text>{u"[Тривога Brownhorn!] Увага! (відповідь «Ні»)"});
 }
 
 TEST(Configure, RefusesWhatTheWindowWouldNotSave) {
@@ -129,6 +134,19 @@ TEST_F(ConfigureTest, ASettingsFileItCannotReadIsLeftAlone) {
   EXPECT_NE(err.str().find("nothing was changed"), std::string::npos) << err.str();
   std::ostringstream shown;
   EXPECT_EQ(headless::RunShowSettings(parts(), shown, err), headless::kFault);
+}
+
+// The labels follow the language, padded to the longest of them in characters; the values
+// stay as the files hold them.
+TEST_F(ConfigureTest, ShownInTheUsersLanguageWithTheValuesAsSaved) {
+  ASSERT_EQ(configure({"http://127.0.0.1/a", "K12", "--interval", "10 minutes"}), 0);
+  InLanguage uk("uk");
+  std::ostringstream shown, err;
+  ASSERT_EQ(headless::RunShowSettings(parts(), shown, err), 0) << err.str();
+  for (const char* line : {"URL:           http://127.0.0.1/a\n", "Інтервал:      10 minutes\n",
+                           "Розсилка:      off", "Код:           K12\n"})
+    EXPECT_NE(shown.str().find(line), std::string::npos) << line << "\n" << shown.str();
+  EXPECT_EQ(shown.str().rfind("Налаштування:  ", 0), 0u) << shown.str();
 }
 
 }  // namespace

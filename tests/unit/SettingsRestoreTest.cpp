@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/InLanguage.h"
 #include "tests/support/SimHarness.h"
 
 namespace bh::test {
@@ -141,6 +142,17 @@ TEST(SettingsRestore, SaveAfterAnEarlyEndWritesTheSettingsAndLeavesTheBroadcastF
     EXPECT_EQ(h.folder.read("NetSend.ini"), std::string("m\0", 2));
     EXPECT_TRUE(h.eventsWith("--SaveSettingsFile--").empty());
   }
+}
+
+TEST(SettingsRestore, TheBoxIsInTheUsersLanguageButItsLabel) {
+  InLanguage uk("uk");
+  RestoreHarness h(SettingsBytes({"http://other.example/", "30 seconds"}));
+  const auto boxes = h.eventsWith("msgbox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(R"("text":"--Form Load--\r\nПомилка файлу Settings.ini!\r\n62 - )"
+                          R"(Спроба читання за кінцем файлу")"),
+            std::string::npos)
+      << boxes[0];
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Failure.h"
+#include "platform/Catalogue.h"
 #include "platform/engines/PageLoad.h"
 
 #ifndef WINHTTP_OPTION_DECOMPRESSION
@@ -139,7 +140,7 @@ class WinHttpPageEngine::Loader final {
 
   void navigate(const Text& address) {
     if (session_ == nullptr || window_ == nullptr)
-      throw Failure(Failure::kUnspecified, u"The page engine could not be started.");
+      throw Failure(Failure::kUnspecified, Tr(u"The page engine could not be started."));
     detach();
     const std::wstring url = WithScheme(address);
     load_.begin(ToPolicy(url));
