@@ -68,6 +68,10 @@ def inside(check, server):
             env = {k: v for k, v in os.environ.items()
                    if k not in ("BROWNHORN_RENDER_TEST_MODE", "BROWNHORN_NETNS_INSIDE")}
             env["BROWNHORN_RENDER_CAP_MS"] = "5000"
+            # The leak checker cannot run under ptrace: in a sanitized build it would end
+            # the program before it is judged.
+            env["ASAN_OPTIONS"] = ":".join(
+                filter(None, [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
             failures = 0
             # A page that loads nothing else, and one whose clock holds it to the cap: the
             # longer the browser runs, the more of its services would wake.
