@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/headless/HeadlessCommands.h"
+#include "app/windows/TestHooksCommand.h"
 #include "platform/Catalogue.h"
 #include "monitor/PageVerdict.h"
 #include "platform/desktop/TestTimerPeriod.h"
@@ -34,34 +35,6 @@ constexpr int kUsage = 2;
 constexpr int kRefused = 1;
 // Posted to the main thread when the console asks the program to end.
 constexpr UINT kEndRequest = WM_APP + 31;
-
-std::vector<std::string> Arguments() {
-  std::vector<std::string> args;
-  int count = 0;
-  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (words == nullptr) return args;
-  for (int i = 1; i < count; ++i) {
-    const std::wstring word(words[i]);
-    args.push_back(ToUtf8(Text(word.begin(), word.end())));
-  }
-  LocalFree(words);
-  return args;
-}
-
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  while (true) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const auto slash = path.find_last_of(L'\\');
-  path.resize(slash == std::wstring::npos ? 0 : slash);
-  return path;
-}
 
 // Where standard output was sent, else the console of the one that started the program,
 // else a console of its own: a program of the Windows subsystem has none by itself.
@@ -209,7 +182,7 @@ int Watch(std::ostream& out, bool withTime, const std::wstring& folder) {
 }  // namespace
 
 std::optional<int> RunHeadlessCommand() {
-  const std::vector<std::string> args = Arguments();
+  const std::vector<std::string> args = CommandArguments();
   if (args.empty()) return std::nullopt;
   const std::string& mode = args.front();
   if (mode != "--headless" && mode != "--configure" && mode != "--show-settings")
@@ -236,7 +209,7 @@ std::optional<int> RunHeadlessCommand() {
     request = headless::ParseConfigure(std::vector<std::string>(args.begin() + 1, args.end()), err);
     if (!request) return kUsage;
   }
-  const std::wstring folder = ProgramFolder();
+  const std::wstring folder = ProgramFolderW();
   Win32FolderLock lock(folder);
   if (lock.heldElsewhere()) {
     // Its settings are the running copy's: a change here would be lost at its save.

@@ -25,17 +25,6 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-std::vector<std::string> Arguments() {
-  int count = 0;
-  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> out;
-  if (words == nullptr) return out;
-  for (int i = 1; i < count; ++i)
-    out.push_back(ToUtf8(Text(words[i], words[i] + wcslen(words[i]))));
-  LocalFree(words);
-  return out;
-}
-
 std::string Usage() {
   std::string text = ToUtf8(Tr(u"usage: brownhorn.exe [OPTION]")) + '\n' +
                      ToUtf8(Tr(u"Watches the utility's outage page for your circuit codes and "
@@ -82,16 +71,7 @@ std::string WithCrLf(const std::string& text) {
 }
 
 std::string ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  while (true) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  path.resize(path.find_last_of(L'\\') == std::wstring::npos ? 0 : path.find_last_of(L'\\'));
+  const std::wstring path = ProgramFolderW();
   return ToUtf8(Text(path.begin(), path.end()));
 }
 
@@ -130,6 +110,32 @@ int RunTestHooks() {
 
 }  // namespace
 
+std::vector<std::string> CommandArguments() {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> out;
+  if (words == nullptr) return out;
+  for (int i = 1; i < count; ++i)
+    out.push_back(ToUtf8(Text(words[i], words[i] + wcslen(words[i]))));
+  LocalFree(words);
+  return out;
+}
+
+std::wstring ProgramFolderW() {
+  std::wstring path(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const auto slash = path.find_last_of(L'\\');
+  path.resize(slash == std::wstring::npos ? 0 : slash);
+  return path;
+}
+
 void PrintOrShow(const std::string& text, bool error) {
   const std::string lines = WithCrLf(text);
   if (Print(lines, error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) return;
@@ -140,7 +146,7 @@ void PrintOrShow(const std::string& text, bool error) {
 }
 
 std::optional<int> AnswerCommandLine() {
-  const std::vector<std::string> args = Arguments();
+  const std::vector<std::string> args = CommandArguments();
   if (args.empty()) return std::nullopt;
   // The first option that answers decides, as on Linux; without one, the first argument
   // is refused.
