@@ -35,7 +35,7 @@ inline size_t FirstFlagged(uint64_t flags) {
 }
 
 // Tag names are a few bytes: a loop beats a call to memcmp.
-inline bool SameName(std::string_view a, std::string_view b) {
+constexpr bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t k = 0; k < a.size(); ++k)
     if (a[k] != b[k]) return false;

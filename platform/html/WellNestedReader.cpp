@@ -1,8 +1,10 @@
 #include "platform/html/WellNestedReader.h"
 
 #include "platform/html/ByteScan.h"
+#include "platform/html/ElementTable.h"
 #include "platform/html/MarkupFixups.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <bitset>
@@ -21,209 +23,58 @@ namespace bh::html {
 
 namespace {
 
-// What the reader must know of an element, as libxml2's HTML 4 tables have it.
-enum Flag : uint8_t {
-  kEmpty = 1,     // ended as soon as it starts
-  kScript = 2,    // text to its end tag, where a comment start changes the rules
-  kRawText = 4,   // text to its end tag
-  kRcData = 8,    // text with references to its end tag
-  kHeadish = 16,  // implies a head, not a body, at the top
-  kGiveUp = 32,   // read otherwise by the parser or the nesting cap, or never plain
-  kNoBody = 64,   // implies no body
-};
+using namespace elements;  // NOLINT: the flags read as the table's own words
 
-struct Element {
-  std::string_view name;
-  uint8_t flags;
-  uint8_t level;  // an end tag closes no element of a higher one
-};
-
-constexpr Element kElements[] = {
-    {"a", 0, 0},
-    {"abbr", 0, 0},
-    {"acronym", 0, 0},
-    {"address", 0, 0},
-    {"applet", 0, 0},
-    {"area", kEmpty, 0},
-    {"b", 0, 0},
-    {"base", kEmpty | kHeadish, 0},
-    {"basefont", kEmpty, 0},
-    {"bdo", 0, 0},
-    {"bgsound", kGiveUp, 0},
-    {"big", 0, 0},
-    {"blockquote", 0, 0},
-    {"body", 0, 6},
-    {"br", kEmpty, 0},
-    {"button", 0, 0},
-    {"caption", 0, 0},
-    {"center", 0, 0},
-    {"cite", 0, 0},
-    {"code", 0, 0},
-    {"col", kEmpty, 0},
-    {"colgroup", 0, 0},
-    {"dd", 0, 0},
-    {"del", 0, 0},
-    {"dfn", 0, 0},
-    {"dir", 0, 0},
-    {"div", 0, 1},
-    {"dl", 0, 0},
-    {"dt", 0, 0},
-    {"em", 0, 0},
-    {"embed", kEmpty, 0},
-    {"fieldset", 0, 0},
-    {"font", 0, 0},
-    {"form", 0, 0},
-    {"frame", kGiveUp, 0},
-    {"frameset", kGiveUp, 0},
-    {"h1", 0, 0},
-    {"h2", 0, 0},
-    {"h3", 0, 0},
-    {"h4", 0, 0},
-    {"h5", 0, 0},
-    {"h6", 0, 0},
-    {"head", 0, 6},
-    {"hr", kEmpty, 0},
-    {"html", 0, 7},
-    {"i", 0, 0},
-    {"iframe", kGiveUp, 0},
-    {"img", kEmpty, 0},
-    {"input", kEmpty, 0},
-    {"ins", 0, 0},
-    {"isindex", kEmpty, 0},
-    {"kbd", 0, 0},
-    {"keygen", kGiveUp, 0},
-    {"label", 0, 0},
-    {"legend", 0, 0},
-    {"li", 0, 0},
-    {"link", kEmpty | kHeadish, 0},
-    {"listing", 0, 0},
-    {"map", 0, 0},
-    {"menu", 0, 0},
-    {"meta", kEmpty | kHeadish, 0},
-    {"noembed", kGiveUp, 0},
-    {"noframes", kGiveUp | kNoBody, 0},
-    {"noscript", 0, 0},
-    {"object", 0, 0},
-    {"ol", 0, 0},
-    {"optgroup", 0, 0},
-    {"option", 0, 0},
-    {"p", 0, 0},
-    {"param", kEmpty, 0},
-    {"plaintext", kGiveUp, 0},
-    {"pre", 0, 0},
-    {"q", 0, 0},
-    {"s", 0, 0},
-    {"samp", 0, 0},
-    {"script", kScript | kHeadish, 0},
-    {"select", 0, 0},
-    {"small", 0, 0},
-    {"source", kGiveUp, 0},
-    {"span", 0, 0},
-    {"strike", 0, 0},
-    {"strong", 0, 0},
-    {"style", kRawText | kHeadish, 0},
-    {"sub", 0, 0},
-    {"sup", 0, 0},
-    {"table", 0, 5},
-    {"tbody", 0, 4},
-    {"td", 0, 2},
-    {"template", kGiveUp, 0},
-    {"textarea", kRcData, 0},
-    {"tfoot", 0, 4},
-    {"th", 0, 2},
-    {"thead", 0, 4},
-    {"title", kRcData | kHeadish, 0},
-    {"tr", 0, 3},
-    {"track", kGiveUp, 0},
-    {"tt", 0, 0},
-    {"u", 0, 0},
-    {"ul", 0, 0},
-    {"var", 0, 0},
-    {"wbr", kGiveUp, 0},
-    {"xmp", kGiveUp, 0},
-};
-constexpr size_t kKnown = std::size(kElements);
+constexpr size_t kKnown = elements::kCount;
 constexpr uint16_t kUnknown = UINT16_MAX;
 
-// Start tags that end the open element before them: libxml2's, and the few more the
-// nesting cap assumes. Open element, then the tags that end it.
-constexpr std::string_view kEndedBy[] = {
-    "a a fieldset table td th",
-    "address dd dl dt form li ul",
-    "b center p td th",
-    "big p",
-    "caption col colgroup tbody tfoot thead tr",
-    "col col colgroup tbody tfoot thead tr",
-    "colgroup colgroup tbody tfoot thead tr",
-    "dd dt dd",
-    "dir dd dl dt form ul",
-    "dl form li",
-    "dt dd dl dt",
-    "font center td th",
-    "form form",
-    "h1 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "h2 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "h3 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "h4 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "h5 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "h6 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "head a abbr acronym address b bdo big blockquote body br center cite code dd dfn dir div "
-    "dl dt em fieldset font form frameset h1 h2 h3 h4 h5 h6 hr i iframe img kbd li listing map "
-    "menu ol p pre q s samp small span strike strong sub sup table tt u ul var xmp",
-    "hr form",
-    "i center p td th",
-    "legend fieldset",
-    "li li",
-    "link body frameset",
-    "listing dd dl dt fieldset form li table ul",
-    "menu dd dl dt form ul",
-    "ol form",
-    "option optgroup option",
-    "p address blockquote body caption center col colgroup dd dir div dl dt fieldset form "
-    "frameset h1 h2 h3 h4 h5 h6 head hr li listing menu ol p pre table tbody td tfoot th title "
-    "tr ul xmp",
-    "pre dd dl dt fieldset form li table ul",
-    "s p",
-    "script noscript",
-    "small p",
-    "span td th",
-    "strike p",
-    "style body frameset",
-    "tbody tbody tfoot",
-    "td tbody td tfoot th tr",
-    "tfoot tbody",
-    "th tbody td tfoot th tr",
-    "thead tbody tfoot",
-    "title body frameset",
-    "tr tbody tfoot tr",
-    "tt p",
-    "u p td th",
-    "ul address form menu pre",
-    "xmp dd dl dt fieldset form li table ul",
-};
+// The reader's own hash of the names libxml2 knows: a tag costs a hash of a few bytes.
+constexpr size_t kSlots = 512;  // the top nine bits of a product
 
-// An open-addressed table of the known names: a tag costs a hash of a few bytes.
+// A name's first eight bytes, as one number.
+constexpr uint64_t KeyOf(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t k = 0; k < name.size() && k < 8; ++k)
+    key |= static_cast<uint64_t>(static_cast<uint8_t>(name[k])) << (8 * k);
+  return key;
+}
+constexpr size_t SlotOf(uint64_t key, size_t size) {
+  return static_cast<size_t>(((key + size) * 0x94bea5567201b17dull) >> 55);
+}
+constexpr size_t SlotOf(std::string_view name) { return SlotOf(KeyOf(name), name.size()); }
+
+// A multiplier under which no two known names share a slot: a known tag costs one probe.
+constexpr bool OneProbeEach() {
+  std::array<bool, kSlots> taken{};
+  for (const Facts& f : kTable) {
+    if (!f.parsed) continue;
+    if (taken[SlotOf(f.name)]) return false;
+    taken[SlotOf(f.name)] = true;
+  }
+  return true;
+}
+static_assert(OneProbeEach(), "two known names share a slot: choose another multiplier");
+
+// The known names in their slots, and what is computed once of each.
 class Elements {
  public:
   Elements() {
     slots_.fill(kUnknown);
     for (size_t i = 0; i < kKnown; ++i) {
-      size_t slot = SlotOf(kElements[i].name);
-      while (slots_[slot] != kUnknown) slot = (slot + 1) % kSlots;
+      if (!kTable[i].parsed) continue;
+      const size_t slot = SlotOf(kTable[i].name);
       slots_[slot] = static_cast<uint16_t>(i);
-      keys_[slot] = KeyOf(kElements[i].name);
+      keys_[slot] = KeyOf(kTable[i].name);
     }
-    for (const std::string_view line : kEndedBy) {
-      size_t at = line.find(' ');
-      const uint16_t open = find(line.substr(0, at));
-      while (at != std::string_view::npos) {
-        const size_t next = line.find(' ', at + 1);
-        endedBy_[open].set(find(line.substr(at + 1, next - at - 1)));
-        at = next;
+    for (size_t open = 0; open < kKnown; ++open) {
+      const std::string_view line = kTable[open].endedBy;
+      for (size_t at = 0; at < line.size();) {
+        const size_t space = std::min(line.find(' ', at), line.size());
+        endedBy_[open].set(find(line.substr(at, space - at)));
+        at = space + 1;
       }
     }
-    for (size_t i = 0; i < kKnown; ++i)
-      described_[i] = InnerTextBuilder::Describe(kElements[i].name);
+    for (size_t i = 0; i < kKnown; ++i) described_[i] = InnerTextBuilder::Describe(kTable[i].name);
     html = find("html");
     head = find("head");
     body = find("body");
@@ -236,8 +87,8 @@ class Elements {
       const uint16_t id = slots_[slot];
       if (id == kUnknown) return id;
       // Most names are whole in their key: one comparison, no walk through the name.
-      if (keys_[slot] == key && kElements[id].name.size() == name.size() &&
-          (name.size() <= 8 || SameName(kElements[id].name.substr(8), name.substr(8))))
+      if (keys_[slot] == key && kTable[id].name.size() == name.size() &&
+          (name.size() <= 8 || SameName(kTable[id].name.substr(8), name.substr(8))))
         return id;
     }
   }
@@ -252,19 +103,6 @@ class Elements {
   uint16_t html, head, body, br;
 
  private:
-  static constexpr size_t kSlots = 512;  // the top nine bits of a product
-  // A multiplier under which no two known names share a slot: a known tag costs one probe.
-  static size_t SlotOf(std::string_view name) { return SlotOf(KeyOf(name), name.size()); }
-  static size_t SlotOf(uint64_t key, size_t size) {
-    return static_cast<size_t>(((key + size) * 0x94bea5567201b17dull) >> 55);
-  }
-  // A name's first eight bytes, as one number.
-  static uint64_t KeyOf(std::string_view name) {
-    uint64_t key = 0;
-    for (size_t k = 0; k < name.size() && k < 8; ++k)
-      key |= static_cast<uint64_t>(static_cast<uint8_t>(name[k])) << (8 * k);
-    return key;
-  }
   std::array<uint16_t, kSlots> slots_;
   std::array<uint64_t, kSlots> keys_{};
   std::array<std::bitset<kKnown>, kKnown> endedBy_{};
@@ -276,8 +114,8 @@ const Elements& Known() {
   return elements;
 }
 
-uint8_t FlagsOf(uint16_t id) { return id == kUnknown ? 0 : kElements[id].flags; }
-uint8_t LevelOf(uint16_t id) { return id == kUnknown ? 0 : kElements[id].level; }
+uint8_t FlagsOf(uint16_t id) { return id == kUnknown ? 0 : kTable[id].flags; }
+uint8_t LevelOf(uint16_t id) { return id == kUnknown ? 0 : kTable[id].level; }
 
 bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
