@@ -148,13 +148,13 @@ constexpr size_t kMaxDepth = 60;
 // Below the count where the nesting cap starts leaving attributes out.
 constexpr size_t kMaxAttributes = 200;
 
-struct Reference {
+struct NamedReference {
   std::string_view name;
   std::string_view utf8;
 };
 
 // References a page commonly writes, with their semicolon; any other named one gives up.
-constexpr Reference kReferences[] = {
+constexpr NamedReference kReferences[] = {
     {"amp", "&"},        {"lt", "<"},         {"gt", ">"},          {"quot", "\""},
     {"apos", "'"},       {"nbsp", "\u00A0"},  {"copy", "\u00A9"},   {"reg", "\u00AE"},
     {"trade", "\u2122"}, {"mdash", "\u2014"}, {"ndash", "\u2013"},  {"hellip", "\u2026"},
@@ -164,7 +164,7 @@ constexpr Reference kReferences[] = {
 };
 
 const std::string_view* ReferenceText(std::string_view name) {
-  for (const Reference& r : kReferences)
+  for (const NamedReference& r : kReferences)
     if (r.name == name) return &r.utf8;
   return nullptr;
 }
@@ -251,7 +251,7 @@ class WellNestedReading::Reader {
     suspended_ = false;
     lastTag_ = s_.rfind('<');
     size_t i = pos_;
-    if (prolog_) {
+    if (mode_ == Mode::Prolog) {
       if (s_.size() < 3 && !final_) return Outcome::Waiting;
       if (s_.substr(0, 3) == "\xEF\xBB\xBF") return Outcome::GaveUp;
       // Blanks, comments and doctypes before the first element leave no text.
@@ -262,7 +262,7 @@ class WellNestedReading::Reader {
         i = SkipSpaces(i);
       }
       if (!final_ && i + 1 >= s_.size()) return pos_ = i, Outcome::Waiting;
-      prolog_ = false;
+      mode_ = Mode::BeforeHead;
     }
     while (i < s_.size()) {
       const size_t start = i;
@@ -287,6 +287,15 @@ class WellNestedReading::Reader {
   }
 
  private:
+  // Where in the page the reader is, as far as what the parser implies depends on it. In
+  // this order: a later one never goes back to an earlier.
+  enum class Mode : uint8_t {
+    Prolog,      // before the first element: blanks, comments and doctypes leave no text
+    BeforeHead,  // no head has started
+    InHead,      // a head has started, no body
+    InBody,      // a body has started
+  };
+
   struct Open {
     // Built in place: a pushed temporary was read back before its parts were stored.
     Open(std::string_view n, uint16_t i, bool imp) : name(n), id(i), implied(imp) {}
@@ -359,9 +368,9 @@ class WellNestedReading::Reader {
       std::string_view replacement;
       char utf8[4];
       size_t after = 0;
-      const int found = reference(i, false, replacement, utf8, after);
-      if (found < 0) return false;
-      if (found == 0) {
+      const Reference found = reference(i, false, replacement, utf8, after);
+      if (found == Reference::Unsure) return false;
+      if (found == Reference::IsText) {
         ++i;
         continue;
       }
@@ -375,21 +384,25 @@ class WellNestedReading::Reader {
     return i == run || characters(s_.substr(run, i - run), blank);
   }
 
-  // A reference at i: 1 with its text and where it ends, 0 when the '&' is text, -1 when
-  // the parser may read it otherwise than this reader can tell.
-  int reference(size_t i, bool inAttribute, std::string_view& replacement, char* utf8,
-                size_t& end) const {
+  enum class Reference : uint8_t {
+    Read,    // replacement and end are set
+    IsText,  // the '&' is text
+    Unsure,  // the parser may read it otherwise than this reader can tell
+  };
+  // A reference at i.
+  Reference reference(size_t i, bool inAttribute, std::string_view& replacement, char* utf8,
+                      size_t& end) const {
     size_t k = i + 1;
-    if (k >= s_.size()) return 0;
+    if (k >= s_.size()) return Reference::IsText;
     if (s_[k] == '#') {
       ++k;
       bool hex = false;
       if (k < s_.size() && (s_[k] | 0x20) == 'x') {
         hex = true;
         ++k;
-        if (k >= s_.size() || !IsHexDigit(s_[k])) return 0;
+        if (k >= s_.size() || !IsHexDigit(s_[k])) return Reference::IsText;
       } else if (k >= s_.size() || !IsDigit(s_[k])) {
-        return 0;
+        return Reference::IsText;
       }
       uint32_t c = 0;
       for (; k < s_.size(); ++k) {
@@ -404,20 +417,20 @@ class WellNestedReading::Reader {
       if (k < s_.size() && s_[k] == ';') ++k;
       replacement = std::string_view(utf8, CodePointUtf8(c, utf8));
       end = k;
-      return 1;
+      return Reference::Read;
     }
-    if (!IsLetter(s_[k])) return 0;
+    if (!IsLetter(s_[k])) return Reference::IsText;
     size_t e = k;
     while (e < s_.size() && IsAlnum(s_[e])) ++e;
-    if (e >= s_.size()) return -1;
+    if (e >= s_.size()) return Reference::Unsure;
     // In a value, a name and then '=' is never a reference.
-    if (inAttribute && s_[e] == '=') return 0;
-    if (s_[e] != ';') return -1;
+    if (inAttribute && s_[e] == '=') return Reference::IsText;
+    if (s_[e] != ';') return Reference::Unsure;
     const std::string_view* known = ReferenceText(s_.substr(k, e - k));
-    if (known == nullptr) return -1;
+    if (known == nullptr) return Reference::Unsure;
     replacement = *known;
     end = e + 1;
-    return 1;
+    return Reference::Read;
   }
 
   // A tag's name at i, lower case; i moves past it.
@@ -460,9 +473,9 @@ class WellNestedReading::Reader {
 
   void push(std::string_view n, uint16_t id, bool implied, const char* const* attrs) {
     open_.emplace_back(n, id, implied);
-    if (id == known_.head && insertion_ < 1) insertion_ = 1;
+    if (id == known_.head && mode_ < Mode::InHead) mode_ = Mode::InHead;
     if (id == known_.body) {
-      insertion_ = 2;
+      mode_ = Mode::InBody;
       ++bodies_;
     }
     builder_.startElement(n, attrs, known_.described(id, n));
@@ -486,10 +499,10 @@ class WellNestedReading::Reader {
     if (open_.empty()) push("html", known_.html, true, nullptr);
     if (id == known_.body || id == known_.head) return;
     if (open_.size() <= 1 && (FlagsOf(id) & kHeadish) != 0) {
-      if (insertion_ >= 1) return;
+      if (mode_ >= Mode::InHead) return;
       push("head", known_.head, true, nullptr);
     } else if ((FlagsOf(id) & kNoBody) == 0) {
-      if (insertion_ >= 2 || bodies_ > 0 || anyOpen(known_.head)) return;
+      if (mode_ == Mode::InBody || bodies_ > 0 || anyOpen(known_.head)) return;
       push("body", known_.body, true, nullptr);
     }
   }
@@ -513,9 +526,9 @@ class WellNestedReading::Reader {
       std::string_view replacement;
       char utf8[4];
       size_t after = 0;
-      const int found = reference(i, true, replacement, utf8, after);
-      if (found < 0 || after > end) return false;
-      if (found == 0) {
+      const Reference found = reference(i, true, replacement, utf8, after);
+      if (found == Reference::Unsure || (found == Reference::Read && after > end)) return false;
+      if (found == Reference::IsText) {
         attributes_ += c;
         ++i;
         continue;
@@ -537,8 +550,8 @@ class WellNestedReading::Reader {
     if ((flags & kGiveUp) != 0) return false;
     // Mostly an element of no special kind inside the body, without attributes: the parser
     // implies nothing before it and reads nothing with it.
-    if (s_[k] == '>' && flags == 0 && insertion_ >= 2 && !open_.empty() && id != known_.html &&
-        id != known_.head && id != known_.body) {
+    if (s_[k] == '>' && flags == 0 && mode_ == Mode::InBody && !open_.empty() &&
+        id != known_.html && id != known_.head && id != known_.body) {
       if (known_.ends(open_.back().id, id) || open_.size() >= kMaxDepth) return false;
       i = k + 1;
       // push() without its head and body cases, which cannot be this one: called, it cost
@@ -762,7 +775,6 @@ class WellNestedReading::Reader {
   std::string_view s_;
   bool final_ = true;       // s_ is the whole page
   bool suspended_ = false;  // the last construct ran into the end of s_
-  bool prolog_ = true;      // before the first element
   size_t pos_ = 0;          // where the next call reads on
   size_t lastTag_ = 0;      // the last '<' of s_: text before it has ended
   InnerTextBuilder& builder_;
@@ -772,7 +784,7 @@ class WellNestedReading::Reader {
   std::string attributes_;
   std::vector<size_t> offsets_;
   std::vector<const char*> pointers_;
-  int insertion_ = 0;  // 1 once a head has started, 2 once a body has
+  Mode mode_ = Mode::Prolog;
   int bodies_ = 0;
 };
 
