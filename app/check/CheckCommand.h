@@ -13,6 +13,7 @@ namespace bh::check {
 
 struct CheckOptions {
   bool text = false;
+  bool verbose = false;  // -v: which reader read the page, on standard error
   EngineMode engine = EngineMode::Auto;
   std::optional<Text> interval;
   std::string url;

@@ -245,6 +245,8 @@ class WellNestedReading::Reader {
   // Reads on from where the last call stopped. Short of the whole page, a construct that
   // runs into the end of what has come is left whole for the next call, and so is the
   // text before it: what is read never depends on where the page was cut.
+  GaveUp gaveUp() const { return {why_, at_}; }
+
   Outcome readOn(std::string_view s, bool whole) {
     s_ = s;
     final_ = whole;
@@ -253,7 +255,7 @@ class WellNestedReading::Reader {
     size_t i = pos_;
     if (mode_ == Mode::Prolog) {
       if (s_.size() < 3 && !final_) return Outcome::Waiting;
-      if (s_.substr(0, 3) == "\xEF\xBB\xBF") return Outcome::GaveUp;
+      if (s_.substr(0, 3) == "\xEF\xBB\xBF") return giveUp(Reason::ByteOrderMark), stop(0);
       // Blanks, comments and doctypes before the first element leave no text.
       i = SkipSpaces(i);
       while (i + 1 < s_.size() && s_[i] == '<' && (s_[i + 1] == '!' || s_[i + 1] == '?')) {
@@ -277,7 +279,7 @@ class WellNestedReading::Reader {
       else if (next == '!' || next == '?') ok = markupDeclaration(i);
       else if (IsLetter(next)) ok = startTag(i);
       // The nesting cap takes these for the start of a tag.
-      else if (next == '_' || next == ':' || next == '.') ok = false;
+      else if (next == '_' || next == ':' || next == '.') ok = giveUp(Reason::OddTagStart);
       else ok = characters("<") && (++i, true);
       if (!ok) return stop(start);
     }
@@ -308,11 +310,22 @@ class WellNestedReading::Reader {
   // waits for more, else the page is not plain.
   bool eof() {
     if (!final_) suspended_ = true;
+    else why_ = Reason::CutShort;
+    return false;
+  }
+
+  // Where a reason for giving up is found: the construct's own test, so that each reason
+  // names what the page holds, not what it led to.
+  [[gnu::cold]] bool giveUp(Reason why) {
+    why_ = why;
     return false;
   }
 
   Outcome stop(size_t start) {
-    if (!suspended_) return Outcome::GaveUp;
+    if (!suspended_) {
+      at_ = start;
+      return Outcome::GaveUp;
+    }
     pos_ = start;
     return Outcome::Waiting;
   }
@@ -332,14 +345,14 @@ class WellNestedReading::Reader {
   // elements. Without blank, chunk holds no byte at or below a space.
   [[gnu::always_inline]] bool characters(std::string_view chunk, bool blank = true) {
     if (!blank) {
-      if (topIsOutsideBody() && !chunk.empty()) return false;
+      if (topIsOutsideBody() && !chunk.empty()) return giveUp(Reason::TextAboveBody);
       builder_.word(chunk);
       return true;
     }
     if (topIsOutsideBody()) {
       size_t blanks = 0;
       while (blanks < chunk.size() && IsSpace(chunk[blanks])) ++blanks;
-      if (blanks < chunk.size()) return false;
+      if (blanks < chunk.size()) return giveUp(Reason::TextAboveBody);
     }
     builder_.characters(chunk);
     return true;
@@ -364,12 +377,12 @@ class WellNestedReading::Reader {
         ++i;
         continue;
       }
-      if (c != '&') return false;
+      if (c != '&') return giveUp(Reason::ControlByte);
       std::string_view replacement;
       char utf8[4];
       size_t after = 0;
       const Reference found = reference(i, false, replacement, utf8, after);
-      if (found == Reference::Unsure) return false;
+      if (found == Reference::Unsure) return giveUp(Reason::UnsureReference);
       if (found == Reference::IsText) {
         ++i;
         continue;
@@ -452,21 +465,22 @@ class WellNestedReading::Reader {
   bool markupDeclaration(size_t& i) {
     if (s_.compare(i, 4, "<!--") == 0) {
       // The short and the --!> forms end otherwise for the nesting cap.
-      if (i + 4 < s_.size() && (s_[i + 4] == '>' || s_.compare(i + 4, 2, "->") == 0)) return false;
+      if (i + 4 < s_.size() && (s_[i + 4] == '>' || s_.compare(i + 4, 2, "->") == 0))
+        return giveUp(Reason::OddComment);
       const size_t close = s_.find("-->", i + 4);
       if (close == std::string_view::npos) return eof();
-      if (close - i > kMaxComment) return false;
+      if (close - i > kMaxComment) return giveUp(Reason::Long);
       if (s_.substr(i + 4, close + 3 - (i + 4)).find("--!>") != std::string_view::npos)
-        return false;
-      if (anyStrayBr(i + 4, close)) return false;
+        return giveUp(Reason::OddComment);
+      if (anyStrayBr(i + 4, close)) return giveUp(Reason::BrInside);
       i = close + 3;
       return true;
     }
     // A doctype, a bogus comment or a processing instruction: up to the first '>'.
     const size_t close = s_.find('>', i + 2);
     if (close == std::string_view::npos) return eof();
-    if (close - i > kMaxDeclaration) return false;
-    if (anyStrayBr(i + 2, close)) return false;
+    if (close - i > kMaxDeclaration) return giveUp(Reason::Long);
+    if (anyStrayBr(i + 2, close)) return giveUp(Reason::BrInside);
     i = close + 1;
     return true;
   }
@@ -516,8 +530,8 @@ class WellNestedReading::Reader {
       i = stop;
       if (i >= end) break;
       const char c = s_[i];
-      if (c == '\0' || c == '\r') return false;
-      if (c == '<' && strayBr(i)) return false;
+      if (c == '\0' || c == '\r') return giveUp(Reason::ControlByte);
+      if (c == '<' && strayBr(i)) return giveUp(Reason::BrInside);
       if (c != '&') {
         attributes_ += c;
         ++i;
@@ -527,7 +541,8 @@ class WellNestedReading::Reader {
       char utf8[4];
       size_t after = 0;
       const Reference found = reference(i, true, replacement, utf8, after);
-      if (found == Reference::Unsure || (found == Reference::Read && after > end)) return false;
+      if (found == Reference::Unsure || (found == Reference::Read && after > end))
+        return giveUp(Reason::UnsureReference);
       if (found == Reference::IsText) {
         attributes_ += c;
         ++i;
@@ -543,16 +558,17 @@ class WellNestedReading::Reader {
     size_t k = i + 1;
     const std::string_view n = name(k);
     if (k >= s_.size()) return eof();
-    if (n.size() > kMaxName) return false;
-    if (!IsTagBlank(s_[k]) && s_[k] != '>' && s_[k] != '/') return false;
+    if (n.size() > kMaxName) return giveUp(Reason::LongName);
+    if (!IsTagBlank(s_[k]) && s_[k] != '>' && s_[k] != '/') return giveUp(Reason::OddTag);
     const uint16_t id = known_.find(n);
     const uint8_t flags = FlagsOf(id);
-    if ((flags & kGiveUp) != 0) return false;
+    if ((flags & kGiveUp) != 0) return giveUp(Reason::OtherElement);
     // Mostly an element of no special kind inside the body, without attributes: the parser
     // implies nothing before it and reads nothing with it.
     if (s_[k] == '>' && flags == 0 && mode_ == Mode::InBody && !open_.empty() &&
         id != known_.html && id != known_.head && id != known_.body) {
-      if (known_.ends(open_.back().id, id) || open_.size() >= kMaxDepth) return false;
+      if (known_.ends(open_.back().id, id)) return giveUp(Reason::EndsOpenElement);
+      if (open_.size() >= kMaxDepth) return giveUp(Reason::Deep);
       i = k + 1;
       // push() without its head and body cases, which cannot be this one: called, it cost
       // a twentieth of the reading.
@@ -574,17 +590,18 @@ class WellNestedReading::Reader {
       }
       if (c == '/') {
         if (k + 1 >= s_.size()) return eof();
-        if (s_[k + 1] != '>') return false;
+        if (s_[k + 1] != '>') return giveUp(Reason::OddTag);
         selfClosing = true;
         k += 2;
         break;
       }
-      if (!IsAttributeStart(c)) return false;
+      if (!IsAttributeStart(c)) return giveUp(Reason::OddTag);
       const size_t nameStart = k;
       while (k < s_.size() && IsAttributeChar(s_[k])) ++k;
       if (k >= s_.size()) return eof();
-      if (k - nameStart > kMaxName) return false;
-      if (!IsTagBlank(s_[k]) && s_[k] != '=' && s_[k] != '>' && s_[k] != '/') return false;
+      if (k - nameStart > kMaxName) return giveUp(Reason::LongName);
+      if (!IsTagBlank(s_[k]) && s_[k] != '=' && s_[k] != '>' && s_[k] != '/')
+        return giveUp(Reason::OddTag);
       const size_t nameAt = attributes_.size();
       attributes_.append(s_.data() + nameStart, k - nameStart);
       for (size_t a = nameAt; a < attributes_.size(); ++a)
@@ -606,13 +623,14 @@ class WellNestedReading::Reader {
           const size_t start = k;
           while (k < s_.size() && !IsSpace(s_[k]) && s_[k] != '>') ++k;
           if (k >= s_.size()) return eof();
-          if (s_[k] == '\f' || s_[k] == '\r' || !value(start, k)) return false;
+          if (s_[k] == '\f' || s_[k] == '\r') return giveUp(Reason::OddTag);
+          if (!value(start, k)) return false;
         }
         attributes_ += '\0';
       }
       offsets_.push_back(nameAt);
       offsets_.push_back(valueAt);
-      if (offsets_.size() / 2 > kMaxAttributes) return false;
+      if (offsets_.size() / 2 > kMaxAttributes) return giveUp(Reason::ManyAttributes);
     }
 
     i = k;
@@ -645,12 +663,12 @@ class WellNestedReading::Reader {
     // Its content is read with it, so its end must have come before anything is handed on.
     if (raw && !final_ && rawEnd(i, n, brInside) == std::string_view::npos) return eof();
     // What the parser does at the tag, before it starts the element.
-    if (!open_.empty() && known_.ends(open_.back().id, id)) return false;
+    if (!open_.empty() && known_.ends(open_.back().id, id)) return giveUp(Reason::EndsOpenElement);
     implyFor(id);
     if ((id == known_.html && !open_.empty()) || (id == known_.head && open_.size() != 1) ||
         (id == known_.body && bodies_ > 0))
-      return false;
-    if (open_.size() >= kMaxDepth) return false;
+      return giveUp(Reason::MisplacedTop);
+    if (open_.size() >= kMaxDepth) return giveUp(Reason::Deep);
 
     if (offsets_.empty()) return pushElement(i, n, id, flags, selfClosing, nullptr);
     // The first of attributes of the same name counts.
@@ -709,11 +727,12 @@ class WellNestedReading::Reader {
     const std::string_view content = s_.substr(i, end - i);
     if (content.find('\0') != std::string_view::npos ||
         content.find('\r') != std::string_view::npos)
-      return false;
+      return giveUp(Reason::ControlByte);
     // A comment start in a script lets the script hold its own end tag.
-    if ((flags & kScript) != 0 && content.find("<!--") != std::string_view::npos) return false;
+    if ((flags & kScript) != 0 && content.find("<!--") != std::string_view::npos)
+      return giveUp(Reason::CommentInScript);
     if ((flags & kRcData) != 0) {
-      if (brInside) return false;
+      if (brInside) return giveUp(Reason::BrInside);
       size_t k = i;
       if (!text(k, end)) return false;
     } else if (brInside) {
@@ -739,7 +758,7 @@ class WellNestedReading::Reader {
       i = k + 1;
       return true;
     }
-    if (!IsLetter(s_[k])) return false;
+    if (!IsLetter(s_[k])) return giveUp(Reason::OddEndTag);
     // Mostly the end tag of the element on top, written as its start tag was.
     if (!open_.empty() && !open_.back().implied) {
       const std::string_view top = open_.back().name;
@@ -753,10 +772,11 @@ class WellNestedReading::Reader {
     const std::string_view n = name(k);
     while (k < s_.size() && IsTagBlank(s_[k])) ++k;
     if (k >= s_.size()) return eof();
-    if (n.size() > kMaxName || s_[k] != '>') return false;
+    if (n.size() > kMaxName) return giveUp(Reason::LongName);
+    if (s_[k] != '>') return giveUp(Reason::OddEndTag);
     i = k + 1;
     const uint16_t id = known_.find(n);
-    if (id == known_.br) return false;
+    if (id == known_.br) return giveUp(Reason::OddEndTag);
     size_t at = open_.size();
     if (id != kUnknown) {
       while (at > 0 && open_[at - 1].id != id) --at;
@@ -764,7 +784,7 @@ class WellNestedReading::Reader {
       while (at > 0 && !(open_[at - 1].id == kUnknown && open_[at - 1].name == n)) --at;
     }
     if (at == 0) return true;  // nothing of that name is open: ignored
-    if (open_[at - 1].implied) return false;
+    if (open_[at - 1].implied) return giveUp(Reason::EndOfImplied);
     const uint8_t level = LevelOf(id);
     for (size_t k2 = at; k2 < open_.size(); ++k2)
       if (LevelOf(open_[k2].id) > level) return true;  // ignored
@@ -785,6 +805,8 @@ class WellNestedReading::Reader {
   std::vector<size_t> offsets_;
   std::vector<const char*> pointers_;
   Mode mode_ = Mode::Prolog;
+  Reason why_ = Reason::None;  // once it gave up
+  size_t at_ = 0;              // where the construct it gave up on starts
   int bodies_ = 0;
 };
 
@@ -797,8 +819,59 @@ WellNestedReading::Outcome WellNestedReading::readOn(std::string_view page, bool
   return reader_->readOn(page, whole);
 }
 
-bool ReadWellNested(std::string_view utf8, InnerTextBuilder& builder) {
-  return WellNestedReading(builder).readOn(utf8, true) == WellNestedReading::Outcome::Read;
+GaveUp WellNestedReading::gaveUp() const { return reader_->gaveUp(); }
+
+bool ReadWellNested(std::string_view utf8, InnerTextBuilder& builder, GaveUp* why) {
+  WellNestedReading reading(builder);
+  const bool read = reading.readOn(utf8, true) == WellNestedReading::Outcome::Read;
+  if (why != nullptr) *why = reading.gaveUp();
+  return read;
+}
+
+std::string_view Describe(Reason reason) {
+  switch (reason) {
+    case Reason::None:
+      return "nothing";
+    case Reason::ByteOrderMark:
+      return "a byte-order mark";
+    case Reason::CutShort:
+      return "a construct the page ends inside";
+    case Reason::TextAboveBody:
+      return "text before the body, where the parser moves it";
+    case Reason::ControlByte:
+      return "a NUL or carriage return";
+    case Reason::UnsureReference:
+      return "a reference outside the short list, or without its ';'";
+    case Reason::OddComment:
+      return "a comment of a form the nesting cap ends otherwise";
+    case Reason::Long:
+      return "a very long comment or declaration";
+    case Reason::BrInside:
+      return "a </br> inside a comment, declaration, value or title";
+    case Reason::OddTagStart:
+      return "a '<' before '_', ':' or '.'";
+    case Reason::LongName:
+      return "a tag or attribute name the parser cuts";
+    case Reason::OddTag:
+      return "a byte inside a tag the reader does not follow";
+    case Reason::OtherElement:
+      return "an element the parser reads otherwise (frames, template...)";
+    case Reason::EndsOpenElement:
+      return "a start tag that ends the open element before it";
+    case Reason::Deep:
+      return "nesting left to the nesting cap";
+    case Reason::ManyAttributes:
+      return "a tag of very many attributes";
+    case Reason::MisplacedTop:
+      return "an html, head or body where the parser has one already";
+    case Reason::CommentInScript:
+      return "a comment start inside a script";
+    case Reason::OddEndTag:
+      return "an end tag of an unusual form";
+    case Reason::EndOfImplied:
+      return "the end tag of an element the parser implied";
+  }
+  return "?";
 }
 
 }  // namespace bh::html
