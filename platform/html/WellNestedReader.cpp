@@ -15,10 +15,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace bh::html {
 
 namespace {
@@ -197,43 +193,6 @@ size_t CodePointUtf8(uint32_t c, char* out) {
   out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
   out[3] = static_cast<char>(0x80 | (c & 0x3F));
   return 4;
-}
-
-// Bytes that end a run of text.
-constexpr auto kTextStops = [] {
-  std::array<bool, 256> stops{};
-  stops['<'] = stops['&'] = stops['\0'] = stops['\r'] = true;
-  return stops;
-}();
-
-// The first byte of [from, end) that ends a run of text, or end; blank is set when a byte
-// at or below a space comes before it.
-inline size_t NextTextStop(const char* s, size_t from, size_t end, bool& blank) {
-#if defined(__SSE2__)
-  // Runs are mostly a few bytes: sixteen at a time, a run's length costs no branch.
-  while (end - from >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
-    const __m128i stops = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
-                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
-    const auto stopMask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-    const auto lowMask = static_cast<unsigned>(_mm_movemask_epi8(low));
-    if (stopMask != 0) {
-      const int at = std::countr_zero(stopMask);
-      blank |= (lowMask & ((1u << at) - 1)) != 0;
-      return from + static_cast<size_t>(at);
-    }
-    blank |= lowMask != 0;
-    from += 16;
-  }
-#endif
-  while (from < end && !kTextStops[static_cast<uint8_t>(s[from])]) {
-    blank |= static_cast<uint8_t>(s[from]) <= ' ';
-    ++from;
-  }
-  return from;
 }
 
 }  // namespace

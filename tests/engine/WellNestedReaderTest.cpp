@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/OutagePage.h"
+#include "platform/html/ByteScan.h"
 #include "platform/html/HtmlTextParser.h"
 #include "platform/html/InnerTextBuilder.h"
 #include "platform/html/WellNestedReader.h"
@@ -232,6 +233,29 @@ TEST(WellNestedReader, BlanksAnywhereInARunCollapseAsLibxml2Collapses) {
             ASSERT_TRUE(outcome.same)
                 << page << "\nread [" << outcome.text << "], libxml2 [" << outcome.expected << "]";
           }
+}
+
+// The sixteen-byte scan for the end of a text run against the plain loop: every byte value
+// at every place in and across a block, alone or before a stop, from and to places that
+// cut the blocks otherwise.
+TEST(WellNestedReader, TextRunScanFindsWhatThePlainLoopFinds) {
+  for (int value = 0; value < 256; ++value)
+    for (size_t at = 0; at < 35; ++at)
+      for (const bool stopAfter : {false, true}) {
+        std::string run(35, 'x');
+        run[at] = static_cast<char>(value);
+        if (stopAfter && at + 1 < run.size()) run[at + 1] = '&';
+        for (size_t from = 0; from < 3; ++from)
+          for (const size_t end : {run.size(), run.size() - 1, at, at + 1}) {
+            if (end < from || end > run.size()) continue;
+            bool wideBlank = false, plainBlank = false;
+            const size_t wide = bh::html::NextTextStop<true>(run.data(), from, end, wideBlank);
+            const size_t plain = bh::html::NextTextStop<false>(run.data(), from, end, plainBlank);
+            ASSERT_EQ(wide, plain) << value << " at " << at << " from " << from << " to " << end;
+            ASSERT_EQ(wideBlank, plainBlank)
+                << value << " at " << at << " from " << from << " to " << end;
+          }
+      }
 }
 
 TEST(WellNestedReader, DeepNestingIsLeftToTheNestingCap) {
