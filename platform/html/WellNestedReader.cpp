@@ -51,6 +51,18 @@ constexpr bool OneProbeEach() {
 }
 static_assert(OneProbeEach(), "two known names share a slot: choose another multiplier");
 
+// What the reading loop asks of an element at every tag, three bytes to a row: the table's
+// rows are wide, and reading them there cost a few percent of the reading.
+struct Packed {
+  uint8_t flags, level, size;
+};
+constexpr auto kPacked = [] {
+  std::array<Packed, kKnown> packed{};
+  for (size_t i = 0; i < kKnown; ++i)
+    packed[i] = {kTable[i].flags, kTable[i].level, static_cast<uint8_t>(kTable[i].name.size())};
+  return packed;
+}();
+
 // The known names in their slots, and what is computed once of each.
 class Elements {
  public:
@@ -83,7 +95,7 @@ class Elements {
       const uint16_t id = slots_[slot];
       if (id == kUnknown) return id;
       // Most names are whole in their key: one comparison, no walk through the name.
-      if (keys_[slot] == key && kTable[id].name.size() == name.size() &&
+      if (keys_[slot] == key && kPacked[id].size == name.size() &&
           (name.size() <= 8 || SameName(kTable[id].name.substr(8), name.substr(8))))
         return id;
     }
@@ -110,8 +122,8 @@ const Elements& Known() {
   return elements;
 }
 
-uint8_t FlagsOf(uint16_t id) { return id == kUnknown ? 0 : kTable[id].flags; }
-uint8_t LevelOf(uint16_t id) { return id == kUnknown ? 0 : kTable[id].level; }
+uint8_t FlagsOf(uint16_t id) { return id == kUnknown ? 0 : kPacked[id].flags; }
+uint8_t LevelOf(uint16_t id) { return id == kUnknown ? 0 : kPacked[id].level; }
 
 bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
