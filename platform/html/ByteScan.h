@@ -58,7 +58,8 @@ inline constexpr auto kTextStops = [] {
 // at or below a space comes before it. kVectors false: the plain loop alone, which the
 // tests hold the vector one to.
 template <bool kVectors = true>
-inline size_t NextTextStop(const char* s, size_t from, size_t end, bool& blank) {
+[[gnu::always_inline]] inline size_t NextTextStop(const char* s, size_t from, size_t end,
+                                                  bool& blank) {
 #if defined(__SSE2__)
   if constexpr (kVectors) {
     // Runs are mostly a few bytes: sixteen at a time, a run's length costs no branch.

@@ -270,8 +270,22 @@ constexpr bool WellFormed() {
 }
 static_assert(WellFormed(), "names sorted, unique and lower case; lists name parsed elements");
 
-// The builder's lookup of any name: a start tag costs one hash and, mostly, one comparison.
+// The index of name in kTable, or kNone: the table is sorted.
+constexpr size_t Find(std::string_view name) {
+  size_t low = 0, high = kCount;
+  while (low < high) {
+    const size_t mid = (low + high) / 2;
+    if (kTable[mid].name < name) low = mid + 1;
+    else high = mid;
+  }
+  return low < kCount && kTable[low].name == name ? low : kNone;
+}
+
+// The builder's lookup, at every start tag libxml2 reports: only the names that change
+// what it does, so that most tags miss in a sparse table after one hash and a comparison.
 inline constexpr size_t kSlots = 256;
+
+constexpr bool Shown(const Facts& facts) { return facts.kind != Kind::Inline || facts.marks != 0; }
 
 constexpr size_t SlotOf(std::string_view name) {
   return (name.size() * 37 + static_cast<uint8_t>(name.front()) * 11 +
@@ -283,6 +297,7 @@ inline constexpr auto kSlotTable = [] {
   std::array<uint8_t, kSlots> slots{};
   slots.fill(UINT8_MAX);
   for (size_t i = 0; i < kCount; ++i) {
+    if (!Shown(kTable[i])) continue;
     size_t slot = SlotOf(kTable[i].name);
     while (slots[slot] != UINT8_MAX) slot = (slot + 1) % kSlots;
     slots[slot] = static_cast<uint8_t>(i);
@@ -291,8 +306,8 @@ inline constexpr auto kSlotTable = [] {
 }();
 static_assert(kCount < UINT8_MAX && kCount * 2 <= kSlots);
 
-// The index of name in kTable, or kNone.
-constexpr size_t Find(std::string_view name) {
+// Find for the names the builder tells apart: kNone for any other.
+constexpr size_t FindShown(std::string_view name) {
   if (name.empty()) return kNone;
   for (size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
     const uint8_t at = kSlotTable[slot];
@@ -305,5 +320,6 @@ constexpr size_t Find(std::string_view name) {
 static_assert(kTable[Find("p")].kind == Kind::Paragraph && kTable[Find("br")].kind == Kind::Break);
 static_assert(kTable[Find("details")].kind == Kind::ClosedDetails && !kTable[Find("svg")].parsed);
 static_assert(kTable[Find("html")].level == 7 && Find("custom-element") == kNone);
+static_assert(FindShown("embed") == Find("embed") && FindShown("tbody") == kNone);
 
 }  // namespace bh::html::elements

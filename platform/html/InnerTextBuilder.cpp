@@ -123,7 +123,7 @@ class InnerTextBuilder::Replay final : public ShadowTree::Sink {
 };
 
 InnerTextBuilder::Element InnerTextBuilder::Describe(std::string_view name) {
-  const size_t at = elements::Find(name);
+  const size_t at = elements::FindShown(name);
   Element element;
   if (at != elements::kNone) element = {elements::kTable[at].kind, elements::kTable[at].marks};
   if (ShadowTree::MayHost(name)) element.marks |= kMayHost;
