@@ -81,7 +81,10 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
-Text FromUtf8(std::string_view bytes) {
+namespace {
+
+template <bool kVectors>
+Text DecodeUtf8(std::string_view bytes) {
   // No sequence gives more code units than it has bytes, so the text is written in place.
   Text out(bytes.size(), u'\0');
   char16_t* const begin = out.data();
@@ -91,7 +94,7 @@ Text FromUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
 #if defined(__SSE2__)
     // A page's text is mostly ASCII: sixteen bytes widened at once.
-    if (i >= slowUntil && i + 16 <= bytes.size()) {
+    if (kVectors && i >= slowUntil && i + 16 <= bytes.size()) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       if (_mm_movemask_epi8(block) == 0) {
         const __m128i zero = _mm_setzero_si128();
@@ -129,6 +132,12 @@ Text FromUtf8(std::string_view bytes) {
   out.resize(static_cast<size_t>(o - begin));
   return out;
 }
+
+}  // namespace
+
+Text FromUtf8(std::string_view bytes) { return DecodeUtf8<true>(bytes); }
+
+Text FromUtf8Portable(std::string_view bytes) { return DecodeUtf8<false>(bytes); }
 
 bool IsValidUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {

@@ -13,6 +13,9 @@ std::string ToUtf8(std::u16string_view text);
 // Invalid bytes become U+FFFD, one for each maximal subpart of a sequence, as browsers
 // decode them (the WHATWG Encoding Standard's rule).
 Text FromUtf8(std::string_view bytes);
+// FromUtf8 without the vector instructions, so that a machine which has them also tests
+// the path of one without.
+Text FromUtf8Portable(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
 // The UTF-8 sequence at bytes[i]: its length when valid; 0 when invalid, with bad the
 // number of bytes one U+FFFD stands for; -1 when bytes end inside a sequence that may

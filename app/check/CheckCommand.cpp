@@ -17,7 +17,7 @@ constexpr size_t kBoxes = 14;
 constexpr char kUsage[] =
     "usage: brownhorn-check [--engine auto|static|script] [--interval CAPTION]\n"
     "                       [--heading TEXT] [--whole] [--] URL CODE...\n"
-    "       brownhorn-check [--engine auto|static|script] --text [--] URL\n"
+    "       brownhorn-check [--engine auto|static|script] --text [-v] [--] URL\n"
     "Loads URL once and prints the status lines the window would log for it.\n"
     "--heading TEXT: the heading that marks the outage page, codes being looked for from\n"
     "it on (default \"Rotating Outages Information\"); --whole: a code counts only where\n"
@@ -25,6 +25,8 @@ constexpr char kUsage[] =
     "Exit status: 0 no code listed, 1 a code listed, 2 the page could not be judged.\n"
     "--text prints the page's displayed text instead; with --engine static, the text as\n"
     "read without the page's style sheets: a browser may hide some of it.\n"
+    "-v says on standard error which reader read the page's HTML, and why the fast one\n"
+    "gave up on it (where, as a byte offset in its UTF-8 text).\n"
     "After --, every argument is the URL or a code, also one that begins with -.\n"
     "--engine auto (the default) runs the page's scripts when its HTML has no code but\n"
     "has a script or a frame, or has a code that its styles could hide; static never runs\n"
@@ -87,6 +89,8 @@ std::optional<CheckOptions> ParseArguments(const std::vector<std::string>& args,
     }
     if (args[i] == "--text") {
       options.text = true;
+    } else if (args[i] == "-v" || args[i] == "--verbose") {
+      options.verbose = true;
     } else if (args[i] == "--engine" && i + 1 < args.size()) {
       const auto mode = ParseEngineMode(args[++i]);
       if (!mode) {
@@ -146,8 +150,10 @@ int Report(const CheckOptions& options, PageEngine& engine, Clock& clock, Region
       err << "brownhorn-check: " << problem << '\n';
       return kError;
     }
-    out << ToUtf8(Printable(dynamic_cast<const html::PageTextDocument&>(*engine.Document()).text()))
-        << '\n';
+    const auto& page = dynamic_cast<const html::PageTextDocument&>(*engine.Document());
+    if (options.verbose && !page.reading().empty())
+      err << "brownhorn-check: " << page.reading() << '\n';
+    out << ToUtf8(Printable(page.text())) << '\n';
     return kNoCode;
   }
   const Verdict verdict = JudgePage(engine, options.codes, options.watch);

@@ -14,6 +14,7 @@ namespace bh::check {
 
 struct CheckOptions {
   bool text = false;
+  bool verbose = false;  // -v: which reader read the page, on standard error
   EngineMode engine = EngineMode::Auto;
   std::optional<Text> interval;
   // The heading and the whole-codes rule, as the window's Options menu sets them.

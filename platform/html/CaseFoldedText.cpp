@@ -103,25 +103,28 @@ char32_t FoldUnit(char16_t c, const Tables& tables) {
 // Where needle first occurs in text at or after from. Several codes are each looked for
 // through the whole of a long page, so eight places are tried at once for the needle's
 // first two code units.
+template <bool kVectors>
 size_t FindUnits(std::u16string_view text, std::u16string_view needle, size_t from) {
   if (needle.size() < 2 || text.size() < needle.size()) return text.find(needle, from);
   const size_t last = text.size() - needle.size();  // the last place it can start
   size_t i = from;
 #if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi16(static_cast<short>(needle[0]));
-  const __m128i second = _mm_set1_epi16(static_cast<short>(needle[1]));
-  const std::u16string_view rest = needle.substr(2);
-  for (; i + 8 <= last + 1; i += 8) {
-    // Reads text[i + 8] at most, which is within the text as the needle has two units.
-    const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
-    const __m128i a = _mm_loadu_si128(at);
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
-    auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, second))));
-    while (mask != 0) {
-      const auto k = static_cast<size_t>(__builtin_ctz(mask)) / 2;
-      if (text.substr(i + k + 2, rest.size()) == rest) return i + k;
-      mask &= ~(3u << (2 * k));
+  if constexpr (kVectors) {
+    const __m128i first = _mm_set1_epi16(static_cast<short>(needle[0]));
+    const __m128i second = _mm_set1_epi16(static_cast<short>(needle[1]));
+    const std::u16string_view rest = needle.substr(2);
+    for (; i + 8 <= last + 1; i += 8) {
+      // Reads text[i + 8] at most, which is within the text as the needle has two units.
+      const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
+      const __m128i a = _mm_loadu_si128(at);
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+      auto mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, second))));
+      while (mask != 0) {
+        const auto k = static_cast<size_t>(__builtin_ctz(mask)) / 2;
+        if (text.substr(i + k + 2, rest.size()) == rest) return i + k;
+        mask &= ~(3u << (2 * k));
+      }
     }
   }
 #endif
@@ -158,61 +161,65 @@ size_t FoldAt(std::u16string_view text, size_t i, char16_t* out, size_t& written
 
 // FindUnits on bytes. An absent code costs a pass over the whole page, so a block of 128
 // places is tried with a few instructions for each sixteen and one test for them all.
+template <bool kVectors>
 size_t FindBytes(std::string_view text, std::string_view needle, size_t from) {
   if (needle.size() < 2 || text.size() < needle.size()) return text.find(needle, from);
   const size_t last = text.size() - needle.size();
   size_t i = from;
 #if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi8(needle[0]);
-  const __m128i second = _mm_set1_epi8(needle[1]);
-  const std::string_view rest = needle.substr(2);
-  const auto load = [&](size_t at) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-  };
-  // Byte k set where the first byte is at at + k, for 64 places.
-  const auto firsts = [&](size_t at) {
-    return _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(load(at), first), _mm_cmpeq_epi8(load(at + 16), first)),
-        _mm_or_si128(_mm_cmpeq_epi8(load(at + 32), first), _mm_cmpeq_epi8(load(at + 48), first)));
-  };
-  // Byte k set where the first two bytes start at at + k; reads text[at + 16] at most,
-  // which is within the text while at + 16 <= last + 1, as the needle has two bytes.
-  const auto starts = [&](size_t at) {
-    return _mm_and_si128(_mm_cmpeq_epi8(load(at), first), _mm_cmpeq_epi8(load(at + 1), second));
-  };
-  const auto bits = [](__m128i m) { return static_cast<uint64_t>(_mm_movemask_epi8(m)); };
-  // The first of the places at + k, for each bit k of mask, at which the needle starts.
-  const auto check = [&](size_t at, uint64_t mask) {
-    for (; mask != 0; mask &= mask - 1) {
-      const auto k = static_cast<size_t>(__builtin_ctzll(mask));
-      if (text.substr(at + k + 2, rest.size()) == rest) return at + k;
+  if constexpr (kVectors) {
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i second = _mm_set1_epi8(needle[1]);
+    const std::string_view rest = needle.substr(2);
+    const auto load = [&](size_t at) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    };
+    // Byte k set where the first byte is at at + k, for 64 places.
+    const auto firsts = [&](size_t at) {
+      return _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(load(at), first), _mm_cmpeq_epi8(load(at + 16), first)),
+          _mm_or_si128(_mm_cmpeq_epi8(load(at + 32), first), _mm_cmpeq_epi8(load(at + 48), first)));
+    };
+    // Byte k set where the first two bytes start at at + k; reads text[at + 16] at most,
+    // which is within the text while at + 16 <= last + 1, as the needle has two bytes.
+    const auto starts = [&](size_t at) {
+      return _mm_and_si128(_mm_cmpeq_epi8(load(at), first), _mm_cmpeq_epi8(load(at + 1), second));
+    };
+    const auto bits = [](__m128i m) { return static_cast<uint64_t>(_mm_movemask_epi8(m)); };
+    // The first of the places at + k, for each bit k of mask, at which the needle starts.
+    const auto check = [&](size_t at, uint64_t mask) {
+      for (; mask != 0; mask &= mask - 1) {
+        const auto k = static_cast<size_t>(__builtin_ctzll(mask));
+        if (text.substr(at + k + 2, rest.size()) == rest) return at + k;
+      }
+      return std::string_view::npos;
+    };
+    // A code's first letter is mostly rare in a page: while it is, a block is tried for it
+    // alone, and for both bytes only where it is; once it is in a quarter of the blocks,
+    // for both at once.
+    bool firstAlone = true;
+    for (size_t blocks = 0, hits = 0; i + 128 <= last + 1; i += 128) {
+      if (firstAlone) {
+        while (i + 128 <= last + 1 &&
+               _mm_movemask_epi8(_mm_or_si128(firsts(i), firsts(i + 64))) == 0)
+          i += 128, ++blocks;
+        if (i + 128 > last + 1) break;
+        firstAlone = ++hits * 4 <= ++blocks + 16;
+      }
+      const __m128i m0 = starts(i), m1 = starts(i + 16), m2 = starts(i + 32), m3 = starts(i + 48),
+                    m4 = starts(i + 64), m5 = starts(i + 80), m6 = starts(i + 96),
+                    m7 = starts(i + 112);
+      const __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3)),
+                                       _mm_or_si128(_mm_or_si128(m4, m5), _mm_or_si128(m6, m7)));
+      if (_mm_movemask_epi8(any) == 0) continue;
+      size_t at = check(i, bits(m0) | bits(m1) << 16 | bits(m2) << 32 | bits(m3) << 48);
+      if (at == std::string_view::npos)
+        at = check(i + 64, bits(m4) | bits(m5) << 16 | bits(m6) << 32 | bits(m7) << 48);
+      if (at != std::string_view::npos) return at;
     }
-    return std::string_view::npos;
-  };
-  // A code's first letter is mostly rare in a page: while it is, a block is tried for it
-  // alone, and for both bytes only where it is; once it is in a quarter of the blocks,
-  // for both at once.
-  bool firstAlone = true;
-  for (size_t blocks = 0, hits = 0; i + 128 <= last + 1; i += 128) {
-    if (firstAlone) {
-      while (i + 128 <= last + 1 && _mm_movemask_epi8(_mm_or_si128(firsts(i), firsts(i + 64))) == 0)
-        i += 128, ++blocks;
-      if (i + 128 > last + 1) break;
-      firstAlone = ++hits * 4 <= ++blocks + 16;
-    }
-    const __m128i m0 = starts(i), m1 = starts(i + 16), m2 = starts(i + 32), m3 = starts(i + 48),
-                  m4 = starts(i + 64), m5 = starts(i + 80), m6 = starts(i + 96),
-                  m7 = starts(i + 112);
-    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3)),
-                                     _mm_or_si128(_mm_or_si128(m4, m5), _mm_or_si128(m6, m7)));
-    if (_mm_movemask_epi8(any) == 0) continue;
-    size_t at = check(i, bits(m0) | bits(m1) << 16 | bits(m2) << 32 | bits(m3) << 48);
-    if (at == std::string_view::npos)
-      at = check(i + 64, bits(m4) | bits(m5) << 16 | bits(m6) << 32 | bits(m7) << 48);
-    if (at != std::string_view::npos) return at;
+    for (; i + 16 <= last + 1; i += 16)
+      if (const size_t at = check(i, bits(starts(i))); at != std::string_view::npos) return at;
   }
-  for (; i + 16 <= last + 1; i += 16)
-    if (const size_t at = check(i, bits(starts(i))); at != std::string_view::npos) return at;
 #endif
   if (i > last) return std::string_view::npos;
   return text.find(needle, i);
@@ -310,7 +317,7 @@ Text CaseFoldedText::Fold(std::u16string_view text) {
   return out;
 }
 
-std::string CaseFoldedText::FoldAscii(std::u16string_view text) {
+std::string CaseFoldedText::FoldAscii(std::u16string_view text, bool portable) {
   const Tables& tables = SeenTables();
   std::string out(text.size(), '\0');
   size_t o = 0;          // o never passes i, so a block's store stays within out
@@ -318,7 +325,7 @@ std::string CaseFoldedText::FoldAscii(std::u16string_view text) {
   for (size_t i = 0; i < text.size();) {
 #if defined(__SSE2__)
     // Sixteen ASCII units at once: narrowed, then A-Z lowered.
-    if (i >= slowUntil && i + 16 <= text.size()) {
+    if (!portable && i >= slowUntil && i + 16 <= text.size()) {
       const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
       const __m128i a = _mm_loadu_si128(at);
       const __m128i b = _mm_loadu_si128(at + 1);
@@ -369,7 +376,7 @@ char16_t CaseFoldedText::unitAt(size_t pos) const {
   return folded_[pos];
 }
 
-size_t CaseFoldedText::find(std::u16string_view needle, size_t from) const {
+size_t CaseFoldedText::find(std::u16string_view needle, size_t from, bool portable) const {
   if (from > ascii_.size()) return Text::npos;
   const Text folded = Fold(needle);
   // A code of characters no one sees is never shown: it must not match everywhere.
@@ -378,11 +385,12 @@ size_t CaseFoldedText::find(std::u16string_view needle, size_t from) const {
   for (const char16_t c : folded) {
     if (c >= 0x80) {
       std::call_once(foldOnce_, [this] { folded_ = Fold(text_ ? *text_ : FromUtf8(*utf8_)); });
-      return FindUnits(folded_, folded, from);
+      return portable ? FindUnits<false>(folded_, folded, from)
+                      : FindUnits<true>(folded_, folded, from);
     }
     bytes += static_cast<char>(c);
   }
-  return FindBytes(ascii_, bytes, from);
+  return portable ? FindBytes<false>(ascii_, bytes, from) : FindBytes<true>(ascii_, bytes, from);
 }
 
 }  // namespace bh::html

@@ -21,8 +21,8 @@ class CaseFoldedText final {
   explicit CaseFoldedText(std::shared_ptr<const std::string> utf8);
 
   // Where needle, folded alike, first occurs at or after from; npos when it does not, or
-  // when nothing of it is seen.
-  size_t find(std::u16string_view needle, size_t from) const;
+  // when nothing of it is seen. portable: without the vector instructions, as for FoldAsciiUtf8.
+  size_t find(std::u16string_view needle, size_t from, bool portable = false) const;
   size_t size() const { return ascii_.size(); }
   // The folded code unit at pos, which is below size().
   char16_t unitAt(size_t pos) const;
@@ -32,7 +32,7 @@ class CaseFoldedText final {
   static Text Fold(std::u16string_view text);
   // Fold's units that are ASCII, each other one as 0x80: an ASCII needle matches here
   // exactly where it matches the folded text, in half the bytes.
-  static std::string FoldAscii(std::u16string_view text);
+  static std::string FoldAscii(std::u16string_view text, bool portable = false);
   // FoldAscii of FromUtf8(utf8), with no UTF-16 copy made. portable leaves out the vector
   // instructions, so that a machine which has them also tests the path of one without.
   static std::string FoldAsciiUtf8(std::string_view utf8, bool portable = false);

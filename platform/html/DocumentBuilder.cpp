@@ -104,6 +104,7 @@ class DocumentBuilder::EarlyReading {
     return outcome_ == WellNestedReading::Outcome::Read;
   }
   InnerTextBuilder& builder() { return builder_; }
+  GaveUp gaveUp() const { return reading_.gaveUp(); }
 
  private:
   void run() {
@@ -162,10 +163,13 @@ std::unique_ptr<HtmlDocument> DocumentBuilder::finish() {
   decoder_->finish(utf8_);
   NormalizeLineEnds(utf8_, from, afterCr_);
   bool runsScripts = false, stylesMayHide = false;
-  std::string text = kind_ == Kind::Html ? parse(runsScripts, stylesMayHide) : std::move(utf8_);
+  std::string reading = "a text page, not read as HTML";
+  std::string text =
+      kind_ == Kind::Html ? parse(runsScripts, stylesMayHide, reading) : std::move(utf8_);
   utf8_ = std::string();
   auto document = PageTextDocument::FromUtf8(std::move(text), runsScripts);
   document->setStylesMayHide(stylesMayHide);
+  document->setReading(std::move(reading));
   return document;
 }
 
@@ -226,12 +230,25 @@ void DocumentBuilder::consume(std::string_view bytes) {
   }
 }
 
-std::string DocumentBuilder::parse(bool& runsScripts, bool& stylesMayHide) {
+namespace {
+
+std::string Reading(bool fast, GaveUp gaveUp, bool early) {
+  if (fast)
+    return early ? "the fast reader read the page as it arrived" : "the fast reader read the page";
+  if (gaveUp.why == Reason::None) return "libxml2 read the page";
+  return "libxml2 read the page: the fast reader gave up at byte " + std::to_string(gaveUp.at) +
+         " of its UTF-8 text, on " + std::string(Describe(gaveUp.why));
+}
+
+}  // namespace
+
+std::string DocumentBuilder::parse(bool& runsScripts, bool& stylesMayHide, std::string& reading) {
   std::string text;
   {
     std::string declared;
     const bool readEarly = reading_ != nullptr;
     if (readEarly && reading_->finish(utf8_.size())) {
+      reading = Reading(true, {}, true);
       text = reading_->builder().finish();
       runsScripts = reading_->builder().runsScripts();
       stylesMayHide = reading_->builder().stylesMayHide();
@@ -240,6 +257,7 @@ std::string DocumentBuilder::parse(bool& runsScripts, bool& stylesMayHide) {
       // A page given up on as it arrived goes straight to libxml2.
       HtmlTextParser parser(!readEarly);
       text = parser.parse(utf8_);
+      reading = Reading(parser.readFast(), readEarly ? reading_->gaveUp() : parser.gaveUp(), false);
       runsScripts = parser.runsScripts();
       stylesMayHide = parser.stylesMayHide();
       declared = parser.declaredCharset();
@@ -249,6 +267,7 @@ std::string DocumentBuilder::parse(bool& runsScripts, bool& stylesMayHide) {
     if (declared == kUtf16Le || declared == kUtf16Be) declared = kUtf8;
     if (declared == kUserDefined) declared = kWindows1252;
     if (declared.empty() || declared == kWindows1252) return text;
+    reading = "decoded again as " + declared + "; ";
     // Windows-1252 maps bytes to characters one to one, so the page's bytes come back
     // from its text; line ends are the same in every charset a declaration can name.
     text = std::string();
@@ -260,6 +279,7 @@ std::string DocumentBuilder::parse(bool& runsScripts, bool& stylesMayHide) {
   }
   HtmlTextParser parser;
   text = parser.parse(utf8_);
+  reading += Reading(parser.readFast(), parser.gaveUp(), false);
   runsScripts = parser.runsScripts();
   stylesMayHide = parser.stylesMayHide();
   return text;

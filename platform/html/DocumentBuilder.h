@@ -31,7 +31,7 @@ class DocumentBuilder final {
   enum class Kind { Html, Plain, Opaque, Unknown };
   void begin();
   void consume(std::string_view bytes);
-  std::string parse(bool& runsScripts, bool& stylesMayHide);
+  std::string parse(bool& runsScripts, bool& stylesMayHide, std::string& reading);
 
   Kind kind_;
   std::string headerCharset_;

@@ -62,7 +62,8 @@ std::string HtmlTextParser::parse(std::string_view page) {
   if (wellNested_) {
     // The text is shorter than its markup; pages never touched cost nothing.
     builder_.reserve(page.size());
-    if (ReadWellNested(page, builder_)) return builder_.finish();
+    readFast_ = ReadWellNested(page, builder_, &gaveUp_);
+    if (readFast_) return builder_.finish();
     builder_ = InnerTextBuilder();
   }
   std::string fixed, capped;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/html/InnerTextBuilder.h"
+#include "platform/html/WellNestedReader.h"
 
 namespace bh::html {
 
@@ -29,11 +30,16 @@ class HtmlTextParser final {
   bool stylesMayHide() const { return builder_.stylesMayHide(); }
   // The charset the page's first known <meta> declaration names, once parsed.
   const std::string& declaredCharset() const { return builder_.declaredCharset(); }
+  // After a parse: whether the fast reader read the page, and if it gave up, why.
+  bool readFast() const { return readFast_; }
+  const GaveUp& gaveUp() const { return gaveUp_; }
 
  private:
   InnerTextBuilder builder_;
   std::string page_;
   bool wellNested_;
+  bool readFast_ = false;
+  GaveUp gaveUp_;
   void* context_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/html/ByteScan.h"
 #include "platform/html/Charset.h"
+#include "platform/html/ElementTable.h"
 #include "platform/html/MetaCharset.h"
 
 #include <algorithm>
@@ -11,67 +12,6 @@
 namespace bh::html {
 
 namespace {
-
-using Kind = std::pair<std::string_view, int>;
-
-// Element kinds as the builder's enumeration numbers them; anything else is inline.
-constexpr int kSkip = 1, kBlock = 2, kParagraph = 3, kPre = 4, kRow = 5, kCell = 6, kBreak = 7,
-              kTable = 8, kSelect = 9, kOption = 10, kDetails = 11, kSummary = 12, kDialog = 13,
-              kSvg = 14, kSvgMeta = 15;
-
-constexpr auto kKinds = [] {
-  auto kinds = std::to_array<Kind>({
-      // Never rendered, or controls and media whose content is not page text.
-      {"area", kSkip},        {"audio", kSkip},      {"base", kSkip},     {"canvas", kSkip},
-      {"datalist", kSkip},    {"head", kSkip},       {"iframe", kSkip},   {"link", kSkip},
-      {"meta", kSkip},        {"noembed", kSkip},    {"noframes", kSkip}, {"noscript", kSkip},
-      {"param", kSkip},       {"rp", kSkip},         {"script", kSkip},   {"select", kSelect},
-      {"style", kSkip},       {"template", kSkip},   {"textarea", kSkip}, {"title", kSkip},
-      {"video", kSkip},       {"address", kBlock},   {"article", kBlock}, {"aside", kBlock},
-      {"blockquote", kBlock}, {"body", kBlock},      {"caption", kBlock}, {"center", kBlock},
-      {"dd", kBlock},         {"details", kDetails}, {"dialog", kDialog}, {"dir", kBlock},
-      {"div", kBlock},        {"dl", kBlock},        {"dt", kBlock},      {"fieldset", kBlock},
-      {"figcaption", kBlock}, {"figure", kBlock},    {"footer", kBlock},  {"form", kBlock},
-      {"frameset", kBlock},   {"h1", kBlock},        {"h2", kBlock},      {"h3", kBlock},
-      {"h4", kBlock},         {"h5", kBlock},        {"h6", kBlock},      {"header", kBlock},
-      {"hgroup", kBlock},     {"hr", kBlock},        {"html", kBlock},    {"legend", kBlock},
-      {"li", kBlock},         {"main", kBlock},      {"menu", kBlock},    {"nav", kBlock},
-      {"ol", kBlock},         {"optgroup", kBlock},  {"option", kOption}, {"search", kBlock},
-      {"section", kBlock},    {"summary", kSummary}, {"table", kTable},   {"ul", kBlock},
-      {"p", kParagraph},      {"listing", kPre},     {"plaintext", kPre}, {"pre", kPre},
-      {"xmp", kPre},          {"tr", kRow},          {"td", kCell},       {"th", kCell},
-      {"br", kBreak},         {"svg", kSvg},         {"desc", kSvgMeta},  {"metadata", kSvgMeta},
-  });
-  return kinds;
-}();
-
-// An open-addressed table: a start tag costs one hash and, mostly, one comparison.
-constexpr size_t kSlots = 256;
-
-constexpr size_t SlotOf(std::string_view name) {
-  return (name.size() * 37 + static_cast<uint8_t>(name.front()) * 11 +
-          static_cast<uint8_t>(name.back())) %
-         kSlots;
-}
-
-constexpr auto kKindTable = [] {
-  std::array<Kind, kSlots> table{};
-  for (const Kind& kind : kKinds) {
-    size_t slot = SlotOf(kind.first);
-    while (!table[slot].first.empty()) slot = (slot + 1) % kSlots;
-    table[slot] = kind;
-  }
-  return table;
-}();
-
-int KindOf(std::string_view name) {
-  if (name.empty()) return 0;
-  for (size_t slot = SlotOf(name);; slot = (slot + 1) % kSlots) {
-    const Kind& kind = kKindTable[slot];
-    if (kind.first.empty()) return 0;
-    if (SameName(kind.first, name)) return kind.second;
-  }
-}
 
 // Tab, newline, form feed, carriage return and space, as bits.
 bool IsSpace(char c) {
@@ -183,28 +123,10 @@ class InnerTextBuilder::Replay final : public ShadowTree::Sink {
 };
 
 InnerTextBuilder::Element InnerTextBuilder::Describe(std::string_view name) {
-  Element element{static_cast<Kind>(KindOf(name))};
+  const size_t at = elements::FindShown(name);
+  Element element;
+  if (at != elements::kNone) element = {elements::kTable[at].kind, elements::kTable[at].marks};
   if (ShadowTree::MayHost(name)) element.marks |= kMayHost;
-  switch (name.size()) {
-    case 4:
-      if (SameName(name, "meta")) element.marks |= kMeta;
-      break;
-    case 5:
-      if (SameName(name, "frame")) element.marks |= kFrame;
-      if (SameName(name, "embed")) element.marks |= kEmbedded;
-      break;
-    case 6:
-      if (SameName(name, "iframe")) element.marks |= kFrame;
-      if (SameName(name, "object")) element.marks |= kEmbedded;
-      if (SameName(name, "script")) element.marks |= kScript;
-      if (SameName(name, "option")) element.marks |= kOptionName;
-      break;
-    case 8:
-      if (SameName(name, "template")) element.marks |= kTemplate;
-      break;
-    default:
-      break;
-  }
   return element;
 }
 

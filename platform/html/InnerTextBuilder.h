@@ -86,10 +86,11 @@ class InnerTextBuilder final {
   // gives it; empty when none does.
   const std::string& declaredCharset() const { return declaredCharset_; }
 
- private:
   // Element::marks: what a few names mean beyond their kind.
   static constexpr uint8_t kMayHost = 1, kFrame = 2, kScript = 4, kMeta = 8, kTemplate = 16,
                            kOptionName = 32, kEmbedded = 64;
+
+ private:
   // Kinds that hide nothing and keep no state beyond the open element: most of a page. Their
   // starts and ends without attributes are read here, where the parser's calls inline them.
   static bool IsPlain(Kind kind) {

@@ -1,7 +1,9 @@
 #include "platform/html/NestingCap.h"
 
 #include "platform/html/ByteScan.h"
+#include "platform/html/ElementTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,62 +24,33 @@ bool IsNameStart(char c) { return IsLetter(c) || c == '_' || c == ':' || c == '.
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-'; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-// libxml2's end-tag priorities, as levels: an end tag closes no element of a higher one.
-int Level(std::string_view name) {
-  static constexpr std::pair<std::string_view, int> kLevels[] = {
-      {"div", 1},   {"td", 2},    {"th", 2},   {"tr", 3},   {"thead", 4}, {"tbody", 4},
-      {"tfoot", 4}, {"table", 5}, {"head", 6}, {"body", 6}, {"html", 7}};
-  for (const auto& [n, level] : kLevels)
-    if (n == name) return level;
-  return 0;
-}
-constexpr int kLevels = 8;
+constexpr int kLevels = elements::kLevels;
 
-// Elements libxml2 ends as soon as they start.
-bool IsEmpty(std::string_view name) {
-  static constexpr std::string_view kEmpty[] = {"area",    "base",  "basefont", "br",   "col",
-                                                "embed",   "frame", "hr",       "img",  "input",
-                                                "isindex", "link",  "meta",     "param"};
-  for (const auto n : kEmpty)
-    if (n == name) return true;
-  return false;
-}
-
-// Elements whose content is text up to their own end tag, and the one that is text to the end.
-bool IsRawText(std::string_view name) {
-  static constexpr std::string_view kRaw[] = {"iframe", "noembed",  "noframes", "script",
-                                              "style",  "textarea", "title",    "xmp"};
-  for (const auto n : kRaw)
-    if (n == name) return true;
-  return false;
-}
-
-bool IsHeading(std::string_view n) {
-  return n.size() == 2 && n[0] == 'h' && n[1] >= '1' && n[1] <= '6';
-}
-
-// Whether a start tag ends the open element on top, as libxml2's most common rules have it.
-bool Closes(std::string_view tag, std::string_view top) {
-  if (top == "p") {
-    static constexpr std::string_view kBlocks[] = {
-        "p",        "div",      "ul",   "ol",         "dl",      "table", "pre",
-        "listing",  "xmp",      "form", "blockquote", "address", "hr",    "center",
-        "fieldset", "menu",     "dir",  "li",         "dt",      "dd",    "caption",
-        "col",      "colgroup", "tr",   "td",         "th",      "tbody", "tfoot"};
-    for (const auto b : kBlocks)
-      if (b == tag) return true;
-    return IsHeading(tag);
+// Whether name is in a space-separated list.
+constexpr bool Listed(std::string_view list, std::string_view name) {
+  for (size_t at = 0; at <= list.size();) {
+    const size_t space = std::min(list.find(' ', at), list.size());
+    if (list.substr(at, space - at) == name) return true;
+    at = space + 1;
   }
-  if (top == "li") return tag == "li";
-  if (top == "dt" || top == "dd") return tag == "dt" || tag == "dd";
-  if (top == "td" || top == "th")
-    return tag == "td" || tag == "th" || tag == "tr" || tag == "tbody" || tag == "tfoot";
-  if (top == "tr") return tag == "tr" || tag == "tbody" || tag == "tfoot";
-  if (top == "option") return tag == "option" || tag == "optgroup";
-  if (top == "a") return tag == "a";
-  if (IsHeading(top)) return IsHeading(tag);
   return false;
 }
+
+// The elements whose ending by a start tag the open elements follow.
+constexpr auto kClosing = [] {
+  std::array<size_t, 16> closing{};
+  size_t n = 0;
+  for (size_t i = 0; i < elements::kCount; ++i)
+    if (!elements::kTable[i].capEndedBy.empty()) closing[n++] = i;
+  return closing;
+}();
+constexpr size_t kClosingCount = [] {
+  size_t n = 0;
+  for (const elements::Facts& f : elements::kTable) n += f.capEndedBy.empty() ? 0 : 1;
+  return n;
+}();
+static_assert(kClosingCount <= kClosing.size());
+static_assert(Listed("td th tr", "th") && !Listed("td th tr", "t") && Listed("a", "a"));
 
 // Names are short: a multiplicative hash of their bytes is enough, and far cheaper than
 // the library's.
@@ -92,10 +65,6 @@ size_t HashOf(std::string_view name) {
 class Names {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
-  // Names that close others, known in advance so that their relations are computed once.
-  static constexpr std::string_view kClosing[] = {"p", "li", "dt", "dd", "td", "th", "tr", "option",
-                                                  "a", "h1", "h2", "h3", "h4", "h5", "h6"};
-
   struct Info {
     std::string name;
     int level;
@@ -123,10 +92,17 @@ class Names {
 
  private:
   void add(std::string_view name) {
-    Info info{std::string(name), Level(name), IsEmpty(name), IsRawText(name), 0, -1};
-    for (size_t k = 0; k < std::size(kClosing); ++k) {
-      if (Closes(name, kClosing[k])) info.closes |= 1u << k;
-      if (kClosing[k] == name) info.closing = static_cast<int>(k);
+    Info info{std::string(name), 0, false, false, 0, -1};
+    if (const size_t at = elements::Find(name); at != elements::kNone) {
+      const elements::Facts& facts = elements::kTable[at];
+      info.level = facts.level;
+      info.empty = (facts.flags & elements::kEmpty) != 0;
+      info.raw = (facts.flags & elements::kAnyText) != 0;
+    }
+    for (size_t k = 0; k < kClosingCount; ++k) {
+      const elements::Facts& top = elements::kTable[kClosing[k]];
+      if (Listed(top.capEndedBy, name)) info.closes |= 1u << k;
+      if (top.name == name) info.closing = static_cast<int>(k);
     }
     infos_.push_back(std::move(info));
   }

@@ -26,6 +26,9 @@ class PageTextDocument final : public HtmlDocument, public Selection {
   // hide text that this reading shows.
   bool stylesMayHide() const { return stylesMayHide_; }
   void setStylesMayHide(bool may) { stylesMayHide_ = may; }
+  // Which reader made the text, and why the fast one gave up: for a person debugging.
+  const std::string& reading() const { return reading_; }
+  void setReading(std::string reading) { reading_ = std::move(reading); }
 
  private:
   PageTextDocument(std::shared_ptr<const std::string> utf8, bool runsScripts);
@@ -35,6 +38,7 @@ class PageTextDocument final : public HtmlDocument, public Selection {
   std::shared_ptr<const std::string> utf8_;   // or this, for a parsed page
   bool runsScripts_;
   bool stylesMayHide_ = false;
+  std::string reading_;
   std::shared_ptr<const CaseFoldedText> folded_;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/html/WellNestedReader.h"
 
 #include "platform/html/ByteScan.h"
+#include "platform/html/ElementTable.h"
 #include "platform/html/MarkupFixups.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <bitset>
@@ -13,217 +15,74 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace bh::html {
 
 namespace {
 
-// What the reader must know of an element, as libxml2's HTML 4 tables have it.
-enum Flag : uint8_t {
-  kEmpty = 1,     // ended as soon as it starts
-  kScript = 2,    // text to its end tag, where a comment start changes the rules
-  kRawText = 4,   // text to its end tag
-  kRcData = 8,    // text with references to its end tag
-  kHeadish = 16,  // implies a head, not a body, at the top
-  kGiveUp = 32,   // read otherwise by the parser or the nesting cap, or never plain
-  kNoBody = 64,   // implies no body
-};
+using namespace elements;  // NOLINT: the flags read as the table's own words
 
-struct Element {
-  std::string_view name;
-  uint8_t flags;
-  uint8_t level;  // an end tag closes no element of a higher one
-};
-
-constexpr Element kElements[] = {
-    {"a", 0, 0},
-    {"abbr", 0, 0},
-    {"acronym", 0, 0},
-    {"address", 0, 0},
-    {"applet", 0, 0},
-    {"area", kEmpty, 0},
-    {"b", 0, 0},
-    {"base", kEmpty | kHeadish, 0},
-    {"basefont", kEmpty, 0},
-    {"bdo", 0, 0},
-    {"bgsound", kGiveUp, 0},
-    {"big", 0, 0},
-    {"blockquote", 0, 0},
-    {"body", 0, 6},
-    {"br", kEmpty, 0},
-    {"button", 0, 0},
-    {"caption", 0, 0},
-    {"center", 0, 0},
-    {"cite", 0, 0},
-    {"code", 0, 0},
-    {"col", kEmpty, 0},
-    {"colgroup", 0, 0},
-    {"dd", 0, 0},
-    {"del", 0, 0},
-    {"dfn", 0, 0},
-    {"dir", 0, 0},
-    {"div", 0, 1},
-    {"dl", 0, 0},
-    {"dt", 0, 0},
-    {"em", 0, 0},
-    {"embed", kEmpty, 0},
-    {"fieldset", 0, 0},
-    {"font", 0, 0},
-    {"form", 0, 0},
-    {"frame", kGiveUp, 0},
-    {"frameset", kGiveUp, 0},
-    {"h1", 0, 0},
-    {"h2", 0, 0},
-    {"h3", 0, 0},
-    {"h4", 0, 0},
-    {"h5", 0, 0},
-    {"h6", 0, 0},
-    {"head", 0, 6},
-    {"hr", kEmpty, 0},
-    {"html", 0, 7},
-    {"i", 0, 0},
-    {"iframe", kGiveUp, 0},
-    {"img", kEmpty, 0},
-    {"input", kEmpty, 0},
-    {"ins", 0, 0},
-    {"isindex", kEmpty, 0},
-    {"kbd", 0, 0},
-    {"keygen", kGiveUp, 0},
-    {"label", 0, 0},
-    {"legend", 0, 0},
-    {"li", 0, 0},
-    {"link", kEmpty | kHeadish, 0},
-    {"listing", 0, 0},
-    {"map", 0, 0},
-    {"menu", 0, 0},
-    {"meta", kEmpty | kHeadish, 0},
-    {"noembed", kGiveUp, 0},
-    {"noframes", kGiveUp | kNoBody, 0},
-    {"noscript", 0, 0},
-    {"object", 0, 0},
-    {"ol", 0, 0},
-    {"optgroup", 0, 0},
-    {"option", 0, 0},
-    {"p", 0, 0},
-    {"param", kEmpty, 0},
-    {"plaintext", kGiveUp, 0},
-    {"pre", 0, 0},
-    {"q", 0, 0},
-    {"s", 0, 0},
-    {"samp", 0, 0},
-    {"script", kScript | kHeadish, 0},
-    {"select", 0, 0},
-    {"small", 0, 0},
-    {"source", kGiveUp, 0},
-    {"span", 0, 0},
-    {"strike", 0, 0},
-    {"strong", 0, 0},
-    {"style", kRawText | kHeadish, 0},
-    {"sub", 0, 0},
-    {"sup", 0, 0},
-    {"table", 0, 5},
-    {"tbody", 0, 4},
-    {"td", 0, 2},
-    {"template", kGiveUp, 0},
-    {"textarea", kRcData, 0},
-    {"tfoot", 0, 4},
-    {"th", 0, 2},
-    {"thead", 0, 4},
-    {"title", kRcData | kHeadish, 0},
-    {"tr", 0, 3},
-    {"track", kGiveUp, 0},
-    {"tt", 0, 0},
-    {"u", 0, 0},
-    {"ul", 0, 0},
-    {"var", 0, 0},
-    {"wbr", kGiveUp, 0},
-    {"xmp", kGiveUp, 0},
-};
-constexpr size_t kKnown = std::size(kElements);
+constexpr size_t kKnown = elements::kCount;
 constexpr uint16_t kUnknown = UINT16_MAX;
 
-// Start tags that end the open element before them: libxml2's, and the few more the
-// nesting cap assumes. Open element, then the tags that end it.
-constexpr std::string_view kEndedBy[] = {
-    "a a fieldset table td th",
-    "address dd dl dt form li ul",
-    "b center p td th",
-    "big p",
-    "caption col colgroup tbody tfoot thead tr",
-    "col col colgroup tbody tfoot thead tr",
-    "colgroup colgroup tbody tfoot thead tr",
-    "dd dt dd",
-    "dir dd dl dt form ul",
-    "dl form li",
-    "dt dd dl dt",
-    "font center td th",
-    "form form",
-    "h1 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "h2 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "h3 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "h4 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "h5 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "h6 fieldset form li p table h1 h2 h3 h4 h5 h6",
-    "head a abbr acronym address b bdo big blockquote body br center cite code dd dfn dir div "
-    "dl dt em fieldset font form frameset h1 h2 h3 h4 h5 h6 hr i iframe img kbd li listing map "
-    "menu ol p pre q s samp small span strike strong sub sup table tt u ul var xmp",
-    "hr form",
-    "i center p td th",
-    "legend fieldset",
-    "li li",
-    "link body frameset",
-    "listing dd dl dt fieldset form li table ul",
-    "menu dd dl dt form ul",
-    "ol form",
-    "option optgroup option",
-    "p address blockquote body caption center col colgroup dd dir div dl dt fieldset form "
-    "frameset h1 h2 h3 h4 h5 h6 head hr li listing menu ol p pre table tbody td tfoot th title "
-    "tr ul xmp",
-    "pre dd dl dt fieldset form li table ul",
-    "s p",
-    "script noscript",
-    "small p",
-    "span td th",
-    "strike p",
-    "style body frameset",
-    "tbody tbody tfoot",
-    "td tbody td tfoot th tr",
-    "tfoot tbody",
-    "th tbody td tfoot th tr",
-    "thead tbody tfoot",
-    "title body frameset",
-    "tr tbody tfoot tr",
-    "tt p",
-    "u p td th",
-    "ul address form menu pre",
-    "xmp dd dl dt fieldset form li table ul",
-};
+// The reader's own hash of the names libxml2 knows: a tag costs a hash of a few bytes.
+constexpr size_t kSlots = 512;  // the top nine bits of a product
 
-// An open-addressed table of the known names: a tag costs a hash of a few bytes.
+// A name's first eight bytes, as one number.
+constexpr uint64_t KeyOf(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t k = 0; k < name.size() && k < 8; ++k)
+    key |= static_cast<uint64_t>(static_cast<uint8_t>(name[k])) << (8 * k);
+  return key;
+}
+constexpr size_t SlotOf(uint64_t key, size_t size) {
+  return static_cast<size_t>(((key + size) * 0x94bea5567201b17dull) >> 55);
+}
+constexpr size_t SlotOf(std::string_view name) { return SlotOf(KeyOf(name), name.size()); }
+
+// A multiplier under which no two known names share a slot: a known tag costs one probe.
+constexpr bool OneProbeEach() {
+  std::array<bool, kSlots> taken{};
+  for (const Facts& f : kTable) {
+    if (!f.parsed) continue;
+    if (taken[SlotOf(f.name)]) return false;
+    taken[SlotOf(f.name)] = true;
+  }
+  return true;
+}
+static_assert(OneProbeEach(), "two known names share a slot: choose another multiplier");
+
+// What the reading loop asks of an element at every tag, three bytes to a row: the table's
+// rows are wide, and reading them there cost a few percent of the reading.
+struct Packed {
+  uint8_t flags, level, size;
+};
+constexpr auto kPacked = [] {
+  std::array<Packed, kKnown> packed{};
+  for (size_t i = 0; i < kKnown; ++i)
+    packed[i] = {kTable[i].flags, kTable[i].level, static_cast<uint8_t>(kTable[i].name.size())};
+  return packed;
+}();
+
+// The known names in their slots, and what is computed once of each.
 class Elements {
  public:
   Elements() {
     slots_.fill(kUnknown);
     for (size_t i = 0; i < kKnown; ++i) {
-      size_t slot = SlotOf(kElements[i].name);
-      while (slots_[slot] != kUnknown) slot = (slot + 1) % kSlots;
+      if (!kTable[i].parsed) continue;
+      const size_t slot = SlotOf(kTable[i].name);
       slots_[slot] = static_cast<uint16_t>(i);
-      keys_[slot] = KeyOf(kElements[i].name);
+      keys_[slot] = KeyOf(kTable[i].name);
     }
-    for (const std::string_view line : kEndedBy) {
-      size_t at = line.find(' ');
-      const uint16_t open = find(line.substr(0, at));
-      while (at != std::string_view::npos) {
-        const size_t next = line.find(' ', at + 1);
-        endedBy_[open].set(find(line.substr(at + 1, next - at - 1)));
-        at = next;
+    for (size_t open = 0; open < kKnown; ++open) {
+      const std::string_view line = kTable[open].endedBy;
+      for (size_t at = 0; at < line.size();) {
+        const size_t space = std::min(line.find(' ', at), line.size());
+        endedBy_[open].set(find(line.substr(at, space - at)));
+        at = space + 1;
       }
     }
-    for (size_t i = 0; i < kKnown; ++i)
-      described_[i] = InnerTextBuilder::Describe(kElements[i].name);
+    for (size_t i = 0; i < kKnown; ++i) described_[i] = InnerTextBuilder::Describe(kTable[i].name);
     html = find("html");
     head = find("head");
     body = find("body");
@@ -236,8 +95,8 @@ class Elements {
       const uint16_t id = slots_[slot];
       if (id == kUnknown) return id;
       // Most names are whole in their key: one comparison, no walk through the name.
-      if (keys_[slot] == key && kElements[id].name.size() == name.size() &&
-          (name.size() <= 8 || SameName(kElements[id].name.substr(8), name.substr(8))))
+      if (keys_[slot] == key && kPacked[id].size == name.size() &&
+          (name.size() <= 8 || SameName(kTable[id].name.substr(8), name.substr(8))))
         return id;
     }
   }
@@ -252,19 +111,6 @@ class Elements {
   uint16_t html, head, body, br;
 
  private:
-  static constexpr size_t kSlots = 512;  // the top nine bits of a product
-  // A multiplier under which no two known names share a slot: a known tag costs one probe.
-  static size_t SlotOf(std::string_view name) { return SlotOf(KeyOf(name), name.size()); }
-  static size_t SlotOf(uint64_t key, size_t size) {
-    return static_cast<size_t>(((key + size) * 0x94bea5567201b17dull) >> 55);
-  }
-  // A name's first eight bytes, as one number.
-  static uint64_t KeyOf(std::string_view name) {
-    uint64_t key = 0;
-    for (size_t k = 0; k < name.size() && k < 8; ++k)
-      key |= static_cast<uint64_t>(static_cast<uint8_t>(name[k])) << (8 * k);
-    return key;
-  }
   std::array<uint16_t, kSlots> slots_;
   std::array<uint64_t, kSlots> keys_{};
   std::array<std::bitset<kKnown>, kKnown> endedBy_{};
@@ -276,8 +122,8 @@ const Elements& Known() {
   return elements;
 }
 
-uint8_t FlagsOf(uint16_t id) { return id == kUnknown ? 0 : kElements[id].flags; }
-uint8_t LevelOf(uint16_t id) { return id == kUnknown ? 0 : kElements[id].level; }
+uint8_t FlagsOf(uint16_t id) { return id == kUnknown ? 0 : kPacked[id].flags; }
+uint8_t LevelOf(uint16_t id) { return id == kUnknown ? 0 : kPacked[id].level; }
 
 bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -310,13 +156,13 @@ constexpr size_t kMaxDepth = 60;
 // Below the count where the nesting cap starts leaving attributes out.
 constexpr size_t kMaxAttributes = 200;
 
-struct Reference {
+struct NamedReference {
   std::string_view name;
   std::string_view utf8;
 };
 
 // References a page commonly writes, with their semicolon; any other named one gives up.
-constexpr Reference kReferences[] = {
+constexpr NamedReference kReferences[] = {
     {"amp", "&"},        {"lt", "<"},         {"gt", ">"},          {"quot", "\""},
     {"apos", "'"},       {"nbsp", "\u00A0"},  {"copy", "\u00A9"},   {"reg", "\u00AE"},
     {"trade", "\u2122"}, {"mdash", "\u2014"}, {"ndash", "\u2013"},  {"hellip", "\u2026"},
@@ -326,7 +172,7 @@ constexpr Reference kReferences[] = {
 };
 
 const std::string_view* ReferenceText(std::string_view name) {
-  for (const Reference& r : kReferences)
+  for (const NamedReference& r : kReferences)
     if (r.name == name) return &r.utf8;
   return nullptr;
 }
@@ -361,43 +207,6 @@ size_t CodePointUtf8(uint32_t c, char* out) {
   return 4;
 }
 
-// Bytes that end a run of text.
-constexpr auto kTextStops = [] {
-  std::array<bool, 256> stops{};
-  stops['<'] = stops['&'] = stops['\0'] = stops['\r'] = true;
-  return stops;
-}();
-
-// The first byte of [from, end) that ends a run of text, or end; blank is set when a byte
-// at or below a space comes before it.
-inline size_t NextTextStop(const char* s, size_t from, size_t end, bool& blank) {
-#if defined(__SSE2__)
-  // Runs are mostly a few bytes: sixteen at a time, a run's length costs no branch.
-  while (end - from >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
-    const __m128i stops = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
-                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
-    const auto stopMask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-    const auto lowMask = static_cast<unsigned>(_mm_movemask_epi8(low));
-    if (stopMask != 0) {
-      const int at = std::countr_zero(stopMask);
-      blank |= (lowMask & ((1u << at) - 1)) != 0;
-      return from + static_cast<size_t>(at);
-    }
-    blank |= lowMask != 0;
-    from += 16;
-  }
-#endif
-  while (from < end && !kTextStops[static_cast<uint8_t>(s[from])]) {
-    blank |= static_cast<uint8_t>(s[from]) <= ' ';
-    ++from;
-  }
-  return from;
-}
-
 }  // namespace
 
 class WellNestedReading::Reader {
@@ -407,15 +216,17 @@ class WellNestedReading::Reader {
   // Reads on from where the last call stopped. Short of the whole page, a construct that
   // runs into the end of what has come is left whole for the next call, and so is the
   // text before it: what is read never depends on where the page was cut.
+  GaveUp gaveUp() const { return {why_, at_}; }
+
   Outcome readOn(std::string_view s, bool whole) {
     s_ = s;
     final_ = whole;
     suspended_ = false;
     lastTag_ = s_.rfind('<');
     size_t i = pos_;
-    if (prolog_) {
+    if (mode_ == Mode::Prolog) {
       if (s_.size() < 3 && !final_) return Outcome::Waiting;
-      if (s_.substr(0, 3) == "\xEF\xBB\xBF") return Outcome::GaveUp;
+      if (s_.substr(0, 3) == "\xEF\xBB\xBF") return giveUp(Reason::ByteOrderMark), stop(0);
       // Blanks, comments and doctypes before the first element leave no text.
       i = SkipSpaces(i);
       while (i + 1 < s_.size() && s_[i] == '<' && (s_[i + 1] == '!' || s_[i + 1] == '?')) {
@@ -424,7 +235,7 @@ class WellNestedReading::Reader {
         i = SkipSpaces(i);
       }
       if (!final_ && i + 1 >= s_.size()) return pos_ = i, Outcome::Waiting;
-      prolog_ = false;
+      mode_ = Mode::BeforeHead;
     }
     while (i < s_.size()) {
       const size_t start = i;
@@ -439,7 +250,7 @@ class WellNestedReading::Reader {
       else if (next == '!' || next == '?') ok = markupDeclaration(i);
       else if (IsLetter(next)) ok = startTag(i);
       // The nesting cap takes these for the start of a tag.
-      else if (next == '_' || next == ':' || next == '.') ok = false;
+      else if (next == '_' || next == ':' || next == '.') ok = giveUp(Reason::OddTagStart);
       else ok = characters("<") && (++i, true);
       if (!ok) return stop(start);
     }
@@ -449,6 +260,15 @@ class WellNestedReading::Reader {
   }
 
  private:
+  // Where in the page the reader is, as far as what the parser implies depends on it. In
+  // this order: a later one never goes back to an earlier.
+  enum class Mode : uint8_t {
+    Prolog,      // before the first element: blanks, comments and doctypes leave no text
+    BeforeHead,  // no head has started
+    InHead,      // a head has started, no body
+    InBody,      // a body has started
+  };
+
   struct Open {
     // Built in place: a pushed temporary was read back before its parts were stored.
     Open(std::string_view n, uint16_t i, bool imp) : name(n), id(i), implied(imp) {}
@@ -461,11 +281,22 @@ class WellNestedReading::Reader {
   // waits for more, else the page is not plain.
   bool eof() {
     if (!final_) suspended_ = true;
+    else why_ = Reason::CutShort;
+    return false;
+  }
+
+  // Where a reason for giving up is found: the construct's own test, so that each reason
+  // names what the page holds, not what it led to.
+  [[gnu::cold]] bool giveUp(Reason why) {
+    why_ = why;
     return false;
   }
 
   Outcome stop(size_t start) {
-    if (!suspended_) return Outcome::GaveUp;
+    if (!suspended_) {
+      at_ = start;
+      return Outcome::GaveUp;
+    }
     pos_ = start;
     return Outcome::Waiting;
   }
@@ -485,14 +316,14 @@ class WellNestedReading::Reader {
   // elements. Without blank, chunk holds no byte at or below a space.
   [[gnu::always_inline]] bool characters(std::string_view chunk, bool blank = true) {
     if (!blank) {
-      if (topIsOutsideBody() && !chunk.empty()) return false;
+      if (topIsOutsideBody() && !chunk.empty()) return giveUp(Reason::TextAboveBody);
       builder_.word(chunk);
       return true;
     }
     if (topIsOutsideBody()) {
       size_t blanks = 0;
       while (blanks < chunk.size() && IsSpace(chunk[blanks])) ++blanks;
-      if (blanks < chunk.size()) return false;
+      if (blanks < chunk.size()) return giveUp(Reason::TextAboveBody);
     }
     builder_.characters(chunk);
     return true;
@@ -517,13 +348,13 @@ class WellNestedReading::Reader {
         ++i;
         continue;
       }
-      if (c != '&') return false;
+      if (c != '&') return giveUp(Reason::ControlByte);
       std::string_view replacement;
       char utf8[4];
       size_t after = 0;
-      const int found = reference(i, false, replacement, utf8, after);
-      if (found < 0) return false;
-      if (found == 0) {
+      const Reference found = reference(i, false, replacement, utf8, after);
+      if (found == Reference::Unsure) return giveUp(Reason::UnsureReference);
+      if (found == Reference::IsText) {
         ++i;
         continue;
       }
@@ -537,21 +368,25 @@ class WellNestedReading::Reader {
     return i == run || characters(s_.substr(run, i - run), blank);
   }
 
-  // A reference at i: 1 with its text and where it ends, 0 when the '&' is text, -1 when
-  // the parser may read it otherwise than this reader can tell.
-  int reference(size_t i, bool inAttribute, std::string_view& replacement, char* utf8,
-                size_t& end) const {
+  enum class Reference : uint8_t {
+    Read,    // replacement and end are set
+    IsText,  // the '&' is text
+    Unsure,  // the parser may read it otherwise than this reader can tell
+  };
+  // A reference at i.
+  Reference reference(size_t i, bool inAttribute, std::string_view& replacement, char* utf8,
+                      size_t& end) const {
     size_t k = i + 1;
-    if (k >= s_.size()) return 0;
+    if (k >= s_.size()) return Reference::IsText;
     if (s_[k] == '#') {
       ++k;
       bool hex = false;
       if (k < s_.size() && (s_[k] | 0x20) == 'x') {
         hex = true;
         ++k;
-        if (k >= s_.size() || !IsHexDigit(s_[k])) return 0;
+        if (k >= s_.size() || !IsHexDigit(s_[k])) return Reference::IsText;
       } else if (k >= s_.size() || !IsDigit(s_[k])) {
-        return 0;
+        return Reference::IsText;
       }
       uint32_t c = 0;
       for (; k < s_.size(); ++k) {
@@ -566,20 +401,20 @@ class WellNestedReading::Reader {
       if (k < s_.size() && s_[k] == ';') ++k;
       replacement = std::string_view(utf8, CodePointUtf8(c, utf8));
       end = k;
-      return 1;
+      return Reference::Read;
     }
-    if (!IsLetter(s_[k])) return 0;
+    if (!IsLetter(s_[k])) return Reference::IsText;
     size_t e = k;
     while (e < s_.size() && IsAlnum(s_[e])) ++e;
-    if (e >= s_.size()) return -1;
+    if (e >= s_.size()) return Reference::Unsure;
     // In a value, a name and then '=' is never a reference.
-    if (inAttribute && s_[e] == '=') return 0;
-    if (s_[e] != ';') return -1;
+    if (inAttribute && s_[e] == '=') return Reference::IsText;
+    if (s_[e] != ';') return Reference::Unsure;
     const std::string_view* known = ReferenceText(s_.substr(k, e - k));
-    if (known == nullptr) return -1;
+    if (known == nullptr) return Reference::Unsure;
     replacement = *known;
     end = e + 1;
-    return 1;
+    return Reference::Read;
   }
 
   // A tag's name at i, lower case; i moves past it.
@@ -601,30 +436,31 @@ class WellNestedReading::Reader {
   bool markupDeclaration(size_t& i) {
     if (s_.compare(i, 4, "<!--") == 0) {
       // The short and the --!> forms end otherwise for the nesting cap.
-      if (i + 4 < s_.size() && (s_[i + 4] == '>' || s_.compare(i + 4, 2, "->") == 0)) return false;
+      if (i + 4 < s_.size() && (s_[i + 4] == '>' || s_.compare(i + 4, 2, "->") == 0))
+        return giveUp(Reason::OddComment);
       const size_t close = s_.find("-->", i + 4);
       if (close == std::string_view::npos) return eof();
-      if (close - i > kMaxComment) return false;
+      if (close - i > kMaxComment) return giveUp(Reason::Long);
       if (s_.substr(i + 4, close + 3 - (i + 4)).find("--!>") != std::string_view::npos)
-        return false;
-      if (anyStrayBr(i + 4, close)) return false;
+        return giveUp(Reason::OddComment);
+      if (anyStrayBr(i + 4, close)) return giveUp(Reason::BrInside);
       i = close + 3;
       return true;
     }
     // A doctype, a bogus comment or a processing instruction: up to the first '>'.
     const size_t close = s_.find('>', i + 2);
     if (close == std::string_view::npos) return eof();
-    if (close - i > kMaxDeclaration) return false;
-    if (anyStrayBr(i + 2, close)) return false;
+    if (close - i > kMaxDeclaration) return giveUp(Reason::Long);
+    if (anyStrayBr(i + 2, close)) return giveUp(Reason::BrInside);
     i = close + 1;
     return true;
   }
 
   void push(std::string_view n, uint16_t id, bool implied, const char* const* attrs) {
     open_.emplace_back(n, id, implied);
-    if (id == known_.head && insertion_ < 1) insertion_ = 1;
+    if (id == known_.head && mode_ < Mode::InHead) mode_ = Mode::InHead;
     if (id == known_.body) {
-      insertion_ = 2;
+      mode_ = Mode::InBody;
       ++bodies_;
     }
     builder_.startElement(n, attrs, known_.described(id, n));
@@ -648,10 +484,10 @@ class WellNestedReading::Reader {
     if (open_.empty()) push("html", known_.html, true, nullptr);
     if (id == known_.body || id == known_.head) return;
     if (open_.size() <= 1 && (FlagsOf(id) & kHeadish) != 0) {
-      if (insertion_ >= 1) return;
+      if (mode_ >= Mode::InHead) return;
       push("head", known_.head, true, nullptr);
     } else if ((FlagsOf(id) & kNoBody) == 0) {
-      if (insertion_ >= 2 || bodies_ > 0 || anyOpen(known_.head)) return;
+      if (mode_ == Mode::InBody || bodies_ > 0 || anyOpen(known_.head)) return;
       push("body", known_.body, true, nullptr);
     }
   }
@@ -665,8 +501,8 @@ class WellNestedReading::Reader {
       i = stop;
       if (i >= end) break;
       const char c = s_[i];
-      if (c == '\0' || c == '\r') return false;
-      if (c == '<' && strayBr(i)) return false;
+      if (c == '\0' || c == '\r') return giveUp(Reason::ControlByte);
+      if (c == '<' && strayBr(i)) return giveUp(Reason::BrInside);
       if (c != '&') {
         attributes_ += c;
         ++i;
@@ -675,9 +511,10 @@ class WellNestedReading::Reader {
       std::string_view replacement;
       char utf8[4];
       size_t after = 0;
-      const int found = reference(i, true, replacement, utf8, after);
-      if (found < 0 || after > end) return false;
-      if (found == 0) {
+      const Reference found = reference(i, true, replacement, utf8, after);
+      if (found == Reference::Unsure || (found == Reference::Read && after > end))
+        return giveUp(Reason::UnsureReference);
+      if (found == Reference::IsText) {
         attributes_ += c;
         ++i;
         continue;
@@ -692,16 +529,17 @@ class WellNestedReading::Reader {
     size_t k = i + 1;
     const std::string_view n = name(k);
     if (k >= s_.size()) return eof();
-    if (n.size() > kMaxName) return false;
-    if (!IsTagBlank(s_[k]) && s_[k] != '>' && s_[k] != '/') return false;
+    if (n.size() > kMaxName) return giveUp(Reason::LongName);
+    if (!IsTagBlank(s_[k]) && s_[k] != '>' && s_[k] != '/') return giveUp(Reason::OddTag);
     const uint16_t id = known_.find(n);
     const uint8_t flags = FlagsOf(id);
-    if ((flags & kGiveUp) != 0) return false;
+    if ((flags & kGiveUp) != 0) return giveUp(Reason::OtherElement);
     // Mostly an element of no special kind inside the body, without attributes: the parser
     // implies nothing before it and reads nothing with it.
-    if (s_[k] == '>' && flags == 0 && insertion_ >= 2 && !open_.empty() && id != known_.html &&
-        id != known_.head && id != known_.body) {
-      if (known_.ends(open_.back().id, id) || open_.size() >= kMaxDepth) return false;
+    if (s_[k] == '>' && flags == 0 && mode_ == Mode::InBody && !open_.empty() &&
+        id != known_.html && id != known_.head && id != known_.body) {
+      if (known_.ends(open_.back().id, id)) return giveUp(Reason::EndsOpenElement);
+      if (open_.size() >= kMaxDepth) return giveUp(Reason::Deep);
       i = k + 1;
       // push() without its head and body cases, which cannot be this one: called, it cost
       // a twentieth of the reading.
@@ -723,17 +561,18 @@ class WellNestedReading::Reader {
       }
       if (c == '/') {
         if (k + 1 >= s_.size()) return eof();
-        if (s_[k + 1] != '>') return false;
+        if (s_[k + 1] != '>') return giveUp(Reason::OddTag);
         selfClosing = true;
         k += 2;
         break;
       }
-      if (!IsAttributeStart(c)) return false;
+      if (!IsAttributeStart(c)) return giveUp(Reason::OddTag);
       const size_t nameStart = k;
       while (k < s_.size() && IsAttributeChar(s_[k])) ++k;
       if (k >= s_.size()) return eof();
-      if (k - nameStart > kMaxName) return false;
-      if (!IsTagBlank(s_[k]) && s_[k] != '=' && s_[k] != '>' && s_[k] != '/') return false;
+      if (k - nameStart > kMaxName) return giveUp(Reason::LongName);
+      if (!IsTagBlank(s_[k]) && s_[k] != '=' && s_[k] != '>' && s_[k] != '/')
+        return giveUp(Reason::OddTag);
       const size_t nameAt = attributes_.size();
       attributes_.append(s_.data() + nameStart, k - nameStart);
       for (size_t a = nameAt; a < attributes_.size(); ++a)
@@ -755,13 +594,14 @@ class WellNestedReading::Reader {
           const size_t start = k;
           while (k < s_.size() && !IsSpace(s_[k]) && s_[k] != '>') ++k;
           if (k >= s_.size()) return eof();
-          if (s_[k] == '\f' || s_[k] == '\r' || !value(start, k)) return false;
+          if (s_[k] == '\f' || s_[k] == '\r') return giveUp(Reason::OddTag);
+          if (!value(start, k)) return false;
         }
         attributes_ += '\0';
       }
       offsets_.push_back(nameAt);
       offsets_.push_back(valueAt);
-      if (offsets_.size() / 2 > kMaxAttributes) return false;
+      if (offsets_.size() / 2 > kMaxAttributes) return giveUp(Reason::ManyAttributes);
     }
 
     i = k;
@@ -794,12 +634,12 @@ class WellNestedReading::Reader {
     // Its content is read with it, so its end must have come before anything is handed on.
     if (raw && !final_ && rawEnd(i, n, brInside) == std::string_view::npos) return eof();
     // What the parser does at the tag, before it starts the element.
-    if (!open_.empty() && known_.ends(open_.back().id, id)) return false;
+    if (!open_.empty() && known_.ends(open_.back().id, id)) return giveUp(Reason::EndsOpenElement);
     implyFor(id);
     if ((id == known_.html && !open_.empty()) || (id == known_.head && open_.size() != 1) ||
         (id == known_.body && bodies_ > 0))
-      return false;
-    if (open_.size() >= kMaxDepth) return false;
+      return giveUp(Reason::MisplacedTop);
+    if (open_.size() >= kMaxDepth) return giveUp(Reason::Deep);
 
     if (offsets_.empty()) return pushElement(i, n, id, flags, selfClosing, nullptr);
     // The first of attributes of the same name counts.
@@ -858,11 +698,12 @@ class WellNestedReading::Reader {
     const std::string_view content = s_.substr(i, end - i);
     if (content.find('\0') != std::string_view::npos ||
         content.find('\r') != std::string_view::npos)
-      return false;
+      return giveUp(Reason::ControlByte);
     // A comment start in a script lets the script hold its own end tag.
-    if ((flags & kScript) != 0 && content.find("<!--") != std::string_view::npos) return false;
+    if ((flags & kScript) != 0 && content.find("<!--") != std::string_view::npos)
+      return giveUp(Reason::CommentInScript);
     if ((flags & kRcData) != 0) {
-      if (brInside) return false;
+      if (brInside) return giveUp(Reason::BrInside);
       size_t k = i;
       if (!text(k, end)) return false;
     } else if (brInside) {
@@ -888,7 +729,7 @@ class WellNestedReading::Reader {
       i = k + 1;
       return true;
     }
-    if (!IsLetter(s_[k])) return false;
+    if (!IsLetter(s_[k])) return giveUp(Reason::OddEndTag);
     // Mostly the end tag of the element on top, written as its start tag was.
     if (!open_.empty() && !open_.back().implied) {
       const std::string_view top = open_.back().name;
@@ -902,10 +743,11 @@ class WellNestedReading::Reader {
     const std::string_view n = name(k);
     while (k < s_.size() && IsTagBlank(s_[k])) ++k;
     if (k >= s_.size()) return eof();
-    if (n.size() > kMaxName || s_[k] != '>') return false;
+    if (n.size() > kMaxName) return giveUp(Reason::LongName);
+    if (s_[k] != '>') return giveUp(Reason::OddEndTag);
     i = k + 1;
     const uint16_t id = known_.find(n);
-    if (id == known_.br) return false;
+    if (id == known_.br) return giveUp(Reason::OddEndTag);
     size_t at = open_.size();
     if (id != kUnknown) {
       while (at > 0 && open_[at - 1].id != id) --at;
@@ -913,7 +755,7 @@ class WellNestedReading::Reader {
       while (at > 0 && !(open_[at - 1].id == kUnknown && open_[at - 1].name == n)) --at;
     }
     if (at == 0) return true;  // nothing of that name is open: ignored
-    if (open_[at - 1].implied) return false;
+    if (open_[at - 1].implied) return giveUp(Reason::EndOfImplied);
     const uint8_t level = LevelOf(id);
     for (size_t k2 = at; k2 < open_.size(); ++k2)
       if (LevelOf(open_[k2].id) > level) return true;  // ignored
@@ -924,7 +766,6 @@ class WellNestedReading::Reader {
   std::string_view s_;
   bool final_ = true;       // s_ is the whole page
   bool suspended_ = false;  // the last construct ran into the end of s_
-  bool prolog_ = true;      // before the first element
   size_t pos_ = 0;          // where the next call reads on
   size_t lastTag_ = 0;      // the last '<' of s_: text before it has ended
   InnerTextBuilder& builder_;
@@ -934,7 +775,9 @@ class WellNestedReading::Reader {
   std::string attributes_;
   std::vector<size_t> offsets_;
   std::vector<const char*> pointers_;
-  int insertion_ = 0;  // 1 once a head has started, 2 once a body has
+  Mode mode_ = Mode::Prolog;
+  Reason why_ = Reason::None;  // once it gave up
+  size_t at_ = 0;              // where the construct it gave up on starts
   int bodies_ = 0;
 };
 
@@ -947,8 +790,59 @@ WellNestedReading::Outcome WellNestedReading::readOn(std::string_view page, bool
   return reader_->readOn(page, whole);
 }
 
-bool ReadWellNested(std::string_view utf8, InnerTextBuilder& builder) {
-  return WellNestedReading(builder).readOn(utf8, true) == WellNestedReading::Outcome::Read;
+GaveUp WellNestedReading::gaveUp() const { return reader_->gaveUp(); }
+
+bool ReadWellNested(std::string_view utf8, InnerTextBuilder& builder, GaveUp* why) {
+  WellNestedReading reading(builder);
+  const bool read = reading.readOn(utf8, true) == WellNestedReading::Outcome::Read;
+  if (why != nullptr) *why = reading.gaveUp();
+  return read;
+}
+
+std::string_view Describe(Reason reason) {
+  switch (reason) {
+    case Reason::None:
+      return "nothing";
+    case Reason::ByteOrderMark:
+      return "a byte-order mark";
+    case Reason::CutShort:
+      return "a construct the page ends inside";
+    case Reason::TextAboveBody:
+      return "text before the body, where the parser moves it";
+    case Reason::ControlByte:
+      return "a NUL or carriage return";
+    case Reason::UnsureReference:
+      return "a reference outside the short list, or without its ';'";
+    case Reason::OddComment:
+      return "a comment of a form the nesting cap ends otherwise";
+    case Reason::Long:
+      return "a very long comment or declaration";
+    case Reason::BrInside:
+      return "a </br> inside a comment, declaration, value or title";
+    case Reason::OddTagStart:
+      return "a '<' before '_', ':' or '.'";
+    case Reason::LongName:
+      return "a tag or attribute name the parser cuts";
+    case Reason::OddTag:
+      return "a byte inside a tag the reader does not follow";
+    case Reason::OtherElement:
+      return "an element the parser reads otherwise (frames, template...)";
+    case Reason::EndsOpenElement:
+      return "a start tag that ends the open element before it";
+    case Reason::Deep:
+      return "nesting left to the nesting cap";
+    case Reason::ManyAttributes:
+      return "a tag of very many attributes";
+    case Reason::MisplacedTop:
+      return "an html, head or body where the parser has one already";
+    case Reason::CommentInScript:
+      return "a comment start inside a script";
+    case Reason::OddEndTag:
+      return "an end tag of an unusual form";
+    case Reason::EndOfImplied:
+      return "the end tag of an element the parser implied";
+  }
+  return "?";
 }
 
 }  // namespace bh::html

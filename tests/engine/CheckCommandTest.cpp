@@ -103,6 +103,17 @@ TEST_F(CheckCommandTest, AfterTwoDashesEveryArgumentIsTheAddressOrACode) {
   }
 }
 
+// -v adds to standard error which reader read the page; the text stays as it was.
+TEST_F(CheckCommandTest, VerboseTextSaysWhichReaderReadThePage) {
+  const QString url = server_->url("/outage");
+  const CheckRun plain = RunCheck(BROWNHORN_CHECK, {"--engine", "static", "--text", url});
+  const CheckRun verbose = RunCheck(BROWNHORN_CHECK, {"--engine", "static", "--text", "-v", url});
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_EQ(verbose.out, plain.out);
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(verbose.err, "brownhorn-check: the fast reader read the page\n");
+}
+
 TEST_F(CheckCommandTest, AnUnresolvableNameIsAServerError) {
   // In a network namespace of its own the lookup fails without leaving this machine.
   const QString unshare = QStandardPaths::findExecutable("unshare");

@@ -139,6 +139,46 @@ TEST(HtmlText, PiecesAsTheyArriveGiveTheSameText) {
   }
 }
 
+// What brownhorn-check -v prints: which reader made the text, and where the fast one gave
+// up, also on a page read as it arrived and on one decoded again for its declaration.
+TEST(HtmlText, TheDocumentSaysWhichReaderReadIt) {
+  std::string big = "<body>";
+  while (big.size() < 200'000) big += "<div>K12 ok</div>";
+  const size_t at = big.size();
+  big += "<ul><li>a<li>b</ul></body>";
+  const std::string late = "<!--" + std::string(2000, 'x') + "--><meta charset=koi8-r><p>x";
+  const struct {
+    const char* type;
+    std::string page;
+    bool inPieces;
+    std::string reading;
+  } cases[] = {
+      {"text/html", "<body><p>K12</p></body>", false, "the fast reader read the page"},
+      {"text/html", "<body><p>K12<p>K13</body>", false,
+       "libxml2 read the page: the fast reader gave up at byte 12 of its UTF-8 text, on a start "
+       "tag that ends the open element before it"},
+      {"text/html", big, true,
+       "libxml2 read the page: the fast reader gave up at byte " + std::to_string(at + 9) +
+           " of its UTF-8 text, on a start tag that ends the open element before it"},
+      {"text/html", big.substr(0, at), true, "the fast reader read the page as it arrived"},
+      {"text/html", late, false,
+       "decoded again as koi8-r; libxml2 read the page: the fast reader gave up at byte " +
+           std::to_string(late.find("<p>")) +
+           " of its UTF-8 text, on a start tag that ends the open element before it"},
+      {"text/plain", "<p>a<p>b", false, "a text page, not read as HTML"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page.substr(0, 60));
+    DocumentBuilder builder(c.type);
+    builder.expect(c.page.size());
+    const size_t piece = c.inPieces ? 4096 : c.page.size();
+    for (size_t from = 0; from < c.page.size(); from += piece)
+      builder.feed(std::string_view(c.page).substr(from, piece));
+    auto document = builder.finish();
+    EXPECT_EQ(dynamic_cast<bh::html::PageTextDocument&>(*document).reading(), c.reading);
+  }
+}
+
 // Blanks of every kind, alone or in runs, short and long words, and control and UTF-8
 // bytes, which are no blanks: the words of a text come out one space apart however the
 // text is cut into pieces.

@@ -194,7 +194,8 @@ TEST(CaseFolding, EveryCodePointFoldsAsIcuFoldsIt) {
 
 // A code at every place of pages around the search's block sizes, and one cut short by
 // the page's end, on backgrounds that make the search test a block for the code's first
-// unit alone, for its first two, or for the first alone and then both.
+// unit alone, for its first two, or for the first alone and then both; with the vector
+// instructions and without.
 TEST(PageSearch, FoldedFindGivesTheFirstPlaceAtOrAfterTheStart) {
   struct Background {
     const char* name;
@@ -230,10 +231,12 @@ TEST(PageSearch, FoldedFindGivesTheFirstPlaceAtOrAfterTheStart) {
           const Text needle = bh::html::CaseFoldedText::Fold(code);
           const size_t first = bh::html::CaseFoldedText::Fold(page).find(needle);
           EXPECT_LE(first, at);
-          EXPECT_EQ(folded.find(needle, 0), first);
-          EXPECT_EQ(folded.find(needle, at), at);
-          EXPECT_EQ(folded.find(needle, at + 1), Text::npos);
-          EXPECT_EQ(shorter.find(needle, 0), Text::npos);
+          for (const bool portable : {false, true}) {
+            EXPECT_EQ(folded.find(needle, 0, portable), first) << portable;
+            EXPECT_EQ(folded.find(needle, at, portable), at) << portable;
+            EXPECT_EQ(folded.find(needle, at + 1, portable), Text::npos) << portable;
+            EXPECT_EQ(shorter.find(needle, 0, portable), Text::npos) << portable;
+          }
         }
       }
     }
@@ -261,15 +264,16 @@ TEST(PageSearch, AsciiNeedlesAreFoundWhereTheFoldedTextHasThem) {
       const Text key = bh::html::CaseFoldedText::Fold(needle);
       for (size_t from = 0; from <= page.size() + 1; ++from) {
         const size_t expected = from > folded.size() ? Text::npos : folded.find(key, from);
-        EXPECT_EQ(search.find(needle, from), expected)
-            << bh::ToUtf8(Text(page)) << " / " << bh::ToUtf8(Text(needle)) << " from " << from;
+        for (const bool portable : {false, true})
+          EXPECT_EQ(search.find(needle, from, portable), expected)
+              << bh::ToUtf8(Text(page)) << " / " << bh::ToUtf8(Text(needle)) << " from " << from;
       }
     }
   }
 }
 
 // ASCII is folded sixteen units at a time: any other unit, and the ends of the A-Z range,
-// anywhere in or across such a block.
+// anywhere in or across such a block, and unit by unit.
 TEST(PageSearch, AsciiFoldingAgreesWithTheFoldingAtEveryPlace) {
   const std::u16string_view odd[] = {u"\u212A", u"\u0162", u"\u00C9",   u"\U0001041E",
                                      u"\xD801", u"\u00A0", u"@[`{AZaz", u"\x7F\x80"};
@@ -282,7 +286,9 @@ TEST(PageSearch, AsciiFoldingAgreesWithTheFoldingAtEveryPlace) {
       const Text folded = bh::html::CaseFoldedText::Fold(page);
       std::string ascii;
       for (const char16_t c : folded) ascii += c < 0x80 ? static_cast<char>(c) : '\x80';
-      EXPECT_EQ(bh::html::CaseFoldedText::FoldAscii(page), ascii) << bh::ToUtf8(page);
+      for (const bool portable : {false, true})
+        EXPECT_EQ(bh::html::CaseFoldedText::FoldAscii(page, portable), ascii)
+            << bh::ToUtf8(page) << (portable ? " without vectors" : "");
     }
   }
 }

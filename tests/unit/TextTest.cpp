@@ -47,7 +47,7 @@ TEST(TextCodec, BadUtf8GivesOneReplacementPerMaximalSubpart) {
 }
 
 // ASCII is widened sixteen bytes at a time: a sequence anywhere in or across such a block
-// decodes as it does alone.
+// decodes as it does alone, with the vector instructions and without.
 TEST(TextCodec, SequencesDecodeAlikeAtEveryPlaceAmongAscii) {
   const struct {
     std::string bytes;
@@ -64,8 +64,10 @@ TEST(TextCodec, SequencesDecodeAlikeAtEveryPlaceAmongAscii) {
   for (const auto& c : cases) {
     for (size_t at = 0; at <= 33; ++at) {
       const std::string before(at, 'a'), after(33 - at, 'Z');
-      EXPECT_EQ(FromUtf8(before + c.bytes + after), Text(at, u'a') + c.text + Text(33 - at, u'Z'))
-          << c.bytes << " at " << at;
+      const Text expected = Text(at, u'a') + c.text + Text(33 - at, u'Z');
+      EXPECT_EQ(FromUtf8(before + c.bytes + after), expected) << c.bytes << " at " << at;
+      EXPECT_EQ(bh::FromUtf8Portable(before + c.bytes + after), expected)
+          << c.bytes << " at " << at << " without vectors";
     }
   }
 }
