@@ -81,13 +81,10 @@ void AutoPageEngine::staticEnded() {
 }
 
 void AutoPageEngine::render() {
-  std::vector<Text> codes;
-  if (MarkedCodes)
-    for (const auto& code : MarkedCodes())
-      if (code) codes.push_back(*code);
+  CodeTest showsCode = TextCodeTest(ShowsCode, MarkedCodes ? MarkedCodes() : Codes());
   // The address as the static pass resolved it, redirects followed.
   const Text resolved = mode_ == EngineMode::Script ? Text() : static_.LocationURL();
-  renderer_.start(resolved.empty() ? url_ : resolved, codes,
+  renderer_.start(resolved.empty() ? url_ : resolved, std::move(showsCode),
                   [this](RenderResult result) { rendered(std::move(result)); });
 }
 
@@ -96,8 +93,8 @@ void AutoPageEngine::rendered(RenderResult result) {
   if (confirming_) {
     // The browser's verdict stands only on a page it showed as the static pass read it;
     // otherwise the static alert does: when unsure, warn.
-    const bool judged =
-        result.done && result.ended != "failed" && result.status >= 200 && result.status < 300;
+    const bool judged = result.done && result.ended != RenderEnd::Failed && result.status >= 200 &&
+                        result.status < 300;
     if (!judged) {
       renderProblem_ = result.done ? result.error : result.problem;
       return end(nullptr);
@@ -111,12 +108,12 @@ void AutoPageEngine::rendered(RenderResult result) {
   }
   // A code on the rendered page is an alert whatever the main response's status reads:
   // a code can show before the last subresource arrives, while the load has not ended.
-  if (result.ended == "code")
+  if (result.ended == RenderEnd::Code)
     return end(std::make_unique<html::PageTextDocument>(std::move(result.text)),
                FromUtf8(result.url));
   // Status 0 means that the main document never answered; a subresource that never
   // arrives leaves the page judged on the text it shows.
-  if (result.ended == "failed" || result.status == 0) {
+  if (result.ended == RenderEnd::Failed || result.status == 0) {
     renderProblem_ = "the page could not be loaded for rendering" +
                      (result.error.empty() ? std::string() : ": " + result.error);
     return end(TextDocument(LoadFailureText(LoadFailure::Unreachable)));

@@ -36,7 +36,7 @@ class AutoPageEngine final : public PageEngine {
   // The codes of the marked boxes, in box order: the render stops as soon as one shows.
   std::function<Codes()> MarkedCodes;
   // Whether the engine's page already gives a code, judged as the verdict judges.
-  std::function<bool(PageEngine&, const Codes&)> ShowsCode;
+  PageCodeTest ShowsCode;
 
   // Why the last load's render could not be done; empty when it was, or none was needed.
   const std::string& renderProblem() const { return renderProblem_; }

@@ -37,7 +37,7 @@ ThreadedRenderer::ThreadedRenderer(RenderSettings settings) : settings_(std::mov
 
 ThreadedRenderer::~ThreadedRenderer() { stop(); }
 
-void ThreadedRenderer::start(const Text& url, const std::vector<Text>& codes,
+void ThreadedRenderer::start(const Text& url, CodeTest showsCode,
                              std::function<void(RenderResult)> done) {
   stop();
   done_ = std::move(done);
@@ -53,7 +53,7 @@ void ThreadedRenderer::start(const Text& url, const std::vector<Text>& codes,
   job_ = job;
   RenderRequest request;
   request.url = ToUtf8(url);
-  request.codes = codes;
+  request.showsCode = std::move(showsCode);
   request.cap = settings_.cap;
   request.product = settings_.userAgent;
   const std::string program = FindBrowser(settings_.browser);

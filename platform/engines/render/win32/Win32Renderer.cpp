@@ -41,7 +41,7 @@ Win32Renderer::~Win32Renderer() {
   if (window_ != nullptr) DestroyWindow(window_);
 }
 
-void Win32Renderer::start(const Text& url, const std::vector<Text>& codes,
+void Win32Renderer::start(const Text& url, CodeTest showsCode,
                           std::function<void(RenderResult)> done) {
   stop();
   done_ = std::move(done);
@@ -49,7 +49,7 @@ void Win32Renderer::start(const Text& url, const std::vector<Text>& codes,
   job_ = job;
   const HWND window = window_;
   RenderWorkers::Start([launcher = launcher_, render = render_, refuse = refuse_, job, window,
-                        address = ToUtf8(url), codes]() mutable {
+                        address = ToUtf8(url), showsCode = std::move(showsCode)]() mutable {
     RenderResult result;
     const Stopped stopped = [job] { return job->stopped.load(); };
     std::string problem;
@@ -62,7 +62,7 @@ void Win32Renderer::start(const Text& url, const std::vector<Text>& codes,
     } else if (!link) {
       result.problem = problem;
     } else {
-      result = render(*link, address, codes, stopped);
+      result = render(*link, address, showsCode, stopped);
       link->close();
       link.reset();
     }

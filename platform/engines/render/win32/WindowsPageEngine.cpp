@@ -39,11 +39,11 @@ Win32Renderer::Launcher Launcher(const RenderSettings& settings) {
 
 Win32Renderer::Render Render(const RenderSettings& settings) {
   return [cap = settings.cap, product = settings.userAgent](
-             BrowserLink& link, const std::string& url, const std::vector<Text>& codes,
+             BrowserLink& link, const std::string& url, const CodeTest& showsCode,
              const Win32Renderer::Stopped& stopped) {
     RenderRequest request;
     request.url = url;
-    request.codes = codes;
+    request.showsCode = showsCode;
     request.cap = cap;
     request.product = product;
     return RenderPage(link, request, stopped);
