@@ -247,25 +247,6 @@ const char* RenderEndName(RenderEnd end) {
   return "none";
 }
 
-bool RenderableAddress(const std::string& url) {
-  std::string scheme;
-  for (char c : url) {
-    if (c == ':') break;
-    scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
-  return (scheme == "http" || scheme == "https") && url.size() > scheme.size() &&
-         url.compare(scheme.size(), 3, "://") == 0;
-}
-
-RenderResult RefusedAddress(const std::string& url) {
-  RenderResult result;
-  result.done = true;
-  result.ended = RenderEnd::Failed;
-  result.url = url;
-  result.error = "only http and https pages are rendered";
-  return result;
-}
-
 RenderResult RenderPage(BrowserLink& link, const RenderRequest& request,
                         const std::function<bool()>& stopped) {
   if (!RenderableAddress(request.url)) return RefusedAddress(request.url);

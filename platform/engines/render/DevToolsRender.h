@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "platform/engines/render/BrowserLink.h"
 #include "platform/engines/render/CodeTest.h"
+#include "platform/engines/render/RenderJob.h"
 #include "platform/engines/render/RenderLimits.h"
 #include "platform/engines/render/RenderResult.h"
 
@@ -34,10 +35,5 @@ struct RenderRequest {
 // ends without a result.
 RenderResult RenderPage(BrowserLink& link, const RenderRequest& request,
                         const std::function<bool()>& stopped);
-
-// Whether the address is one a render may load: http and https only.
-bool RenderableAddress(const std::string& url);
-// What a render of any other address gives, without a browser: a failed load.
-RenderResult RefusedAddress(const std::string& url);
 
 }  // namespace bh
