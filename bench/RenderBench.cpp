@@ -10,6 +10,7 @@
 #include "platform/engines/render/DevToolsRender.h"
 #include "platform/engines/render/linux/BrowserPath.h"
 #include "platform/engines/render/linux/PipeBrowserLink.h"
+#include "monitor/PageVerdict.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
   }
   if (given != 2 || checks < 1) return Usage();
   request.url = rest[0];
-  request.codes = {bh::FromUtf8(rest[1])};
+  request.showsCode = bh::TextCodeTest(bh::ShowsCode, {bh::FromUtf8(rest[1])});
 
   bh::RenderSettings settings = bh::RenderSettingsFromEnvironment();
   settings.testMode = true;
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
     const bool found = result.done && bh::ToUtf8(result.text).find(rest[1]) != std::string::npos;
     allFound = allFound && found;
     std::printf("%lld %s %s%s\n", static_cast<long long>(ms),
-                result.done ? result.ended.c_str() : "problem", found ? "found" : "absent",
-                result.done ? "" : (" " + result.problem).c_str());
+                result.done ? bh::RenderEndName(result.ended) : "problem",
+                found ? "found" : "absent", result.done ? "" : (" " + result.problem).c_str());
     std::fflush(stdout);
   }
   link->close();

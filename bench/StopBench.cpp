@@ -104,7 +104,7 @@ struct Figures {
 // browser and its folder are gone.
 void MeasureStop(const std::string& url, const bh::RenderSettings& settings, Figures& figures) {
   bh::linux_render::ThreadedRenderer renderer(settings);
-  renderer.start(bh::FromUtf8(url), {u"X9"}, [](bh::RenderResult) {});
+  renderer.start(bh::FromUtf8(url), nullptr, [](bh::RenderResult) {});
   for (int waited = 0; renderer.browser() == 0 && waited < 10000; waited += 20) Pump(20);
   Pump(1500);  // the page is loading by then
   const std::string profile = renderer.profile();
@@ -129,7 +129,6 @@ void MeasureSteps(const std::string& url, const bh::RenderSettings& settings, Fi
   std::atomic<bool> stopped{false};
   bh::RenderRequest request;
   request.url = url;
-  request.codes = {u"X9"};
   request.cap = std::chrono::seconds(60);
   std::thread worker([&] { bh::RenderPage(*link, request, [&] { return stopped.load(); }); });
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));

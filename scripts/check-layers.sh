@@ -3,7 +3,7 @@
 # platform interfaces (platform/*.h), the control models (platform/controls/) and each
 # other, never a real or simulated platform, and no Qt, POSIX or Win32 header; the driver
 # that links all of it links no Qt library. The parts every backend shares take no
-# backend's headers either.
+# backend's headers either, and the platform includes nothing of the logic.
 # Usage: check-layers.sh SOURCE_DIR [SCENARIO_DRIVER_BINARY]
 set -euo pipefail
 src=$1 driver=${2:-}
@@ -57,6 +57,12 @@ if [ -d "$src/platform/linux" ] && grep -rnE '^[[:space:]]*#[[:space:]]*include[
 fi
 if [ $status -ne 0 ]; then
   echo "a part that every backend shares reaches into one"
+  exit 1
+fi
+# The platform is below the logic: what it needs of the logic is handed to it.
+if [ -d "$src/platform" ] && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](monitor|persist|shell)/' \
+     --include='*.h' --include='*.cpp' --include='*.h.in' "$src/platform"; then
+  echo "the platform reaches up into the window logic"
   exit 1
 fi
 if [ -n "$driver" ] && ldd "$driver" | grep -i 'libQt'; then

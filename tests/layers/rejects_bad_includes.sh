@@ -20,6 +20,9 @@ cases=(
   'platform/desktop/ShellRequest.cpp|#include <windows.h>'
   'platform/Toolkit.h|#ifdef _WIN32'
   'platform/linux/ProcessLauncher.cpp|#include <QProcess>'
+  'platform/engines/render/SettleRule.cpp|#include "monitor/PageVerdict.h"'
+  'platform/html/Charset.cpp|#include "persist/SettingsFormat.h"'
+  'platform/qt/QtToolkit.cpp|#include "shell/frmBrownhorn.h"'
 )
 failed=0
 for c in "${cases[@]}"; do

@@ -45,10 +45,10 @@ class HeldStaticEngine final : public bh::PageEngine {
 // A renderer whose renders end when the test hands it their result.
 class HeldRenderer final : public bh::Renderer {
  public:
-  void start(const Text& url, const std::vector<Text>& codes,
+  void start(const Text& url, bh::CodeTest showsCode,
              std::function<void(RenderResult)> done) override {
     lastUrl = url;
-    lastCodes = codes;
+    lastTest = std::move(showsCode);
     done_ = std::move(done);
     ++starts;
   }
@@ -63,13 +63,13 @@ class HeldRenderer final : public bh::Renderer {
   }
   int starts = 0;
   Text lastUrl;
-  std::vector<Text> lastCodes;
+  bh::CodeTest lastTest;
 
  private:
   std::function<void(RenderResult)> done_;
 };
 
-RenderResult Rendered(const char* text, int status, const char* ended) {
+RenderResult Rendered(const char* text, int status, bh::RenderEnd ended) {
   RenderResult result;
   result.done = true;
   result.text = bh::FromUtf8(text);
@@ -106,17 +106,23 @@ TEST_F(AutoPageEngineTest, ARenderIsJudgedOnItsTextUnlessTheMainDocumentNeverAns
     RenderResult result;
     VerdictOutcome outcome;
   } cases[] = {
-      {Rendered("Rotating Outages Information B7", 0, "code"), VerdictOutcome::CircuitAlert},
-      {Rendered("Rotating Outages Information B7", 500, "code"), VerdictOutcome::CircuitAlert},
-      {Rendered("Rotating Outages Information A1", 200, "cap"), VerdictOutcome::NoAlert},
-      {Rendered("Rotating Outages Information A1", 200, "settled"), VerdictOutcome::NoAlert},
-      {Rendered("Rotating Outages Information A1", 0, "cap"), VerdictOutcome::ServerError},
-      {Rendered("Not Found", 404, "settled"), VerdictOutcome::MissingPage},
-      {Rendered("Rotating Outages Information B7", 0, "failed"), VerdictOutcome::ServerError},
+      {Rendered("Rotating Outages Information B7", 0, bh::RenderEnd::Code),
+       VerdictOutcome::CircuitAlert},
+      {Rendered("Rotating Outages Information B7", 500, bh::RenderEnd::Code),
+       VerdictOutcome::CircuitAlert},
+      {Rendered("Rotating Outages Information A1", 200, bh::RenderEnd::Cap),
+       VerdictOutcome::NoAlert},
+      {Rendered("Rotating Outages Information A1", 200, bh::RenderEnd::Settled),
+       VerdictOutcome::NoAlert},
+      {Rendered("Rotating Outages Information A1", 0, bh::RenderEnd::Cap),
+       VerdictOutcome::ServerError},
+      {Rendered("Not Found", 404, bh::RenderEnd::Settled), VerdictOutcome::MissingPage},
+      {Rendered("Rotating Outages Information B7", 0, bh::RenderEnd::Failed),
+       VerdictOutcome::ServerError},
       {notDone, VerdictOutcome::ServerError},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(bh::ToUtf8(c.result.text) + " " + c.result.ended);
+    SCOPED_TRACE(bh::ToUtf8(c.result.text) + " " + bh::RenderEndName(c.result.ended));
     make(EngineMode::Script);
     completions_ = 0;
     engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
@@ -126,8 +132,8 @@ TEST_F(AutoPageEngineTest, ARenderIsJudgedOnItsTextUnlessTheMainDocumentNeverAns
     EXPECT_FALSE(engine_->Busy());
     EXPECT_EQ(verdict(), c.outcome);
     EXPECT_EQ(engine_->renderProblem().empty(),
-              c.result.done && c.result.ended != "failed" &&
-                  !(c.result.status == 0 && c.result.ended != "code"));
+              c.result.done && c.result.ended != bh::RenderEnd::Failed &&
+                  !(c.result.status == 0 && c.result.ended != bh::RenderEnd::Code));
   }
 }
 
@@ -156,7 +162,7 @@ TEST_F(AutoPageEngineTest, NoBrowserNamesWhatToInstall) {
     EXPECT_EQ(engine_->MissingProgram(), c.missing);
     engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
     EXPECT_EQ(engine_->MissingProgram(), u"");
-    renderer_.deliver(Rendered("Rotating Outages Information A1", 200, "settled"));
+    renderer_.deliver(Rendered("Rotating Outages Information A1", 200, bh::RenderEnd::Settled));
   }
 }
 
@@ -183,7 +189,10 @@ TEST_F(AutoPageEngineTest, TheStaticPassDecidesWhetherToRender) {
     EXPECT_EQ(engine_->Busy(), c.renders);
     if (c.renders) {
       EXPECT_EQ(renderer_.lastUrl, u"http://127.0.0.1/list");
-      EXPECT_EQ(renderer_.lastCodes, std::vector<Text>{u"B7"});
+      // The marked code, judged as the verdict judges it.
+      ASSERT_TRUE(renderer_.lastTest);
+      EXPECT_TRUE(renderer_.lastTest(u"Rotating Outages Information B7"));
+      EXPECT_FALSE(renderer_.lastTest(u"Rotating Outages Information A1"));
     }
   }
 }
@@ -201,17 +210,20 @@ TEST_F(AutoPageEngineTest, ACodeThatStylesMayHideIsConfirmedInTheBrowser) {
     VerdictOutcome outcome;
   } cases[] = {
       {"hidden by a style", u"Rotating Outages Information B7", false, true,
-       Rendered("Rotating Outages Information", 200, "settled"), VerdictOutcome::NoAlert},
+       Rendered("Rotating Outages Information", 200, bh::RenderEnd::Settled),
+       VerdictOutcome::NoAlert},
       {"shown", u"Rotating Outages Information B7", false, true,
-       Rendered("Rotating Outages Information B7", 200, "code"), VerdictOutcome::CircuitAlert},
+       Rendered("Rotating Outages Information B7", 200, bh::RenderEnd::Code),
+       VerdictOutcome::CircuitAlert},
       {"hidden, on a scripted page", u"Rotating Outages Information B7", true, true,
-       Rendered("Rotating Outages Information A1", 200, "cap"), VerdictOutcome::NoAlert},
+       Rendered("Rotating Outages Information A1", 200, bh::RenderEnd::Cap),
+       VerdictOutcome::NoAlert},
       {"no browser", u"Rotating Outages Information B7", false, true, notDone,
        VerdictOutcome::CircuitAlert},
       {"the browser could not load it", u"Rotating Outages Information B7", false, true,
-       Rendered("", 0, "failed"), VerdictOutcome::CircuitAlert},
+       Rendered("", 0, bh::RenderEnd::Failed), VerdictOutcome::CircuitAlert},
       {"the browser got an error page", u"Rotating Outages Information B7", false, true,
-       Rendered("Service Unavailable", 503, "settled"), VerdictOutcome::CircuitAlert},
+       Rendered("Service Unavailable", 503, bh::RenderEnd::Settled), VerdictOutcome::CircuitAlert},
       {"no style to hide it", u"Rotating Outages Information B7", true, false, std::nullopt,
        VerdictOutcome::CircuitAlert},
       // Styles hide text; they never show a code the markup does not hold.
@@ -280,20 +292,20 @@ TEST_F(AutoPageEngineTest, ACodeThatAlertsNoMoreDoesNotEndTheLoad) {
        u"Rotating Outages Information K12",
        true,
        false,
-       Rendered("Rotating Outages Information K12 B7", 200, "code"),
+       Rendered("Rotating Outages Information K12 B7", 200, bh::RenderEnd::Code),
        {0, 1}},
       {"none later",
        u"Rotating Outages Information K12",
        true,
        false,
-       Rendered("Rotating Outages Information K12", 200, "settled"),
+       Rendered("Rotating Outages Information K12", 200, bh::RenderEnd::Settled),
        {0}},
       {"no browser", u"Rotating Outages Information K12", true, false, notDone, {0}},
       {"hidden by a style",
        u"Rotating Outages Information K12",
        false,
        true,
-       Rendered("Rotating Outages Information", 200, "settled"),
+       Rendered("Rotating Outages Information", 200, bh::RenderEnd::Settled),
        {}},
       {"nothing runs", u"Rotating Outages Information K12", false, false, std::nullopt, {0}},
       {"a new code already",
@@ -314,7 +326,9 @@ TEST_F(AutoPageEngineTest, ACodeThatAlertsNoMoreDoesNotEndTheLoad) {
     static_.finish(c.text, c.runsScripts, c.stylesMayHide);
     ASSERT_EQ(renderer_.starts - starts, c.render ? 1 : 0);
     if (c.render) {
-      EXPECT_EQ(renderer_.lastCodes, std::vector<Text>{u"B7"});
+      // Only the code not listed yet ends the render at once.
+      EXPECT_TRUE(renderer_.lastTest(u"Rotating Outages Information B7"));
+      EXPECT_FALSE(renderer_.lastTest(u"Rotating Outages Information K12"));
       renderer_.deliver(*c.render);
     }
     EXPECT_EQ(completions_, 1);
@@ -332,7 +346,7 @@ TEST_F(AutoPageEngineTest, TheNextLoadDecidesFromItsOwnStaticDocument) {
     engine_->Navigate(u"http://127.0.0.1/list", bh::PageEngine::kNavNoHistory);
     static_.finish(u"Rotating Outages Information", true);
     ASSERT_EQ(renderer_.starts, load);
-    renderer_.deliver(Rendered("Rotating Outages Information B7", 200, "code"));
+    renderer_.deliver(Rendered("Rotating Outages Information B7", 200, bh::RenderEnd::Code));
     EXPECT_EQ(completions_, 1);
     EXPECT_EQ(verdict(), VerdictOutcome::CircuitAlert);
   }

@@ -237,106 +237,143 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
     EngineMode mode;
     const char16_t* code;
     VerdictOutcome outcome;
-    const char* ended;  // nullptr: the static page stood, nothing was rendered
+    std::optional<bh::RenderEnd> ended;  // none: the static page stood, nothing was rendered
     int64_t minMs, maxMs;
   } cases[] = {
-      {"/static", EngineMode::Auto, u"b7", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
-      {"/static", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, nullptr, 0, 3000},
-      {"/static", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/static", EngineMode::Auto, u"b7", VerdictOutcome::CircuitAlert, std::nullopt, 0, 3000},
+      {"/static", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, std::nullopt, 0, 3000},
+      {"/static", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code, 0,
+       8000},
       // What the static pass alone makes of a script-built list: the miss this is for.
-      {"/fetch-list", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
-      {"/fetch-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 500, 8000},
-      {"/fetch-list", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1500, 8000},
-      {"/timer-list", EngineMode::Auto, u"C3", VerdictOutcome::CircuitAlert, "code", 700, 8000},
-      {"/raf-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
-      {"/slow-api", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 2000, 9000},
-      {"/slow-api", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 3000, 8000},
+      {"/fetch-list", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, std::nullopt, 0, 3000},
+      {"/fetch-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       500, 8000},
+      {"/fetch-list", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       1500, 8000},
+      {"/timer-list", EngineMode::Auto, u"C3", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       700, 8000},
+      {"/raf-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code, 0,
+       8000},
+      {"/slow-api", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       2000, 9000},
+      {"/slow-api", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Settled, 3000,
+       8000},
       // A clock changes the text for ever: the text that stands at the cap is judged.
-      {"/clock", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000, 11000},
-      {"/long-poll", EngineMode::Auto, u"A1", VerdictOutcome::CircuitAlert, "code", 0, 8000},
-      {"/long-poll", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000, 11000},
-      {"/unreachable-script", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0,
+      {"/clock", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Cap, 5000, 11000},
+      {"/long-poll", EngineMode::Auto, u"A1", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code, 0,
        8000},
+      {"/long-poll", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Cap, 5000,
+       11000},
+      {"/unreachable-script", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert,
+       bh::RenderEnd::Code, 0, 8000},
       // Requests off this machine fail at once instead of holding the page open to the cap.
-      {"/unreachable-script", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1000,
-       8000},
+      {"/unreachable-script", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert,
+       bh::RenderEnd::Settled, 1000, 8000},
       // 127.0.0.2 is this machine too, yet not the one address a test may reach.
-      {"/other-host", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 8000},
-      {"/renders-nothing", EngineMode::Auto, u"B7", VerdictOutcome::WrongPage, "settled", 1000,
+      {"/other-host", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       1000, 8000},
+      {"/renders-nothing", EngineMode::Auto, u"B7", VerdictOutcome::WrongPage,
+       bh::RenderEnd::Settled, 1000, 8000},
+      {"/noscript", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, std::nullopt, 0, 3000},
+      {"/noscript", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, bh::RenderEnd::Settled, 1000,
        8000},
-      {"/noscript", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
-      {"/noscript", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 8000},
-      {"/frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 200, 8000},
+      {"/frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code, 200,
+       8000},
       // The load never ends: a code shown meanwhile alerts, and without one the text that
       // stands at the cap is judged, as the main document did answer.
-      {"/pixel-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
-      {"/pixel-list", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000, 11000},
+      {"/pixel-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code, 0,
+       8000},
+      {"/pixel-list", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Cap, 5000,
+       11000},
       // Shadow trees, open, closed and declarative, and a frame of another origin.
-      {"/shadow-open", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
-      {"/shadow-closed", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/shadow-open", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       0, 8000},
+      {"/shadow-closed", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       0, 8000},
       // A declarative root is in the static text already: its code stands without a render.
-      {"/shadow-declarative", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, nullptr, 0,
-       3000},
-      {"/shadow-declarative", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0,
-       8000},
-      {"/cross-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 200, 8000},
+      {"/shadow-declarative", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, std::nullopt,
+       0, 3000},
+      {"/shadow-declarative", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert,
+       bh::RenderEnd::Code, 0, 8000},
+      {"/cross-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       200, 8000},
       // A timer writes the list 1.5 s after the network fell quiet: the page waits for it.
-      {"/timer-after-quiet", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 1500,
+      {"/timer-after-quiet", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert,
+       bh::RenderEnd::Code, 1500, 8000},
+      {"/timer-after-quiet", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert,
+       bh::RenderEnd::Settled, 2500, 8000},
+      {"/lazy-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code, 0,
        8000},
-      {"/timer-after-quiet", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 2500,
-       8000},
-      {"/list-timer-far-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 1500,
-       8000},
-      {"/list-timer-far-frame", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 2500,
-       8000},
-      {"/far-timer-list-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 1500,
-       8000},
-      {"/lazy-list", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/list-timer-far-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert,
+       bh::RenderEnd::Code, 1500, 8000},
+      {"/list-timer-far-frame", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert,
+       bh::RenderEnd::Settled, 2500, 8000},
+      {"/far-timer-list-frame", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert,
+       bh::RenderEnd::Code, 1500, 8000},
       // Only the shown option of a select counts (or its first, when none is chosen), and
       // nothing of a closed details but its summary.
-      {"/select", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
-      {"/select", EngineMode::Script, u"D4", VerdictOutcome::CircuitAlert, "code", 0, 8000},
-      {"/select", EngineMode::Script, u"C3", VerdictOutcome::NoAlert, "settled", 1000, 8000},
-      {"/select", EngineMode::Script, u"E5", VerdictOutcome::NoAlert, "settled", 1000, 8000},
-      {"/details", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 8000},
-      {"/details", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert, "code", 0, 8000},
+      {"/select", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code, 0,
+       8000},
+      {"/select", EngineMode::Script, u"D4", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code, 0,
+       8000},
+      {"/select", EngineMode::Script, u"C3", VerdictOutcome::NoAlert, bh::RenderEnd::Settled, 1000,
+       8000},
+      {"/select", EngineMode::Script, u"E5", VerdictOutcome::NoAlert, bh::RenderEnd::Settled, 1000,
+       8000},
+      {"/details", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, bh::RenderEnd::Settled, 1000,
+       8000},
+      {"/details", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code, 0,
+       8000},
       // The static pass judges the same page alike, so a page's verdict does not hang on
       // whether it has a script.
-      {"/select", EngineMode::Static, u"D4", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
-      {"/select", EngineMode::Static, u"C3", VerdictOutcome::NoAlert, nullptr, 0, 3000},
-      {"/details", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
-      {"/details", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
+      {"/select", EngineMode::Static, u"D4", VerdictOutcome::CircuitAlert, std::nullopt, 0, 3000},
+      {"/select", EngineMode::Static, u"C3", VerdictOutcome::NoAlert, std::nullopt, 0, 3000},
+      {"/details", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, std::nullopt, 0, 3000},
+      {"/details", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, std::nullopt, 0, 3000},
       // Declarative shadow roots, read alike by both; the static pass needs no render.
-      {"/shadow-static", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
-      {"/shadow-unslotted", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000,
-       8000},
-      {"/shadow-unslotted", EngineMode::Script, u"C3", VerdictOutcome::NoAlert, "settled", 1000,
-       8000},
-      {"/shadow-slotted", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000},
-      {"/shadow-slotted", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert, "code", 0, 8000},
-      {"/shadow-fallback", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000,
-       8000},
-      {"/shadow-fallback", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert, "code", 0,
-       8000},
-      {"/shadow-spaced", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 8000},
-      {"/shadow-static", EngineMode::Static, u"B7", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
-      {"/shadow-unslotted", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
-      {"/shadow-unslotted", EngineMode::Static, u"C3", VerdictOutcome::NoAlert, nullptr, 0, 3000},
-      {"/shadow-slotted", EngineMode::Static, u"B7", VerdictOutcome::CircuitAlert, nullptr, 0,
+      {"/shadow-static", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert,
+       bh::RenderEnd::Code, 0, 8000},
+      {"/shadow-unslotted", EngineMode::Script, u"B7", VerdictOutcome::NoAlert,
+       bh::RenderEnd::Settled, 1000, 8000},
+      {"/shadow-unslotted", EngineMode::Script, u"C3", VerdictOutcome::NoAlert,
+       bh::RenderEnd::Settled, 1000, 8000},
+      {"/shadow-slotted", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert,
+       bh::RenderEnd::Code, 0, 8000},
+      {"/shadow-slotted", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert,
+       bh::RenderEnd::Code, 0, 8000},
+      {"/shadow-fallback", EngineMode::Script, u"B7", VerdictOutcome::NoAlert,
+       bh::RenderEnd::Settled, 1000, 8000},
+      {"/shadow-fallback", EngineMode::Script, u"C3", VerdictOutcome::CircuitAlert,
+       bh::RenderEnd::Code, 0, 8000},
+      {"/shadow-spaced", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       1000, 8000},
+      {"/shadow-static", EngineMode::Static, u"B7", VerdictOutcome::CircuitAlert, std::nullopt, 0,
        3000},
-      {"/shadow-slotted", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, nullptr, 0,
+      {"/shadow-unslotted", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, std::nullopt, 0,
        3000},
-      {"/shadow-fallback", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
-      {"/shadow-fallback", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, nullptr, 0,
+      {"/shadow-unslotted", EngineMode::Static, u"C3", VerdictOutcome::NoAlert, std::nullopt, 0,
        3000},
-      {"/shadow-spaced", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
-      {"/shadow-static", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
-      {"/shadow-unslotted", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, nullptr, 0, 3000},
-      {"/shadow-fallback", EngineMode::Auto, u"C3", VerdictOutcome::CircuitAlert, nullptr, 0, 3000},
+      {"/shadow-slotted", EngineMode::Static, u"B7", VerdictOutcome::CircuitAlert, std::nullopt, 0,
+       3000},
+      {"/shadow-slotted", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, std::nullopt, 0,
+       3000},
+      {"/shadow-fallback", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, std::nullopt, 0,
+       3000},
+      {"/shadow-fallback", EngineMode::Static, u"C3", VerdictOutcome::CircuitAlert, std::nullopt, 0,
+       3000},
+      {"/shadow-spaced", EngineMode::Static, u"B7", VerdictOutcome::NoAlert, std::nullopt, 0, 3000},
+      {"/shadow-static", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, std::nullopt, 0,
+       3000},
+      {"/shadow-unslotted", EngineMode::Auto, u"B7", VerdictOutcome::NoAlert, std::nullopt, 0,
+       3000},
+      {"/shadow-fallback", EngineMode::Auto, u"C3", VerdictOutcome::CircuitAlert, std::nullopt, 0,
+       3000},
       // A page cannot send the browser to a file: the file is never read.
-      {"/goes-local", EngineMode::Script, u"root", VerdictOutcome::NoAlert, "settled", 1000, 8000},
+      {"/goes-local", EngineMode::Script, u"root", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       1000, 8000},
       // A page that never gives its thread back ends at the cap, judged on what it showed.
-      {"/busy-loop", EngineMode::Auto, u"A1", VerdictOutcome::WrongPage, "cap", 5000, 11000},
+      {"/busy-loop", EngineMode::Auto, u"A1", VerdictOutcome::WrongPage, bh::RenderEnd::Cap, 5000,
+       11000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " mode " + std::to_string(static_cast<int>(c.mode)));
@@ -345,13 +382,13 @@ TEST_F(RenderEngineTest, ScriptBuiltListsAreFoundAndEachRenderEndsForItsReason) 
     EXPECT_EQ(judge(c.path, ms), c.outcome);
     EXPECT_EQ(engine_->renderProblem(), "");
     const auto& render = engine_->lastRender();
-    if (c.ended == nullptr) {
+    if (!c.ended) {
       EXPECT_FALSE(render.has_value());
     } else {
       EXPECT_TRUE(render.has_value());
     }
-    if (c.ended != nullptr && render) {
-      EXPECT_EQ(render->ended, c.ended);
+    if (c.ended && render) {
+      EXPECT_EQ(render->ended, *c.ended);
       EXPECT_EQ(render->status, 200);
       EXPECT_EQ(bh::ToUtf8(engine_->LocationURL()), server_->url(c.path).toStdString());
     }
@@ -369,57 +406,59 @@ TEST_F(RenderEngineTest, NoAllClearBeforeTheListAndNoWaitForWhatNeverComes) {
     EngineMode mode;
     const char16_t* code;
     VerdictOutcome outcome;
-    const char* ended;
+    bh::RenderEnd ended;
     int64_t minMs, maxMs;
     int capMs;
   } cases[] = {
-      {"/timer-6s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 6000, 14000,
-       10000},
-      {"/timer-6s", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 6000, 14000,
-       10000},
-      {"/retry-5s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 5000, 14000,
-       10000},
+      {"/timer-6s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       6000, 14000, 10000},
+      {"/timer-6s", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Settled, 6000,
+       14000, 10000},
+      {"/retry-5s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       5000, 14000, 10000},
       // The code is on the third slide, shown at 4 s; without one, the slides turn to the cap
       // (a turn due after it changes nothing judged, so the cap falls between two turns).
-      {"/carousel", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 4000, 14000,
-       10000},
-      {"/carousel", EngineMode::Script, u"X9", VerdictOutcome::NoAlert, "cap", 10500, 18000, 10500},
-      {"/clock-only", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000, 11000, 5000},
+      {"/carousel", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       4000, 14000, 10000},
+      {"/carousel", EngineMode::Script, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Cap, 10500,
+       18000, 10500},
+      {"/clock-only", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Cap, 5000,
+       11000, 5000},
       // A page that leaves for a host that cannot be reached: a code shown first stands.
-      {"/moves-away", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000,
-       10000},
-      {"/moves-away", EngineMode::Script, u"X9", VerdictOutcome::ServerError, "failed", 1500, 9500,
-       10000},
-      {"/moves-away-early", EngineMode::Auto, u"X9", VerdictOutcome::ServerError, "failed", 0, 9500,
-       10000},
-      {"/dialog-flood", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000,
-       10000},
-      {"/dialog-flood", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1000, 9500,
-       10000},
+      {"/moves-away", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       0, 8000, 10000},
+      {"/moves-away", EngineMode::Script, u"X9", VerdictOutcome::ServerError, bh::RenderEnd::Failed,
+       1500, 9500, 10000},
+      {"/moves-away-early", EngineMode::Auto, u"X9", VerdictOutcome::ServerError,
+       bh::RenderEnd::Failed, 0, 9500, 10000},
+      {"/dialog-flood", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       0, 8000, 10000},
+      {"/dialog-flood", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       1000, 9500, 10000},
       // An object's document and an embed's are read; an object's fallback only where its
       // document did not load.
-      {"/object-list", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000,
-       5000},
-      {"/object-list", EngineMode::Script, u"D4", VerdictOutcome::CircuitAlert, "code", 0, 8000,
-       5000},
-      {"/object-list", EngineMode::Script, u"Q4", VerdictOutcome::CircuitAlert, "code", 0, 8000,
-       5000},
-      {"/object-list", EngineMode::Script, u"Z8", VerdictOutcome::NoAlert, "settled", 1000, 8000,
-       5000},
+      {"/object-list", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       0, 8000, 5000},
+      {"/object-list", EngineMode::Script, u"D4", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       0, 8000, 5000},
+      {"/object-list", EngineMode::Script, u"Q4", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       0, 8000, 5000},
+      {"/object-list", EngineMode::Script, u"Z8", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       1000, 8000, 5000},
       // Hidden text is no code: by a class, by visibility, by the browser's own styles.
-      {"/css-hidden", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 1000, 8000,
-       5000},
-      {"/css-hidden", EngineMode::Script, u"F6", VerdictOutcome::NoAlert, "settled", 1000, 8000,
-       5000},
-      {"/css-hidden", EngineMode::Script, u"A1", VerdictOutcome::CircuitAlert, "code", 0, 8000,
-       5000},
+      {"/css-hidden", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       1000, 8000, 5000},
+      {"/css-hidden", EngineMode::Script, u"F6", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       1000, 8000, 5000},
+      {"/css-hidden", EngineMode::Script, u"A1", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       0, 8000, 5000},
       // Hosts that never answer, and a frame with no rights, hold no render to its cap.
-      {"/third-party-stall", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 0, 8000,
-       10000},
-      {"/third-party-stall", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 3000,
-       9500, 10000},
-      {"/sandboxed-frame", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 1000, 9500,
-       10000},
+      {"/third-party-stall", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert,
+       bh::RenderEnd::Code, 0, 8000, 10000},
+      {"/third-party-stall", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert,
+       bh::RenderEnd::Settled, 3000, 9500, 10000},
+      {"/sandboxed-frame", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       1000, 9500, 10000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + bh::ToUtf8(c.code));
@@ -459,7 +498,7 @@ TEST_F(RenderEngineTest, ACodeStillListedDoesNotHideOneThatScriptWritesLater) {
     EXPECT_EQ(bh::ListedBoxes(*engine_, codes_), c.listed);
     EXPECT_EQ(engine_->lastRender().has_value(), c.unattended);
     if (c.unattended && engine_->lastRender()) {
-      EXPECT_EQ(engine_->lastRender()->ended, "code");
+      EXPECT_EQ(engine_->lastRender()->ended, bh::RenderEnd::Code);
       EXPECT_GE(ms, 2000);
     }
   }
@@ -491,7 +530,7 @@ TEST_F(RenderEngineTest, CodesThatLookLikeOptionsAreOnlyCodes) {
   int64_t ms = 0;
   EXPECT_EQ(judge("/fetch-list", ms), VerdictOutcome::CircuitAlert);
   ASSERT_TRUE(engine_->lastRender().has_value());
-  EXPECT_EQ(engine_->lastRender()->ended, "code");
+  EXPECT_EQ(engine_->lastRender()->ended, bh::RenderEnd::Code);
 }
 
 // The displayed text of the whole page, in document order: frames, those of another
@@ -572,7 +611,8 @@ TEST_F(RenderEngineTest, StopEndsARenderAndItsWholeProcessGroup) {
 TEST_F(RenderEngineTest, AStoppedRenderIsTornDownOffTheCallingThreadAndNeverReports) {
   make(EngineMode::Script, CodesOf({u"B7"}));
   int oldReports = 0;
-  renderer_->start(server_->url("/long-poll").toStdU16String(), {u"X9"},
+  renderer_->start(server_->url("/long-poll").toStdU16String(),
+                   bh::TextCodeTest(bh::ShowsCode, {u"X9"}),
                    [&](bh::RenderResult) { ++oldReports; });
   const pid_t group = renderGroupOf(3, 10000);
   ASSERT_GT(group, 0);
@@ -581,14 +621,15 @@ TEST_F(RenderEngineTest, AStoppedRenderIsTornDownOffTheCallingThreadAndNeverRepo
   renderer_->stop();
   EXPECT_FALSE(renderer_->running());
   std::vector<bh::RenderResult> results;
-  renderer_->start(server_->url("/static").toStdU16String(), {u"B7"},
+  renderer_->start(server_->url("/static").toStdU16String(),
+                   bh::TextCodeTest(bh::ShowsCode, {u"B7"}),
                    [&](bh::RenderResult result) { results.push_back(std::move(result)); });
   ASSERT_TRUE(WaitFor([&] { return !results.empty(); }, 30000));
   ASSERT_TRUE(bh::RenderWorkers::WaitIdle(bh::RenderWorkers::kExitWait));
   QCoreApplication::processEvents();  // whatever a render posted is in by now
   ASSERT_EQ(results.size(), 1u);
   EXPECT_TRUE(results[0].done) << results[0].problem;
-  EXPECT_EQ(results[0].ended, "code");
+  EXPECT_EQ(results[0].ended, bh::RenderEnd::Code);
   EXPECT_EQ(oldReports, 0);
   EXPECT_EQ(MembersOf(group), 0);
   EXPECT_EQ(ProcessesNaming(profile), 0);
@@ -603,7 +644,8 @@ TEST_F(RenderEngineTest, ARendererDestroyedMidRenderLeavesNoBrowserAndNoFolder) 
     make(EngineMode::Script, CodesOf({u"X9"}));
     engine_.reset();
     int reports = 0;
-    renderer_->start(server_->url("/long-poll").toStdU16String(), {u"X9"},
+    renderer_->start(server_->url("/long-poll").toStdU16String(),
+                     bh::TextCodeTest(bh::ShowsCode, {u"X9"}),
                      [&](bh::RenderResult) { ++reports; });
     const pid_t group = renderGroupOf(3, 10000);
     ASSERT_GT(group, 0);

@@ -115,7 +115,7 @@ class RenderIsolationTest : public testing::Test {
   bh::RenderResult render(const QString& path,
                           const std::function<void(pid_t, const std::string&)>& watch = {}) {
     std::optional<bh::RenderResult> result;
-    renderer_->start(server_->url(path).toStdU16String(), {u"X9"},
+    renderer_->start(server_->url(path).toStdU16String(), nullptr,  // no code: to the end
                      [&](bh::RenderResult r) { result = std::move(r); });
     EXPECT_TRUE(WaitFor(
         [&] {

@@ -158,8 +158,8 @@ TEST_F(Win32RenderEngineTest,
     const auto& render = engines->engine().lastRender();
     EXPECT_EQ(verdict.outcome, c.outcome)
         << engines->engine().renderProblem() << " ended "
-        << (render ? render->ended + " status " + std::to_string(render->status) + " text " +
-                         ToUtf8(render->text)
+        << (render ? bh::RenderEndName(render->ended) + std::string(" status ") +
+                         std::to_string(render->status) + " text " + ToUtf8(render->text)
                    : std::string("without a render"));
     EXPECT_EQ(verdict.box, c.box);
     const auto browsers = started();
@@ -198,25 +198,40 @@ TEST_F(Win32RenderEngineTest, NoAllClearBeforeTheListAndNoWaitForWhatNeverComes)
     EngineMode mode;
     const char16_t* code;
     VerdictOutcome outcome;
-    const char* ended;
+    bh::RenderEnd ended;
     int capMs;
   } cases[] = {
-      {"/timer-6s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 10000},
-      {"/timer-6s", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 10000},
-      {"/retry-5s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 10000},
-      {"/carousel", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 10000},
-      {"/clock-only", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "cap", 5000},
-      {"/moves-away", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 10000},
-      {"/moves-away", EngineMode::Script, u"X9", VerdictOutcome::ServerError, "failed", 10000},
-      {"/dialog-flood", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, "code", 10000},
-      {"/dialog-flood", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 10000},
-      {"/object-list", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, "code", 5000},
-      {"/object-list", EngineMode::Script, u"D4", VerdictOutcome::CircuitAlert, "code", 5000},
-      {"/object-list", EngineMode::Script, u"Z8", VerdictOutcome::NoAlert, "settled", 5000},
-      {"/css-hidden", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, "settled", 5000},
-      {"/css-hidden", EngineMode::Script, u"A1", VerdictOutcome::CircuitAlert, "code", 5000},
-      {"/third-party-stall", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 10000},
-      {"/sandboxed-frame", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, "settled", 10000},
+      {"/timer-6s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       10000},
+      {"/timer-6s", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       10000},
+      {"/retry-5s", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       10000},
+      {"/carousel", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       10000},
+      {"/clock-only", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Cap, 5000},
+      {"/moves-away", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       10000},
+      {"/moves-away", EngineMode::Script, u"X9", VerdictOutcome::ServerError, bh::RenderEnd::Failed,
+       10000},
+      {"/dialog-flood", EngineMode::Auto, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       10000},
+      {"/dialog-flood", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       10000},
+      {"/object-list", EngineMode::Script, u"B7", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       5000},
+      {"/object-list", EngineMode::Script, u"D4", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       5000},
+      {"/object-list", EngineMode::Script, u"Z8", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       5000},
+      {"/css-hidden", EngineMode::Script, u"B7", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       5000},
+      {"/css-hidden", EngineMode::Script, u"A1", VerdictOutcome::CircuitAlert, bh::RenderEnd::Code,
+       5000},
+      {"/third-party-stall", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert,
+       bh::RenderEnd::Settled, 10000},
+      {"/sandboxed-frame", EngineMode::Auto, u"X9", VerdictOutcome::NoAlert, bh::RenderEnd::Settled,
+       10000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + ToUtf8(c.code));

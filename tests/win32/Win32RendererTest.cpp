@@ -103,7 +103,7 @@ class Win32RendererTest : public testing::Test {
 
   // Waits for the browser to go, or for a stop: as the core does.
   static Win32Renderer::Render hanging() {
-    return [](BrowserLink& link, const std::string&, const std::vector<Text>&,
+    return [](BrowserLink& link, const std::string&, const CodeTest&,
               const Win32Renderer::Stopped& stopped) {
       while (!stopped() && link.alive()) link.receive(milliseconds(250));
       RenderResult result;
@@ -131,23 +131,24 @@ class Win32RendererTest : public testing::Test {
 
 TEST_F(Win32RendererTest, TheResultComesLaterOnTheStartingThreadAndTheBrowserIsClosed) {
   std::atomic<DWORD> renderThread{0};
-  Win32Renderer renderer(launcher(),
-                         [&](BrowserLink&, const std::string& url, const std::vector<Text>& codes,
-                             const Win32Renderer::Stopped&) {
-                           renderThread = GetCurrentThreadId();
-                           RenderResult result;
-                           result.done = true;
-                           result.url = url;
-                           result.text = codes.at(1);
-                           result.ended = "code";
-                           return result;
-                         });
+  Win32Renderer renderer(launcher(), [&](BrowserLink&, const std::string& url,
+                                         const CodeTest& showsCode, const Win32Renderer::Stopped&) {
+    renderThread = GetCurrentThreadId();
+    RenderResult result;
+    result.done = true;
+    result.url = url;
+    result.text = showsCode && showsCode(u"B7") ? u"B7" : u"no code";
+    result.ended = bh::RenderEnd::Code;
+    return result;
+  });
   std::optional<RenderResult> got;
   DWORD doneThread = 0;
-  renderer.start(u"http://127.0.0.1/\u00e9", {u"A1", u"B7"}, [&](RenderResult r) {
-    doneThread = GetCurrentThreadId();
-    got = std::move(r);
-  });
+  renderer.start(
+      u"http://127.0.0.1/\u00e9", [](const Text& shown) { return shown == u"B7"; },
+      [&](RenderResult r) {
+        doneThread = GetCurrentThreadId();
+        got = std::move(r);
+      });
   EXPECT_TRUE(renderer.running());
   // Not from inside start, even when the render is over by then.
   Sleep(100);
@@ -167,13 +168,13 @@ TEST_F(Win32RendererTest, TheResultComesLaterOnTheStartingThreadAndTheBrowserIsC
 TEST_F(Win32RendererTest, ABrowserThatCannotBeStartedEndsTheRenderWithItsReason) {
   launchProblem_ = "no browser found";
   int renders = 0;
-  Win32Renderer renderer(launcher(), [&](BrowserLink&, const std::string&, const std::vector<Text>&,
+  Win32Renderer renderer(launcher(), [&](BrowserLink&, const std::string&, const CodeTest&,
                                          const Win32Renderer::Stopped&) {
     ++renders;
     return RenderResult{};
   });
   std::optional<RenderResult> got;
-  renderer.start(u"http://127.0.0.1/", {u"B7"}, [&](RenderResult r) { got = std::move(r); });
+  renderer.start(u"http://127.0.0.1/", nullptr, [&](RenderResult r) { got = std::move(r); });
   pump(5000, [&] { return got.has_value(); });
   ASSERT_TRUE(got);
   EXPECT_FALSE(got->done);
@@ -187,14 +188,14 @@ TEST_F(Win32RendererTest, AnAddressThatIsRefusedStartsNoBrowser) {
                            if (url.rfind("http", 0) == 0) return std::nullopt;
                            RenderResult refused;
                            refused.done = true;
-                           refused.ended = "failed";
+                           refused.ended = bh::RenderEnd::Failed;
                            return refused;
                          });
   std::optional<RenderResult> got;
-  renderer.start(u"file:///etc/passwd", {u"root"}, [&](RenderResult r) { got = std::move(r); });
+  renderer.start(u"file:///etc/passwd", nullptr, [&](RenderResult r) { got = std::move(r); });
   pump(5000, [&] { return got.has_value(); });
   ASSERT_TRUE(got);
-  EXPECT_EQ(got->ended, "failed");
+  EXPECT_EQ(got->ended, bh::RenderEnd::Failed);
   EXPECT_EQ(launched_, 0);
 }
 
@@ -203,7 +204,7 @@ TEST_F(Win32RendererTest, AnAddressThatIsRefusedStartsNoBrowser) {
 TEST_F(Win32RendererTest, StopReturnsWhileTheBrowserStillClosesAndTheStoppedRenderNeverReports) {
   Win32Renderer renderer(launcher(), hanging());
   int reports = 0;
-  renderer.start(u"http://127.0.0.1/", {u"B7"}, [&](RenderResult) { ++reports; });
+  renderer.start(u"http://127.0.0.1/", nullptr, [&](RenderResult) { ++reports; });
   pump(300);
   ASSERT_EQ(launched_, 1);
   gate_.hold();
@@ -222,20 +223,20 @@ TEST_F(Win32RendererTest, StopReturnsWhileTheBrowserStillClosesAndTheStoppedRend
 TEST_F(Win32RendererTest, AStartDuringARenderReplacesItAndOnlyTheNewOneReports) {
   std::atomic<int> renders{0};
   auto hang = hanging();
-  Win32Renderer renderer(
-      launcher(), [&](BrowserLink& link, const std::string& url, const std::vector<Text>& codes,
-                      const Win32Renderer::Stopped& stopped) {
-        if (++renders == 1) return hang(link, url, codes, stopped);
-        RenderResult result;
-        result.done = true;
-        result.url = url;
-        return result;
-      });
+  Win32Renderer renderer(launcher(),
+                         [&](BrowserLink& link, const std::string& url, const CodeTest& showsCode,
+                             const Win32Renderer::Stopped& stopped) {
+                           if (++renders == 1) return hang(link, url, showsCode, stopped);
+                           RenderResult result;
+                           result.done = true;
+                           result.url = url;
+                           return result;
+                         });
   std::vector<std::string> reports;
-  renderer.start(u"http://127.0.0.1/first", {u"B7"},
+  renderer.start(u"http://127.0.0.1/first", nullptr,
                  [&](RenderResult r) { reports.push_back("first " + r.url); });
   pump(300);
-  renderer.start(u"http://127.0.0.1/second", {u"B7"},
+  renderer.start(u"http://127.0.0.1/second", nullptr,
                  [&](RenderResult r) { reports.push_back(r.url); });
   pump(5000, [&] { return !reports.empty(); });
   ASSERT_TRUE(RenderWorkers::WaitIdle(RenderWorkers::kExitWait));
@@ -252,7 +253,7 @@ TEST_F(Win32RendererTest, DestroyedMidRenderItsBrowserIsStillClosed) {
     closed_ = 0;
     {
       Win32Renderer renderer(launcher(), hanging());
-      renderer.start(u"http://127.0.0.1/", {u"B7"},
+      renderer.start(u"http://127.0.0.1/", nullptr,
                      [](RenderResult) { ADD_FAILURE() << "reported"; });
       pump(300);
       if (stopFirst) renderer.stop();

@@ -89,12 +89,12 @@ AutoPageEngine::Codes AutoPageEngine::alertingCodes() const {
 }
 
 void AutoPageEngine::render() {
-  std::vector<Text> codes;
-  for (const auto& code : alertingCodes())
-    if (code) codes.push_back(*code);
+  // Only a code that would alert ends the render at once: the unattended watch leaves out
+  // the codes it lists already, so one that script writes later is still seen.
+  CodeTest showsCode = TextCodeTest(ShowsCode, alertingCodes());
   // The address as the static pass resolved it, redirects followed.
   const Text resolved = mode_ == EngineMode::Script ? Text() : static_.LocationURL();
-  renderer_.start(resolved.empty() ? url_ : resolved, codes,
+  renderer_.start(resolved.empty() ? url_ : resolved, std::move(showsCode),
                   [this](RenderResult result) { rendered(std::move(result)); });
 }
 
@@ -103,8 +103,8 @@ void AutoPageEngine::rendered(RenderResult result) {
   if (confirming_) {
     // The browser's verdict stands only on a page it showed as the static pass read it;
     // otherwise the static alert does: when unsure, warn.
-    const bool judged =
-        result.done && result.ended != "failed" && result.status >= 200 && result.status < 300;
+    const bool judged = result.done && result.ended != RenderEnd::Failed && result.status >= 200 &&
+                        result.status < 300;
     if (!judged) {
       renderProblem_ = result.done ? result.error : result.problem;
       return end(nullptr);
@@ -122,12 +122,12 @@ void AutoPageEngine::rendered(RenderResult result) {
   }
   // A code on the rendered page is an alert whatever the main response's status reads:
   // a code can show before the last subresource arrives, while the load has not ended.
-  if (result.ended == "code")
+  if (result.ended == RenderEnd::Code)
     return end(std::make_unique<html::PageTextDocument>(std::move(result.text)),
                FromUtf8(result.url));
   // Status 0 means that the main document never answered; a subresource that never
   // arrives leaves the page judged on the text it shows.
-  if (result.ended == "failed" || result.status == 0) {
+  if (result.ended == RenderEnd::Failed || result.status == 0) {
     renderProblem_ = "the page could not be loaded for rendering" +
                      (result.error.empty() ? std::string() : ": " + result.error);
     return end(TextDocument(LoadFailureText(LoadFailure::Unreachable)));

@@ -43,7 +43,7 @@ class AutoPageEngine final : public PageEngine {
   // stops as soon as one shows. Unset: every marked code.
   std::function<Codes()> AlertingCodes;
   // Whether the engine's page already gives a code, judged as the verdict judges.
-  std::function<bool(PageEngine&, const Codes&)> ShowsCode;
+  PageCodeTest ShowsCode;
 
   // Why the last load's render could not be done; empty when it was, or none was needed.
   const std::string& renderProblem() const { return renderProblem_; }

@@ -8,6 +8,8 @@
 
 #include "platform/Text.h"
 #include "platform/engines/render/BrowserLink.h"
+#include "platform/engines/render/CodeTest.h"
+#include "platform/engines/render/RenderJob.h"
 #include "platform/engines/render/RenderLimits.h"
 #include "platform/engines/render/RenderResult.h"
 
@@ -15,14 +17,14 @@ namespace bh {
 
 struct RenderRequest {
   std::string url;
-  std::vector<Text> codes;  // the render ends as soon as the verdict finds one
+  CodeTest showsCode;  // the render ends as soon as it holds; null: no code is marked
   std::chrono::milliseconds cap = kRenderCap;
   std::uint64_t memoryLimit = kRenderMemoryLimit;
   std::size_t textLimit = kRenderTextLimit;
   // Appended to the browser's own user agent; empty leaves it as it is.
   std::string product;
   // For comparisons only: instead of the settle rule, this long after the load, whatever
-  // shows meanwhile (ended "waited").
+  // shows meanwhile (ended Waited).
   std::chrono::milliseconds fixedWait{0};
 };
 
@@ -33,10 +35,5 @@ struct RenderRequest {
 // ends without a result.
 RenderResult RenderPage(BrowserLink& link, const RenderRequest& request,
                         const std::function<bool()>& stopped);
-
-// Whether the address is one a render may load: http and https only.
-bool RenderableAddress(const std::string& url);
-// What a render of any other address gives, without a browser: a failed load.
-RenderResult RefusedAddress(const std::string& url);
 
 }  // namespace bh

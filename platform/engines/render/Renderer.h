@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Text.h"
+#include "platform/engines/render/CodeTest.h"
 #include "platform/engines/render/RenderResult.h"
 
 namespace bh {
@@ -14,7 +15,8 @@ class Renderer {
   virtual ~Renderer() = default;
   // Ends any render in progress without a result, then starts one. done comes later, once,
   // on the thread that called start, never from inside start.
-  virtual void start(const Text& url, const std::vector<Text>& codes,
+  // showsCode ends the render as soon as the page shows a code; null renders to the end.
+  virtual void start(const Text& url, CodeTest showsCode,
                      std::function<void(RenderResult)> done) = 0;
   // Ends the render in progress, if any; its done never comes. Returns at once: the
   // processes it started end soon after, and the program waits for them as it ends.

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/engines/render/DevToolsRender.h"
+#include "platform/engines/render/RenderJob.h"
 #include "platform/engines/render/RenderLimits.h"
 #include "platform/engines/render/RenderWorkers.h"
 #include "platform/engines/render/linux/BrowserPath.h"
@@ -23,21 +24,11 @@ struct ThreadedRenderer::Job {
   std::function<void(std::shared_ptr<Job>, RenderResult)> deliver;
 };
 
-namespace {
-
-RenderResult Problem(std::string why) {
-  RenderResult result;
-  result.problem = std::move(why);
-  return result;
-}
-
-}  // namespace
-
 ThreadedRenderer::ThreadedRenderer(RenderSettings settings) : settings_(std::move(settings)) {}
 
 ThreadedRenderer::~ThreadedRenderer() { stop(); }
 
-void ThreadedRenderer::start(const Text& url, const std::vector<Text>& codes,
+void ThreadedRenderer::start(const Text& url, CodeTest showsCode,
                              std::function<void(RenderResult)> done) {
   stop();
   done_ = std::move(done);
@@ -53,50 +44,45 @@ void ThreadedRenderer::start(const Text& url, const std::vector<Text>& codes,
   job_ = job;
   RenderRequest request;
   request.url = ToUtf8(url);
-  request.codes = codes;
+  request.showsCode = std::move(showsCode);
   request.cap = settings_.cap;
   request.product = settings_.userAgent;
   const std::string program = FindBrowser(settings_.browser);
   const std::vector<std::string> arguments = BrowserArguments(settings_);
   RenderWorkers::Start([job, request, program, arguments, named = settings_.browser] {
-    RenderResult result;
-    if (!RenderableAddress(request.url)) {
-      // Never handed to a browser: a file: address must not be read.
-      result = RefusedAddress(request.url);
-    } else if (program.empty()) {
-      result = Problem(named.empty() ? std::string(kInstallBrowser) +
-                                           "chromium, or name one in BROWNHORN_BROWSER"
-                                     : "the browser " + named + " was not found");
-    } else {
-      std::string problem;
-      auto link = PipeBrowserLink::Launch(program, arguments, problem);
-      if (!link) {
-        result = Problem(problem);
-      } else {
-        {
-          std::lock_guard<std::mutex> lock(job->mutex);
-          job->link = link.get();
-          job->browser = link->pid();
-          job->profile = link->profile();
-        }
-        result = RenderPage(*link, request, [job] { return job->stopped.load(); });
-        if (!result.done && link->overMemory())
-          result.problem = "the page took more than " + std::to_string(kRenderMemoryLimit >> 20) +
-                           " MiB of memory";
-        else if (!result.done && result.problem == "the browser ended")
-          result.problem = "the browser " + program + " ended before the render did";
-        {
-          std::lock_guard<std::mutex> lock(job->mutex);
-          job->link = nullptr;
-        }
-        link->close();
-        link.reset();
-        job->browser = 0;
-        std::lock_guard<std::mutex> lock(job->mutex);
-        job->profile.clear();
+    RenderJob render;
+    render.url = request.url;
+    render.launch = [&](std::string& problem) -> std::unique_ptr<BrowserLink> {
+      if (program.empty()) {
+        problem = named.empty()
+                      ? std::string(kInstallBrowser) + "chromium, or name one in BROWNHORN_BROWSER"
+                      : "the browser " + named + " was not found";
+        return nullptr;
       }
-    }
+      return PipeBrowserLink::Launch(program, arguments, problem);
+    };
+    render.render = [&](BrowserLink& link) {
+      return RenderPage(link, request, [job] { return job->stopped.load(); });
+    };
+    render.running = [&](BrowserLink* link) {
+      auto* pipe = static_cast<PipeBrowserLink*>(link);
+      std::lock_guard<std::mutex> lock(job->mutex);
+      job->link = pipe;
+      if (pipe == nullptr) return;
+      job->browser = pipe->pid();
+      job->profile = pipe->profile();
+    };
+    render.explain = [&](BrowserLink& link, RenderResult& result) {
+      if (static_cast<PipeBrowserLink&>(link).overMemory())
+        result.problem = "the page took more than " + std::to_string(kRenderMemoryLimit >> 20) +
+                         " MiB of memory";
+      else if (result.problem == "the browser ended")
+        result.problem = "the browser " + program + " ended before the render did";
+    };
+    RenderResult result = RunRenderJob(render);
+    job->browser = 0;
     std::lock_guard<std::mutex> lock(job->mutex);
+    job->profile.clear();
     if (job->stopped || !job->deliver) return;
     job->deliver(job, std::move(result));
     job->deliver = nullptr;

@@ -22,8 +22,7 @@ class ThreadedRenderer final : public QObject, public Renderer {
   explicit ThreadedRenderer(RenderSettings settings);
   ~ThreadedRenderer() override;
 
-  void start(const Text& url, const std::vector<Text>& codes,
-             std::function<void(RenderResult)> done) override;
+  void start(const Text& url, CodeTest showsCode, std::function<void(RenderResult)> done) override;
   void stop() override;
   bool running() const override { return job_ != nullptr; }
 

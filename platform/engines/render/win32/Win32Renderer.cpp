@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/engines/render/RenderJob.h"
 #include "platform/engines/render/RenderWorkers.h"
 
 namespace bh {
@@ -41,7 +42,7 @@ Win32Renderer::~Win32Renderer() {
   if (window_ != nullptr) DestroyWindow(window_);
 }
 
-void Win32Renderer::start(const Text& url, const std::vector<Text>& codes,
+void Win32Renderer::start(const Text& url, CodeTest showsCode,
                           std::function<void(RenderResult)> done) {
   stop();
   done_ = std::move(done);
@@ -49,23 +50,20 @@ void Win32Renderer::start(const Text& url, const std::vector<Text>& codes,
   job_ = job;
   const HWND window = window_;
   RenderWorkers::Start([launcher = launcher_, render = render_, refuse = refuse_, job, window,
-                        address = ToUtf8(url), codes]() mutable {
-    RenderResult result;
+                        address = ToUtf8(url), showsCode = std::move(showsCode)]() mutable {
     const Stopped stopped = [job] { return job->stopped.load(); };
-    std::string problem;
-    const std::optional<RenderResult> refused = refuse ? refuse(address) : std::nullopt;
-    std::unique_ptr<BrowserLink> link =
-        window == nullptr || refused ? nullptr : launcher(stopped, problem);
-    if (window == nullptr) problem = "the renderer could not be started";
-    if (refused) {
-      result = *refused;
-    } else if (!link) {
-      result.problem = problem;
-    } else {
-      result = render(*link, address, codes, stopped);
-      link->close();
-      link.reset();
-    }
+    RenderJob renderJob;
+    renderJob.url = address;
+    renderJob.refuse = refuse;
+    renderJob.launch = [&](std::string& problem) -> std::unique_ptr<BrowserLink> {
+      if (window == nullptr) {
+        problem = "the renderer could not be started";
+        return nullptr;
+      }
+      return launcher(stopped, problem);
+    };
+    renderJob.render = [&](BrowserLink& link) { return render(link, address, showsCode, stopped); };
+    RenderResult result = RunRenderJob(renderJob);
     std::lock_guard lock(job->mutex);
     // Once stopped, the window may be gone, and its handle another's.
     if (job->stopped) return;

@@ -22,9 +22,8 @@ class Win32Renderer final : public Renderer {
   using Launcher =
       std::function<std::unique_ptr<BrowserLink>(const Stopped& stopped, std::string& problem)>;
   // One render in that browser, driven from the worker thread.
-  using Render =
-      std::function<RenderResult(BrowserLink& link, const std::string& url,
-                                 const std::vector<Text>& codes, const Stopped& stopped)>;
+  using Render = std::function<RenderResult(BrowserLink& link, const std::string& url,
+                                            const CodeTest& showsCode, const Stopped& stopped)>;
   // What an address that no browser may load gives instead; nullopt for the others.
   using Refuse = std::function<std::optional<RenderResult>(const std::string& url)>;
 
@@ -33,8 +32,7 @@ class Win32Renderer final : public Renderer {
   Win32Renderer(const Win32Renderer&) = delete;
   Win32Renderer& operator=(const Win32Renderer&) = delete;
 
-  void start(const Text& url, const std::vector<Text>& codes,
-             std::function<void(RenderResult)> done) override;
+  void start(const Text& url, CodeTest showsCode, std::function<void(RenderResult)> done) override;
   void stop() override;
   bool running() const override { return job_ != nullptr; }
 

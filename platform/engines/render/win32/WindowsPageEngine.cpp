@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/engines/render/DevToolsRender.h"
+#include "platform/engines/render/RenderJob.h"
 #include "platform/engines/render/win32/BrowserDiscovery.h"
 #include "platform/engines/render/win32/Win32BrowserLink.h"
 
@@ -39,11 +40,11 @@ Win32Renderer::Launcher Launcher(const RenderSettings& settings) {
 
 Win32Renderer::Render Render(const RenderSettings& settings) {
   return [cap = settings.cap, product = settings.userAgent](
-             BrowserLink& link, const std::string& url, const std::vector<Text>& codes,
+             BrowserLink& link, const std::string& url, const CodeTest& showsCode,
              const Win32Renderer::Stopped& stopped) {
     RenderRequest request;
     request.url = url;
-    request.codes = codes;
+    request.showsCode = showsCode;
     request.cap = cap;
     request.product = product;
     return RenderPage(link, request, stopped);
@@ -53,12 +54,7 @@ Win32Renderer::Render Render(const RenderSettings& settings) {
 }  // namespace
 
 WindowsPageEngine::WindowsPageEngine(EngineMode mode, const RenderSettings& settings)
-    : renderer_(Launcher(settings), Render(settings),
-                [](const std::string& url) -> std::optional<RenderResult> {
-                  // Never handed to a browser: a file: address must not be read.
-                  if (RenderableAddress(url)) return std::nullopt;
-                  return RefusedAddress(url);
-                }),
+    : renderer_(Launcher(settings), Render(settings), RefuseUnrenderable),
       engine_(mode, static_, renderer_) {}
 
 std::unique_ptr<WindowsPageEngine> MakeWindowsPageEngine(EngineMode mode,
